@@ -1,0 +1,57 @@
+// The one display: frame-buffer geometry, the back buffer every screen draws into, the pixel format's
+// channel masks and the choice of blit table.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/os.h"
+
+struct BlitTable;
+
+// Set once at start-up when the display stores 4:4:4 pixels; every 5:6:5 colour is converted for it.
+extern bool is444;
+
+struct Display {
+    int32_t xStep = 0;  // pixels between horizontally adjacent screen pixels
+    int32_t yStep = 0;  // pixels between vertically adjacent screen pixels
+    int32_t minOffset = 0;
+    int32_t maxOffset = 0;
+    bool flipped = false;  // present the picture turned by 180 degrees
+    os::DisplayProperties properties;
+    uint16_t* frameBuffer = nullptr;
+    uint16_t* backBuffer = nullptr;
+    uint16_t* backBase = nullptr;  // backBuffer - minOffset: index it with x * xStep + y * yStep
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint32_t channelMasks[3] = {0, 0, 0};
+    bool standardLayout = false;
+    const BlitTable* blits = nullptr;  // the installed blit table
+
+    Display() = default;
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+    ~Display();
+
+    uint32_t spanPixels() const { return static_cast<uint32_t>(maxOffset - minOffset) + 1; }
+};
+
+bool openDisplay(Display& display);
+void closeDisplay(Display& display);
+void beginFrame(Display& display);
+int endFrame(Display& display);
+void clearBackBuffer(Display& display);
+void fillBackBuffer(Display& display, uint16_t colour);
+void dimBackBuffer(Display& display);
+void selectBlitTable(Display& display, bool standard);
+
+// Keeps the top four bits of each channel of a 5:6:5 colour.
+uint16_t convertTo444(uint16_t colour);
+void convertTo444(uint16_t* pixels, uint32_t count);
+// A colour from the colour chooser (0x00BBGGRR) as a game colour.
+uint16_t colourFromChooser(uint32_t bgr);
+// Bottom-up rows of 24-bit pixels (blue, green, red; rows padded to 4 bytes) to top-down game colours.
+void convertBgrRows(const uint8_t* source, uint16_t* destination, uint32_t width, uint32_t height);
+
+inline uint16_t colourFromRgb(uint8_t r, uint8_t g, uint8_t b) {
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 3) << 6) | (b >> 3));
+}

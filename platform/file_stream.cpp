@@ -1,0 +1,123 @@
+#include "platform/file_stream.h"
+
+#include <climits>
+#include <vector>
+
+#include <unistd.h>
+
+#include "gfx/display.h"
+
+namespace {
+
+std::string& folderOverride() {
+    static std::string folder;
+    return folder;
+}
+
+// The joined path must fit the platform's path limit, terminator included; longer ones are refused.
+std::string resolve(const std::string& name, bool isFullPath) {
+    std::string path = isFullPath ? name : assetPath(name);
+    if (path.empty() || path.size() + 1 > PATH_MAX) return std::string();
+    return path;
+}
+
+}  // namespace
+
+std::string assetFolder() {
+    if (!folderOverride().empty()) return folderOverride();
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), PATH_MAX);
+    if (n <= 0) return std::string();
+    std::string path(buffer.data(), static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+void setAssetFolder(const std::string& folder) {
+    std::string f = folder;
+    if (!f.empty() && f.back() != '/') f += '/';
+    folderOverride() = f;
+}
+
+std::string assetPath(const std::string& name) {
+    std::string folder = assetFolder();
+    if (folder.empty()) return std::string();
+    std::string path = folder + name;
+    if (path.size() + 1 > PATH_MAX) return std::string();
+    return path;
+}
+
+bool FileStream::openRead(const std::string& name, bool isFullPath) {
+    close();
+    const std::string path = resolve(name, isFullPath);
+    if (path.empty()) return false;
+    handle = std::fopen(path.c_str(), "rb");
+    if (handle == nullptr) return false;
+    remaining = 0;
+    if (std::fseek(handle, 0, SEEK_END) == 0) {
+        const long length = std::ftell(handle);
+        if (length > 0) remaining = length > long(UINT32_MAX) ? UINT32_MAX : uint32_t(length);
+    }
+    std::fseek(handle, 0, SEEK_SET);
+    return true;
+}
+
+bool FileStream::openWrite(const std::string& name, bool isFullPath) {
+    close();
+    const std::string path = resolve(name, isFullPath);
+    if (path.empty()) return false;
+    handle = std::fopen(path.c_str(), "wb");
+    remaining = 0;
+    return handle != nullptr;
+}
+
+int32_t FileStream::read(void* destination, int32_t count) {
+    if (handle == nullptr || count <= 0) return 0;
+    const size_t got = std::fread(destination, 1, static_cast<size_t>(count), handle);
+    remaining -= got > remaining ? remaining : static_cast<uint32_t>(got);
+    return static_cast<int32_t>(got);
+}
+
+int32_t FileStream::write(const void* source, int32_t count) {
+    if (handle == nullptr || count < 0) return 0;
+    return std::fwrite(source, 1, static_cast<size_t>(count), handle) == static_cast<size_t>(count) ? 1 : 0;
+}
+
+void FileStream::close() {
+    if (handle != nullptr) std::fclose(handle);
+    handle = nullptr;
+}
+
+bool FileStream::seek(uint32_t position) {
+    return handle != nullptr && std::fseek(handle, static_cast<long>(position), SEEK_SET) == 0;
+}
+
+void FileStream::readIndexedPixels(uint16_t* destination, uint32_t width, uint32_t height,
+                                   uint32_t pixelDataOffset) {
+    if (handle == nullptr) return;
+    uint8_t palette[1024] = {};
+    std::fread(palette, 1, sizeof palette, handle);
+    if (!seek(pixelDataOffset)) return;
+    const size_t stride = (static_cast<size_t>(width) + 3) & ~size_t(3);
+    std::vector<uint8_t> block(stride * height, 0);
+    const size_t got = std::fread(block.data(), 1, block.size(), handle);
+    for (uint32_t row = 0; row < height; ++row) {
+        const size_t start = (height - 1 - row) * stride;
+        uint16_t* out = destination + static_cast<size_t>(row) * width;
+        for (uint32_t col = 0; col < width; ++col) {
+            if (start + col >= got) {
+                out[col] = 0;  // the file ends before this pixel
+                continue;
+            }
+            const uint8_t* entry = palette + 4 * block[start + col];
+            out[col] = colourFromRgb(entry[2], entry[1], entry[0]);
+        }
+    }
+}
+
+void FileStream::readRgbPixels(uint16_t* destination, uint32_t width, uint32_t height) {
+    if (handle == nullptr) return;
+    const size_t stride = static_cast<size_t>(width) * 3 + width % 4;
+    std::vector<uint8_t> block(stride * height, 0);
+    std::fread(block.data(), 1, block.size(), handle);
+    convertBgrRows(block.data(), destination, width, height);
+}

@@ -1,0 +1,53 @@
+// Every file the game touches goes through FileStream: assets by bare name beside the executable, the
+// player's pictures by full path. Multi-byte values in files are little-endian.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// The folder that holds the assets, the saved game and the settings: the running executable's folder,
+// unless a test or the replay tool chose another one.
+std::string assetFolder();
+void setAssetFolder(const std::string& folder);
+// The asset folder joined with a bare file name; empty when the result would be too long to open.
+std::string assetPath(const std::string& name);
+
+struct FileStream {
+    std::FILE* handle = nullptr;
+    uint32_t remaining = 0;  // bytes not yet read
+
+    FileStream() = default;
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+    ~FileStream() { close(); }
+
+    bool openRead(const std::string& name, bool isFullPath);
+    bool openWrite(const std::string& name, bool isFullPath);
+    int32_t read(void* destination, int32_t count);
+    int32_t write(const void* source, int32_t count);
+    void close();
+    bool isOpen() const { return handle != nullptr; }
+    // Moves to an absolute file position; `remaining` is left as it is, as the pixel readers need.
+    bool seek(uint32_t position);
+
+    // Both readers continue from the current position, leave `remaining` unchanged and fill the
+    // destination (width x height pixels, top row first). Pixels the file does not hold come out 0.
+    void readIndexedPixels(uint16_t* destination, uint32_t width, uint32_t height,
+                           uint32_t pixelDataOffset);
+    void readRgbPixels(uint16_t* destination, uint32_t width, uint32_t height);
+};
+
+// Little-endian helpers for fields read out of a byte block.
+inline uint16_t loadLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint32_t loadLE32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+inline void storeLE16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void storeLE32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}

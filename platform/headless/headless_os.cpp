@@ -1,0 +1,1 @@
+// The headless backend is being written.

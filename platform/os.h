@@ -1,0 +1,124 @@
+// The operating-system services the game relies on: one window with its message queue, the display
+// memory, message boxes, time, the choosers, wave output and the picture decoder. Two backends implement
+// this header and are chosen at link time: platform/sdl (the real game) and platform/headless (tests and
+// the replay tool).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace os {
+
+// Window message codes, as the game's window procedure knows them.
+enum : uint32_t {
+    kMsgCreate = 1,
+    kMsgDestroy = 2,       // the system closes the window: quit without saving
+    kMsgActivate = 6,      // wParam low word: 0 inactive, 1 active, 2 activated by a click
+    kMsgSetFocus = 7,
+    kMsgKillFocus = 8,
+    kMsgClose = 16,        // the player closed the window: quit like the in-game quit item
+    kMsgQuit = 18,         // wParam: exit code
+    kMsgKeyDown = 256,     // wParam: virtual-key code, lParam: key data (bit 30 set on auto-repeat)
+    kMsgStylusMove = 512,  // lParam: frame x in the low 16 bits, frame y in the high 16 bits
+    kMsgStylusDown = 513,
+    kMsgStylusUp = 514,
+};
+
+// Virtual-key codes of the keys the game knows by name.
+enum : uint32_t {
+    kKeyEscape = 27,
+    kKeySpace = 32,
+    kKeyLeft = 37,
+    kKeyUp = 38,
+    kKeyRight = 39,
+    kKeyDown = 40,
+    kKeyAction = 134,  // the central key of the direction pad
+};
+
+constexpr uint32_t kKeyRepeatBit = 1u << 30;
+
+struct Message {
+    uint32_t code = 0;
+    uint32_t wParam = 0;
+    uint32_t lParam = 0;
+};
+
+// --- Window and messages ---------------------------------------------------------------------------
+
+// True when another copy of the game runs; that copy has then been asked to raise its window.
+bool raiseRunningInstance();
+// Creates the game window (portrait frame of 240 x 320, shown sideways by the SDL backend) and queues
+// its create, activate and set-focus messages. False when no window can be made.
+bool createWindow(const char* title);
+void destroyWindow();
+// Minimises the window; a second start of the game or a click on the task bar brings it back.
+void hideWindow();
+// Takes the next queued message without waiting; false when the queue is empty.
+bool peekMessage(Message& message);
+void postQuit(int exitCode);
+
+// --- Display memory --------------------------------------------------------------------------------
+
+enum : uint32_t {
+    kFormat565 = 0x80,
+    kFormat444 = 0x200,
+};
+
+struct DisplayProperties {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int32_t xPitch = 0;  // bytes between horizontally adjacent pixels
+    int32_t yPitch = 0;  // bytes between vertically adjacent pixels
+    int32_t bitsPerPixel = 0;
+    uint32_t formatFlags = 0;
+};
+
+bool openDisplayAccess();  // full-screen display for the game window; false on failure
+bool openInput();
+DisplayProperties displayProperties();
+// Address of the frame buffer's origin (screen pixel 0, 0) for this frame, or null.
+uint16_t* beginDraw();
+int endDraw();
+void suspendDisplay();
+void resumeDisplay();
+void closeDisplayAccess();
+void closeInput();
+
+// --- Message boxes, time ---------------------------------------------------------------------------
+
+enum class MessageBoxKind { Ok, YesNo };
+enum class MessageBoxAnswer { Ok, Yes, No };
+MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBoxKind kind);
+
+uint32_t tickCount();  // milliseconds, wraps at 2^32
+void sleep(uint32_t milliseconds);
+
+// Tells the backend which screen the main loop shows; the headless backend logs every change.
+void noteScreenState(int32_t state);
+
+// --- Choosers --------------------------------------------------------------------------------------
+
+// Modal colour chooser starting on black. True with the colour as 0x00BBGGRR, false when cancelled.
+bool chooseColour(uint32_t& colour);
+// Modal file-open chooser titled "Open Image File". True with the chosen path, false when cancelled.
+bool chooseImageFile(std::string& path);
+
+// --- Wave output -----------------------------------------------------------------------------------
+
+struct WaveFormat {
+    uint16_t formatTag = 0;
+    uint16_t channels = 0;
+    uint32_t samplesPerSecond = 0;
+    uint32_t averageBytesPerSecond = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bitsPerSample = 0;
+    uint16_t extraSize = 0;
+};
+
+// Starts the samples playing in the background at the given volume (left level in the low 16 bits,
+// right in the high 16 bits). The samples must stay valid while the program runs. `name` identifies the
+// sound in logs. False when no output accepts the format.
+bool playWave(const WaveFormat& format, const uint8_t* samples, uint32_t length, uint32_t volume,
+              const char* name);
+
+}  // namespace os

@@ -1,0 +1,1 @@
+// The SDL backend is being written.
