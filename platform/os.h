@@ -56,6 +56,8 @@ void hideWindow();
 // Takes the next queued message without waiting; false when the queue is empty.
 bool peekMessage(Message& message);
 void postQuit(int exitCode);
+// Waits a little for messages while the window is inactive, so that the idle loop does not spin.
+void idleWait();
 
 // --- Display memory --------------------------------------------------------------------------------
 

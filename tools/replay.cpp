@@ -1,1 +1,90 @@
-int main() { return 0; }
+// tavorinex-replay: runs the real game on the headless backend from a script and logs what a player
+// would see and hear.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/file_stream.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: tavorinex-replay SCRIPT --home DIR [--shots DIR] [--start-tick N]\n"
+                 "                        [--layout standard|rotated] [--format 565|444] [--fail-display]\n");
+}
+
+bool parseNumber(const char* text, uint32_t& value) {
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || v > UINT32_MAX) return false;
+    value = static_cast<uint32_t>(v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    headless::Config config;
+    std::string scriptPath;
+    std::string home;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--home" && hasValue) {
+            home = argv[++i];
+        } else if (arg == "--shots" && hasValue) {
+            config.shotFolder = argv[++i];
+        } else if (arg == "--start-tick" && hasValue) {
+            if (!parseNumber(argv[++i], config.startTick)) return usage(), 2;
+        } else if (arg == "--layout" && hasValue) {
+            const std::string layout = argv[++i];
+            if (layout == "rotated") {
+                config.xPitch = -640;
+                config.yPitch = 2;
+            } else if (layout != "standard") {
+                return usage(), 2;
+            }
+        } else if (arg == "--format" && hasValue) {
+            const std::string format = argv[++i];
+            if (format == "444") config.formatFlags = 0x200;
+            else if (format != "565") return usage(), 2;
+        } else if (arg == "--fail-display") {
+            config.failDisplay = true;
+        } else if (scriptPath.empty() && arg[0] != '-') {
+            scriptPath = arg;
+        } else {
+            return usage(), 2;
+        }
+    }
+    if (scriptPath.empty() || home.empty()) return usage(), 2;
+
+    std::ifstream in(scriptPath);
+    if (!in) {
+        std::fprintf(stderr, "tavorinex-replay: cannot read the script %s\n", scriptPath.c_str());
+        return 2;
+    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+
+    headless::reset(config);
+    headless::setLogEcho(true);
+    std::string error;
+    if (!headless::loadScript(lines, error)) {
+        std::fprintf(stderr, "tavorinex-replay: %s: %s\n", scriptPath.c_str(), error.c_str());
+        return 2;
+    }
+    setAssetFolder(home);
+
+    auto app = std::make_unique<App>();
+    const int code = app->run();
+    std::printf("exit %d\n", code);
+    std::fflush(stdout);
+    return code;
+}

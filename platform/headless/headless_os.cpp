@@ -1,1 +1,417 @@
-// The headless backend is being written.
+// The operating system of tests and the replay tool: nothing is shown, everything is logged, time runs
+// only when the game sleeps, and input comes from a script.
+#include <cstdio>
+#include <deque>
+#include <sstream>
+
+#include <png.h>
+
+#include "platform/headless/headless.h"
+#include "platform/os.h"
+
+namespace {
+
+constexpr int32_t kWidth = 240;
+constexpr int32_t kHeight = 320;
+
+struct State {
+    headless::Config config;
+    uint32_t clock = 0;
+    std::deque<os::Message> queue;
+    std::vector<std::string> script;
+    size_t nextLine = 0;
+    uint32_t framesToRun = 0;
+    bool scriptEnded = false;
+    std::deque<std::string> answers;
+    std::deque<std::string> colours;
+    std::deque<std::string> files;
+    std::vector<std::string> log;
+    bool echo = false;
+    std::function<bool(const std::string&)> hook;
+    bool windowOpen = false;
+    bool displayOpen = false;
+    std::vector<uint16_t> frame;  // the frame memory, one span of the layout
+    int32_t minOffset = 0;
+    uint32_t presented = 0;
+    int32_t lastState = -1;
+    std::vector<uint32_t> sleeps;
+    uint32_t lastVolume = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void logLine(const std::string& line) {
+    State& s = state();
+    s.log.push_back(line);
+    if (s.echo) std::printf("%s\n", line.c_str()), std::fflush(stdout);
+}
+
+int32_t stepOf(int32_t pitch) { return pitch / 2; }
+
+void layoutOffsets(int32_t& minOffset, int32_t& maxOffset) {
+    const headless::Config& c = state().config;
+    minOffset = 0;
+    maxOffset = 0;
+    const int32_t e = stepOf(c.xPitch) * (kWidth - 1);
+    (e < 0 ? minOffset : maxOffset) += e;
+    const int32_t f = stepOf(c.yPitch) * (kHeight - 1);
+    (f < 0 ? minOffset : maxOffset) += f;
+}
+
+void post(uint32_t code, uint32_t wParam, uint32_t lParam) { state().queue.push_back({code, wParam, lParam}); }
+
+// Landscape (X, Y), as a person sees the window, is frame pixel (Y, 319 - X).
+uint32_t framePoint(int32_t X, int32_t Y) {
+    const uint32_t x = static_cast<uint16_t>(Y);
+    const uint32_t y = static_cast<uint16_t>(kHeight - 1 - X);
+    return x | (y << 16);
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string word; in >> word;) w.push_back(word);
+    return w;
+}
+
+bool isNumber(const std::string& w) {
+    if (w.empty()) return false;
+    size_t i = (w[0] == '-') ? 1 : 0;
+    if (i == w.size()) return false;
+    for (; i < w.size(); ++i)
+        if (w[i] < '0' || w[i] > '9') return false;
+    return true;
+}
+
+bool checkLine(const std::string& line, std::string& error) {
+    const std::vector<std::string> w = words(line);
+    if (w.empty() || w[0][0] == '#') return true;
+    const std::string& c = w[0];
+    auto numbers = [&](size_t from, size_t count) {
+        if (w.size() != from + count) return false;
+        for (size_t i = from; i < w.size(); ++i)
+            if (!isNumber(w[i])) return false;
+        return true;
+    };
+    bool ok = false;
+    if (c == "frames") ok = numbers(1, 1);
+    else if (c == "tap" || c == "down" || c == "move" || c == "up") ok = numbers(1, 2);
+    else if (c == "key") ok = (w.size() == 2 && isNumber(w[1])) || (w.size() == 3 && isNumber(w[1]) && w[2] == "repeat");
+    else if (c == "answer") ok = w.size() == 2 && (w[1] == "yes" || w[1] == "no" || w[1] == "ok");
+    else if (c == "colour") ok = (w.size() == 2 && w[1] == "cancel") || numbers(1, 3);
+    else if (c == "file") ok = w.size() >= 2;
+    else if (c == "shot") ok = w.size() == 2;
+    else if (c == "focus") ok = w.size() == 2 && (w[1] == "lost" || w[1] == "gained");
+    else if (c == "close" || c == "board") ok = w.size() == 1;
+    if (!ok) error = "not a script command: " + line;
+    return ok;
+}
+
+bool isAnswerLine(const std::string& line) {
+    const std::vector<std::string> w = words(line);
+    return !w.empty() && (w[0] == "answer" || w[0] == "colour" || w[0] == "file");
+}
+
+void runLine(const std::string& line) {
+    State& s = state();
+    const std::vector<std::string> w = words(line);
+    if (w.empty() || w[0][0] == '#') return;
+    const std::string& c = w[0];
+    auto num = [&](size_t i) { return static_cast<int32_t>(std::stol(w[i])); };
+    if (c == "frames") {
+        s.framesToRun += static_cast<uint32_t>(num(1));
+    } else if (c == "tap") {
+        post(os::kMsgStylusDown, 0, framePoint(num(1), num(2)));
+        post(os::kMsgStylusUp, 0, framePoint(num(1), num(2)));
+    } else if (c == "down") {
+        post(os::kMsgStylusDown, 0, framePoint(num(1), num(2)));
+    } else if (c == "move") {
+        post(os::kMsgStylusMove, 0, framePoint(num(1), num(2)));
+    } else if (c == "up") {
+        post(os::kMsgStylusUp, 0, framePoint(num(1), num(2)));
+    } else if (c == "key") {
+        post(os::kMsgKeyDown, static_cast<uint32_t>(num(1)), w.size() == 3 ? os::kKeyRepeatBit | 1 : 1);
+    } else if (c == "answer") {
+        s.answers.push_back(w[1]);
+    } else if (c == "colour") {
+        s.colours.push_back(w.size() == 2 ? std::string() : w[1] + " " + w[2] + " " + w[3]);
+    } else if (c == "file") {
+        const std::string rest = line.substr(line.find("file") + 4);
+        const std::string path = rest.substr(rest.find_first_not_of(" \t"));
+        s.files.push_back(path == "cancel" ? std::string() : path);
+    } else if (c == "shot") {
+        if (!s.config.shotFolder.empty()) headless::writeLandscapePng(s.config.shotFolder + "/" + w[1] + ".png");
+    } else if (c == "focus") {
+        if (w[1] == "lost") {
+            post(os::kMsgActivate, 0, 0);
+            post(os::kMsgKillFocus, 0, 0);
+        } else {
+            post(os::kMsgActivate, 1, 0);
+            post(os::kMsgSetFocus, 0, 0);
+        }
+    } else if (c == "close") {
+        post(os::kMsgClose, 0, 0);
+    } else if (s.hook) {
+        s.hook(line);
+    }
+}
+
+// Feeds the main loop: runs script lines until there are messages to hand over or frames to draw.
+void advanceScript() {
+    State& s = state();
+    while (s.queue.empty() && s.framesToRun == 0 && s.nextLine < s.script.size()) runLine(s.script[s.nextLine++]);
+    if (s.queue.empty() && s.framesToRun == 0 && s.nextLine >= s.script.size() && !s.scriptEnded) {
+        // The script is over: the system closes the window.
+        s.scriptEnded = true;
+        post(os::kMsgDestroy, 0, 0);
+    }
+}
+
+// A modal dialog takes its answer from the queue, reading answer lines ahead in the script if needed.
+std::string takeAnswer(std::deque<std::string>& queue) {
+    State& s = state();
+    while (queue.empty() && s.nextLine < s.script.size() && isAnswerLine(s.script[s.nextLine]))
+        runLine(s.script[s.nextLine++]);
+    if (queue.empty()) return "none";
+    std::string answer = queue.front();
+    queue.pop_front();
+    return answer;
+}
+
+// libpng reports errors by jumping back here; nothing local changes after the jump point.
+bool writePng(png_structp png, png_infop info, std::FILE* file, const uint8_t* rgb) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, kHeight, kWidth, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int32_t row = 0; row < kWidth; ++row)
+        png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(row) * kHeight * 3));
+    png_write_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+namespace headless {
+
+void reset(const Config& config) {
+    State& s = state();
+    const bool echo = s.echo;
+    s = State();
+    s.echo = echo;
+    s.config = config;
+    s.clock = config.startTick;
+}
+
+bool loadScript(const std::vector<std::string>& lines, std::string& error) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!checkLine(lines[i], error)) {
+            error = "line " + std::to_string(i + 1) + ": " + error;
+            return false;
+        }
+    }
+    state().script = lines;
+    state().nextLine = 0;
+    return true;
+}
+
+void setCommandHook(std::function<bool(const std::string&)> hook) { state().hook = std::move(hook); }
+const std::vector<std::string>& log() { return state().log; }
+void setLogEcho(bool toStdout) { state().echo = toStdout; }
+uint32_t framesPresented() { return state().presented; }
+uint32_t now() { return state().clock; }
+const std::vector<uint32_t>& sleeps() { return state().sleeps; }
+uint32_t lastSoundVolume() { return state().lastVolume; }
+
+uint16_t framePixel(int32_t x, int32_t y) {
+    const State& s = state();
+    if (s.frame.empty()) return 0;
+    const int32_t offset = x * stepOf(s.config.xPitch) + y * stepOf(s.config.yPitch);
+    return s.frame[static_cast<size_t>(offset - s.minOffset)];
+}
+
+std::vector<uint8_t> landscapeRgb() {
+    const bool is444 = (state().config.formatFlags & 0x80) == 0 && (state().config.formatFlags & 0x200) != 0;
+    std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
+    size_t n = 0;
+    for (int32_t Y = 0; Y < kWidth; ++Y) {
+        for (int32_t X = 0; X < kHeight; ++X) {
+            const uint16_t v = framePixel(Y, kHeight - 1 - X);
+            uint8_t r, g, b;
+            if (is444) {
+                r = static_cast<uint8_t>(((v >> 8) & 0xF) * 17);
+                g = static_cast<uint8_t>(((v >> 4) & 0xF) * 17);
+                b = static_cast<uint8_t>((v & 0xF) * 17);
+            } else {
+                r = static_cast<uint8_t>(((v >> 11) << 3) | (v >> 13));
+                g = static_cast<uint8_t>((((v >> 5) & 0x3F) << 2) | ((v >> 9) & 3));
+                b = static_cast<uint8_t>(((v & 0x1F) << 3) | ((v >> 2) & 7));
+            }
+            rgb[n++] = r;
+            rgb[n++] = g;
+            rgb[n++] = b;
+        }
+    }
+    return rgb;
+}
+
+bool writeLandscapePng(const std::string& path) {
+    const std::vector<uint8_t> rgb = landscapeRgb();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool ok = png != nullptr && info != nullptr && writePng(png, info, file, rgb.data());
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace headless
+
+namespace os {
+
+bool raiseRunningInstance() {
+    if (state().config.otherInstance) logLine("raise running instance");
+    return state().config.otherInstance;
+}
+
+bool createWindow(const char*) {
+    State& s = state();
+    s.windowOpen = true;
+    post(kMsgCreate, 0, 0);
+    post(kMsgActivate, 1, 0);
+    post(kMsgSetFocus, 0, 0);
+    return true;
+}
+
+void destroyWindow() {
+    if (state().windowOpen) logLine("window destroyed");
+    state().windowOpen = false;
+}
+
+void hideWindow() {
+    logLine("window hidden");
+    post(kMsgActivate, 0, 0);
+    post(kMsgKillFocus, 0, 0);
+}
+
+bool peekMessage(Message& message) {
+    State& s = state();
+    if (s.queue.empty()) advanceScript();
+    if (s.queue.empty()) return false;
+    message = s.queue.front();
+    s.queue.pop_front();
+    return true;
+}
+
+void postQuit(int exitCode) { post(kMsgQuit, static_cast<uint32_t>(exitCode), 0); }
+
+void idleWait() {
+    // An inactive window draws nothing, but a script's frame count still passes in time.
+    State& s = state();
+    if (s.framesToRun > 0) --s.framesToRun;
+    s.clock += 20;
+}
+
+bool openDisplayAccess() {
+    State& s = state();
+    if (s.config.failDisplay) return false;
+    int32_t minOffset, maxOffset;
+    layoutOffsets(minOffset, maxOffset);
+    s.minOffset = minOffset;
+    s.frame.assign(static_cast<size_t>(maxOffset - minOffset) + 1, 0);
+    s.displayOpen = true;
+    return true;
+}
+
+bool openInput() { return true; }
+
+DisplayProperties displayProperties() {
+    const headless::Config& c = state().config;
+    DisplayProperties p;
+    p.width = kWidth;
+    p.height = kHeight;
+    p.xPitch = c.xPitch;
+    p.yPitch = c.yPitch;
+    p.bitsPerPixel = 16;
+    p.formatFlags = c.formatFlags;
+    return p;
+}
+
+uint16_t* beginDraw() {
+    State& s = state();
+    if (!s.displayOpen || s.config.nullFrameBuffer) return nullptr;
+    return s.frame.data() - s.minOffset;
+}
+
+int endDraw() {
+    State& s = state();
+    if (s.displayOpen && !s.config.nullFrameBuffer) ++s.presented;
+    if (s.framesToRun > 0) --s.framesToRun;
+    s.clock += s.config.drawCost;
+    return 1;
+}
+
+void suspendDisplay() { logLine("display suspended"); }
+void resumeDisplay() { logLine("display resumed"); }
+void closeDisplayAccess() { state().displayOpen = false; }
+void closeInput() {}
+
+MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
+    const std::string answer = takeAnswer(state().answers);
+    MessageBoxAnswer result = MessageBoxAnswer::Ok;
+    if (kind == MessageBoxKind::YesNo) result = answer == "yes" ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
+    const char* name = result == MessageBoxAnswer::Yes ? "yes" : result == MessageBoxAnswer::No ? "no" : "ok";
+    logLine(std::string("message \"") + text + "\" \"" + caption + "\" -> " + name);
+    return result;
+}
+
+uint32_t tickCount() { return state().clock; }
+
+void sleep(uint32_t milliseconds) {
+    state().clock += milliseconds;
+    state().sleeps.push_back(milliseconds);
+}
+
+void noteScreenState(int32_t screenState) {
+    State& s = state();
+    if (screenState == s.lastState) return;
+    s.lastState = screenState;
+    logLine("state " + std::to_string(screenState));
+}
+
+bool chooseColour(uint32_t& colour) {
+    const std::string answer = takeAnswer(state().colours);
+    unsigned r = 0, g = 0, b = 0;
+    if (answer.empty() || answer == "none" || std::sscanf(answer.c_str(), "%u %u %u", &r, &g, &b) != 3) {
+        logLine("colour chooser -> cancel");
+        return false;
+    }
+    colour = (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
+    logLine("colour chooser -> " + answer);
+    return true;
+}
+
+bool chooseImageFile(std::string& path) {
+    const std::string answer = takeAnswer(state().files);
+    if (answer.empty() || answer == "none") {
+        logLine("file chooser -> cancel");
+        return false;
+    }
+    path = answer;
+    logLine("file chooser -> " + answer);
+    return true;
+}
+
+bool playWave(const WaveFormat&, const uint8_t*, uint32_t, uint32_t volume, const char* name) {
+    state().lastVolume = volume;
+    logLine(std::string("sound ") + name);
+    return true;
+}
+
+}  // namespace os

@@ -1,0 +1,168 @@
+#include "app/app.h"
+
+#include <memory>
+
+#include "gfx/blit_table.h"
+
+namespace {
+
+// Frame periods of the pacing rule, by screen.
+uint32_t framePeriod(int32_t screenState) {
+    switch (screenState) {
+        case kScreenIntro:
+        case kScreenMainMenu:
+        case kScreenGame:
+            return 20;
+        case kScreenOptions:
+        case kScreenHelp:
+            return 40;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+bool App::startUp() {
+    if (os::raiseRunningInstance()) return false;
+    if (!os::createWindow(kWindowTitle)) return false;
+    if (!openDisplay(display)) {
+        os::showMessageBox("Failed to init GAPI", "Error", os::MessageBoxKind::Ok);
+        os::destroyWindow();
+        return false;
+    }
+    is444 = (display.properties.formatFlags & os::kFormat444) != 0;
+    help.loadPictures();
+    loadAllSounds(sounds);
+    selectBlitTable(display, display.properties.xPitch == 2 && display.properties.yPitch == 480);
+    mainMenu.load();
+    options.load();
+    gameMenu.init();
+    lastFrameStamp = os::tickCount();
+    if (screenState == kScreenIntro) intro.prepare(*this);
+    return true;
+}
+
+int App::run() {
+    if (!startUp()) return 0;
+    os::noteScreenState(screenState);
+    for (;;) {
+        os::Message message;
+        if (os::peekMessage(message)) {
+            if (message.code == os::kMsgQuit) return static_cast<int>(message.wParam);
+            windowProcedure(message);
+            os::noteScreenState(screenState);
+            continue;
+        }
+        if (!active) {
+            os::idleWait();
+            continue;
+        }
+        drawFrame();
+    }
+}
+
+void App::drawFrame() {
+    beginFrame(display);
+    switch (screenState) {
+        case kScreenIntro: intro.drawFrame(*this); break;
+        case kScreenMainMenu: mainMenu.draw(display); break;
+        case kScreenOptions: options.draw(display); break;
+        case kScreenGame: gameMenu.draw(display); break;
+        case kScreenHelp: help.draw(display); break;
+        default: break;
+    }
+    endFrame(display);
+    os::noteScreenState(screenState);
+    // The stamp is taken after presenting and before sleeping, so the next frame time includes this
+    // frame's sleep.
+    frameTime = os::tickCount() - lastFrameStamp;
+    lastFrameStamp = os::tickCount();
+    const uint32_t period = framePeriod(screenState);
+    if (frameTime < period) os::sleep(period - frameTime);
+}
+
+void App::windowProcedure(const os::Message& message) {
+    switch (message.code) {
+        case os::kMsgDestroy:
+            os::postQuit(0);
+            break;
+        case os::kMsgActivate:
+            if ((message.wParam & 0xFFFF) == 0) active = false;
+            else if ((message.wParam & 0xFFFF) == 1) active = true;
+            break;
+        case os::kMsgSetFocus:
+            if (suspended) {
+                os::resumeDisplay();
+                suspended = false;
+            }
+            break;
+        case os::kMsgKillFocus:
+            if (!suspended) {
+                os::suspendDisplay();
+                suspended = true;
+            }
+            break;
+        case os::kMsgClose:
+            quitByPlayer();
+            break;
+        case os::kMsgKeyDown:
+            routeKey(message.wParam, message.lParam);
+            break;
+        case os::kMsgStylusMove:
+        case os::kMsgStylusDown:
+        case os::kMsgStylusUp:
+            routeStylus(message.code, message.lParam);
+            break;
+        default:
+            break;
+    }
+}
+
+void App::quitByPlayer() { os::postQuit(0); }
+
+void App::routeStylus(uint32_t code, uint32_t position) {
+    uint32_t x = position & 0xFFFF;
+    uint32_t y = position >> 16;
+    if (display.flipped) {
+        x = 240 - x;
+        y = 320 - y;
+    }
+    switch (screenState) {
+        case kScreenIntro:
+            if (code == os::kMsgStylusDown) intro.frameCounter = 256;
+            break;
+        case kScreenMainMenu:
+            if (code == os::kMsgStylusDown && mainMenu.onTap(code, x, y) == 2) {
+                sounds[kSoundClick].play();
+                os::postQuit(0);
+            }
+            break;
+        case kScreenOptions: options.onInput(code, x, y); break;
+        case kScreenGame: gameMenu.onInput(code, x, y); break;
+        case kScreenHelp: help.onInput(code, x, y); break;
+        default: break;
+    }
+}
+
+void App::routeKey(uint32_t keyCode, uint32_t keyData) {
+    switch (screenState) {
+        case kScreenIntro:
+            intro.frameCounter = 256;
+            break;
+        case kScreenOptions:
+            options.onInput(os::kMsgKeyDown, keyCode, keyData);
+            break;
+        case kScreenGame:
+            if (keyCode == options.rotateKey && (keyData & os::kKeyRepeatBit) == 0)
+                gameMenu.onInput(os::kMsgKeyDown, 0, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+int appMain() {
+    auto app = std::make_unique<App>();
+    return app->run();
+}

@@ -1,0 +1,54 @@
+// The game: every object that lives for the whole run, the start-up, the main loop with its screen
+// states and message routing, and the shut-down.
+#pragma once
+
+#include <cstdint>
+
+#include "app/intro.h"
+#include "app/screen_state.h"
+#include "game/game_menu.h"
+#include "gfx/display.h"
+#include "platform/os.h"
+#include "platform/sound_effect.h"
+#include "screens/help_screen.h"
+#include "screens/main_menu.h"
+#include "screens/options_screen.h"
+
+constexpr const char* kWindowTitle = "quorbel_win";
+
+struct App {
+    // Constructed in this order and destroyed in reverse.
+    Display display;
+    MainMenu mainMenu;
+    OptionsScreen options;
+    GameMenu gameMenu;
+    HelpScreen help;
+    SoundEffect sounds[kSoundCount];
+    Intro intro;
+
+    int32_t screenState = kScreenIntro;
+    bool active = false;     // frames are drawn only while the window is active
+    bool suspended = false;  // drawing is suspended because the window lost the focus
+    uint32_t lastFrameStamp = 0;
+    uint32_t frameTime = 0;
+
+    App() = default;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Runs the game from start-up to quit; returns the exit code.
+    int run();
+    void windowProcedure(const os::Message& message);
+    // One turn of the main loop without a waiting message: draw, present and pace one frame.
+    void drawFrame();
+    // The player asked to leave (the window's close button).
+    void quitByPlayer();
+
+private:
+    bool startUp();
+    void routeStylus(uint32_t code, uint32_t position);
+    void routeKey(uint32_t keyCode, uint32_t keyData);
+};
+
+// Entry point shared by the real game and the replay tool.
+int appMain();
