@@ -1,0 +1,22 @@
+#include "app/progress_bar.h"
+
+#include "gfx/display.h"
+#include "gfx/draw.h"
+
+bool ProgressBar::load() {
+    const bool loaded = loadAlphaImage(image, "progress_bar.bmpa");
+    place();
+    return loaded;
+}
+
+void ProgressBar::place() {
+    const int32_t w = image.width, h = image.height;
+    image.x = static_cast<int16_t>((240 - h) / 2);
+    image.y = static_cast<int16_t>(320 - h - (320 - w) / 2);
+}
+
+void showProgress(ProgressBar& bar, Display& display, int32_t value) {
+    beginFrame(display);
+    drawAlphaImageThreshold(bar.image, display, static_cast<uint32_t>(value), 255);
+    endFrame(display);
+}
