@@ -1,1 +1,381 @@
-// The SDL backend is being written.
+// The real game's operating system: an SDL window that shows the portrait frame turned into landscape,
+// the mouse as the stylus, the keyboard as the hardware keys, and one audio device for the sounds.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+#include "platform/os.h"
+#include "platform/sdl/audio_mixer.h"
+#include "platform/sdl/desktop_dialog.h"
+#include "platform/sdl/single_instance.h"
+
+namespace {
+
+constexpr int kFrameWidth = 240;
+constexpr int kFrameHeight = 320;
+constexpr int kLandscapeWidth = 320;
+constexpr int kLandscapeHeight = 240;
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::vector<uint16_t> frame = std::vector<uint16_t>(kFrameWidth * kFrameHeight, 0);
+    std::vector<uint16_t> landscape = std::vector<uint16_t>(kLandscapeWidth * kLandscapeHeight, 0);
+    std::deque<os::Message> queue;
+    bool stylusDown = false;
+    bool displayOpen = false;
+};
+
+Window& win() {
+    static Window w;
+    return w;
+}
+
+volatile std::sig_atomic_t systemClose = 0;
+
+void onSignal(int) { systemClose = 1; }
+
+void post(uint32_t code, uint32_t wParam = 0, uint32_t lParam = 0) { win().queue.push_back({code, wParam, lParam}); }
+
+// Landscape (X, Y) on the window is frame pixel (Y, 319 - X).
+uint32_t framePoint(int X, int Y) {
+    if (X < 0) X = 0;
+    if (X >= kLandscapeWidth) X = kLandscapeWidth - 1;
+    if (Y < 0) Y = 0;
+    if (Y >= kLandscapeHeight) Y = kLandscapeHeight - 1;
+    const uint32_t x = static_cast<uint32_t>(Y);
+    const uint32_t y = static_cast<uint32_t>(kFrameHeight - 1 - X);
+    return x | (y << 16);
+}
+
+uint32_t virtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint32_t>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint32_t>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<uint32_t>(112 + (key - SDLK_F1));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<uint32_t>(97 + (key - SDLK_KP_1));
+    switch (key) {
+        case SDLK_LEFT: return os::kKeyLeft;
+        case SDLK_UP: return os::kKeyUp;
+        case SDLK_RIGHT: return os::kKeyRight;
+        case SDLK_DOWN: return os::kKeyDown;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return os::kKeyAction;
+        case SDLK_SPACE: return os::kKeySpace;
+        case SDLK_ESCAPE: return os::kKeyEscape;
+        case SDLK_BACKSPACE: return 8;
+        case SDLK_TAB: return 9;
+        case SDLK_KP_0: return 96;
+        default: return 0;
+    }
+}
+
+void present() {
+    Window& w = win();
+    if (w.renderer == nullptr) return;
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+    SDL_RenderPresent(w.renderer);
+}
+
+void toggleFullScreen() {
+    SDL_Window* window = win().window;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void translate(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            post(os::kMsgClose);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    post(os::kMsgActivate, 1);
+                    post(os::kMsgSetFocus);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    post(os::kMsgActivate, 0);
+                    post(os::kMsgKillFocus);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    present();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    post(os::kMsgClose);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
+                if (!e.key.repeat) toggleFullScreen();
+                break;
+            }
+            const uint32_t code = virtualKey(key);
+            if (code != 0) post(os::kMsgKeyDown, code, e.key.repeat ? (os::kKeyRepeatBit | 1u) : 1u);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                win().stylusDown = true;
+                post(os::kMsgStylusDown, 0, framePoint(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (win().stylusDown) post(os::kMsgStylusMove, 0, framePoint(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && win().stylusDown) {
+                win().stylusDown = false;
+                post(os::kMsgStylusUp, 0, framePoint(e.button.x, e.button.y));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void pollEvents() {
+    if (systemClose) {
+        systemClose = 0;
+        post(os::kMsgDestroy);
+    }
+    if (sdl::raiseRequested() && win().window != nullptr) {
+        SDL_RestoreWindow(win().window);
+        SDL_RaiseWindow(win().window);
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) translate(e);
+}
+
+// While a modal dialog is open the window keeps repainting but takes no input.
+void pumpWhileModal() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            present();
+    }
+}
+
+int largestScale() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return 2;
+    // Leave room for the window's frame and title.
+    const int scale = std::min((bounds.w - 16) / kLandscapeWidth, (bounds.h - 48) / kLandscapeHeight);
+    return scale < 1 ? 1 : scale;
+}
+
+}  // namespace
+
+namespace os {
+
+void destroyWindow();
+
+}  // namespace os
+
+namespace {
+
+void shutDown() {
+    sdl::closeAudio();
+    os::destroyWindow();
+    sdl::releaseSingleInstance();
+    SDL_Quit();
+}
+
+}  // namespace
+
+namespace os {
+
+bool raiseRunningInstance() { return !sdl::claimSingleInstance(); }
+
+bool createWindow(const char* title) {
+    SDL_SetMainReady();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "tavorinex: %s\n", SDL_GetError());
+        return false;
+    }
+    std::atexit(shutDown);
+    Window& w = win();
+    const int scale = largestScale();
+    w.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLandscapeWidth * scale,
+                                kLandscapeHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (w.window == nullptr) {
+        std::fprintf(stderr, "tavorinex: %s\n", SDL_GetError());
+        return false;
+    }
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (w.renderer == nullptr) {
+        std::fprintf(stderr, "tavorinex: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_RenderSetLogicalSize(w.renderer, kLandscapeWidth, kLandscapeHeight);
+    SDL_RenderSetIntegerScale(w.renderer, SDL_TRUE);
+    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                  kLandscapeWidth, kLandscapeHeight);
+    if (w.texture == nullptr) return false;
+    post(kMsgCreate);
+    post(kMsgActivate, 1);
+    post(kMsgSetFocus);
+    present();
+    return true;
+}
+
+void destroyWindow() {
+    Window& w = win();
+    if (w.texture != nullptr) SDL_DestroyTexture(w.texture);
+    if (w.renderer != nullptr) SDL_DestroyRenderer(w.renderer);
+    if (w.window != nullptr) SDL_DestroyWindow(w.window);
+    w.texture = nullptr;
+    w.renderer = nullptr;
+    w.window = nullptr;
+}
+
+void hideWindow() {
+    if (win().window != nullptr) SDL_MinimizeWindow(win().window);
+}
+
+bool peekMessage(Message& message) {
+    Window& w = win();
+    if (w.queue.empty()) pollEvents();
+    if (w.queue.empty()) return false;
+    message = w.queue.front();
+    w.queue.pop_front();
+    return true;
+}
+
+void postQuit(int exitCode) { post(kMsgQuit, static_cast<uint32_t>(exitCode)); }
+
+void idleWait() {
+    SDL_WaitEventTimeout(nullptr, 50);
+}
+
+bool openDisplayAccess() {
+    win().displayOpen = win().window != nullptr;
+    return win().displayOpen;
+}
+
+bool openInput() { return true; }
+
+DisplayProperties displayProperties() {
+    DisplayProperties p;
+    p.width = kFrameWidth;
+    p.height = kFrameHeight;
+    p.xPitch = 2;
+    p.yPitch = kFrameWidth * 2;
+    p.bitsPerPixel = 16;
+    p.formatFlags = kFormat565;
+    return p;
+}
+
+uint16_t* beginDraw() { return win().displayOpen ? win().frame.data() : nullptr; }
+
+int endDraw() {
+    Window& w = win();
+    if (!w.displayOpen || w.texture == nullptr) return 0;
+    // Turn the portrait frame into the landscape picture the player sees.
+    for (int Y = 0; Y < kLandscapeHeight; ++Y) {
+        uint16_t* out = w.landscape.data() + Y * kLandscapeWidth;
+        for (int X = 0; X < kLandscapeWidth; ++X) out[X] = w.frame[(kFrameHeight - 1 - X) * kFrameWidth + Y];
+    }
+    SDL_UpdateTexture(w.texture, nullptr, w.landscape.data(), kLandscapeWidth * 2);
+    present();
+    return 1;
+}
+
+void suspendDisplay() {}
+void resumeDisplay() {}
+void closeDisplayAccess() { win().displayOpen = false; }
+void closeInput() {}
+
+MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
+    const SDL_MessageBoxButtonData ok[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
+    const SDL_MessageBoxButtonData yesNo[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"}};
+    SDL_MessageBoxData data = {};
+    data.flags = kind == MessageBoxKind::Ok && SDL_strcmp(caption, "Error") == 0 ? SDL_MESSAGEBOX_ERROR
+                                                                                 : SDL_MESSAGEBOX_INFORMATION;
+    data.window = win().window;
+    data.title = caption;
+    data.message = text;
+    data.numbuttons = kind == MessageBoxKind::Ok ? 1 : 2;
+    data.buttons = kind == MessageBoxKind::Ok ? ok : yesNo;
+    int button = -1;
+    if (SDL_ShowMessageBox(&data, &button) != 0) {
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+        button = -1;
+    }
+    if (kind == MessageBoxKind::Ok) return MessageBoxAnswer::Ok;
+    return button == 1 ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
+}
+
+uint32_t tickCount() { return SDL_GetTicks(); }
+void sleep(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+void noteScreenState(int32_t) {}
+
+bool chooseColour(uint32_t& colour) {
+    std::string out;
+    unsigned r = 0, g = 0, b = 0;
+    if (sdl::haveProgram("zenity")) {
+        if (!sdl::runDialog({"zenity", "--color-selection", "--title=Background colour", "--color=#000000"}, out,
+                            pumpWhileModal))
+            return false;
+        if (std::sscanf(out.c_str(), "rgb(%u,%u,%u)", &r, &g, &b) != 3 &&
+            std::sscanf(out.c_str(), "#%02x%02x%02x", &r, &g, &b) != 3)
+            return false;
+    } else if (sdl::haveProgram("kdialog")) {
+        if (!sdl::runDialog({"kdialog", "--getcolor", "--default", "#000000"}, out, pumpWhileModal)) return false;
+        if (std::sscanf(out.c_str(), "#%02x%02x%02x", &r, &g, &b) != 3) return false;
+    } else {
+        return false;
+    }
+    colour = (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
+    return true;
+}
+
+bool chooseImageFile(std::string& path) {
+    std::string out;
+    if (sdl::haveProgram("zenity")) {
+        if (!sdl::runDialog({"zenity", "--file-selection", "--title=Open Image File",
+                             "--file-filter=Image files (*.bmp) | *.bmp",
+                             "--file-filter= JPEG files(*.jpg, *.jpeg) | *.jpg *.jpeg *.png"},
+                            out, pumpWhileModal))
+            return false;
+    } else if (sdl::haveProgram("kdialog")) {
+        if (!sdl::runDialog({"kdialog", "--title", "Open Image File", "--getopenfilename", ".",
+                             "Image files (*.bmp)\n JPEG files(*.jpg *.jpeg *.png)"},
+                            out, pumpWhileModal))
+            return false;
+    } else {
+        return false;
+    }
+    if (out.empty()) return false;
+    path = out;
+    return true;
+}
+
+bool playWave(const WaveFormat& format, const uint8_t* samples, uint32_t length, uint32_t volume,
+              const char*) {
+    return sdl::playSound(format, samples, length, volume);
+}
+
+}  // namespace os

@@ -1,0 +1,139 @@
+#include "platform/sdl/audio_mixer.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <vector>
+
+namespace sdl {
+namespace {
+
+constexpr int kMaxVoices = 16;
+
+struct Voice {
+    const std::vector<int16_t>* frames = nullptr;  // interleaved stereo
+    size_t position = 0;
+    int32_t left = 0;   // 0..65535
+    int32_t right = 0;
+};
+
+struct Mixer {
+    SDL_AudioDeviceID device = 0;
+    SDL_AudioSpec spec = {};
+    bool failed = false;
+    Voice voices[kMaxVoices];
+    // Converted samples by the address of the original ones: a sound's data never moves while it lives.
+    std::map<const uint8_t*, std::vector<int16_t>> converted;
+};
+
+Mixer& mixer() {
+    static Mixer m;
+    return m;
+}
+
+// Runs on the audio thread: no allocation, only the voices are shared with the game's thread.
+void mix(void*, Uint8* stream, int bytes) {
+    int16_t* out = reinterpret_cast<int16_t*>(stream);
+    const size_t samples = static_cast<size_t>(bytes) / sizeof(int16_t);
+    int32_t sum[2048];
+    for (size_t start = 0; start < samples; start += 2048) {
+        const size_t count = samples - start < 2048 ? samples - start : 2048;
+        for (size_t n = 0; n < count; ++n) sum[n] = 0;
+        for (Voice& v : mixer().voices) {
+            if (v.frames == nullptr) continue;
+            const std::vector<int16_t>& f = *v.frames;
+            for (size_t n = 0; n + 1 < count && v.position + 1 < f.size(); n += 2, v.position += 2) {
+                sum[n] += f[v.position] * v.left / 65535;
+                sum[n + 1] += f[v.position + 1] * v.right / 65535;
+            }
+            if (v.position + 1 >= f.size()) v.frames = nullptr;
+        }
+        for (size_t n = 0; n < count; ++n)
+            out[start + n] = static_cast<int16_t>(sum[n] > 32767 ? 32767 : sum[n] < -32768 ? -32768 : sum[n]);
+    }
+}
+
+bool openDevice() {
+    Mixer& m = mixer();
+    if (m.device != 0) return true;
+    if (m.failed) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        m.failed = true;
+        return false;
+    }
+    SDL_AudioSpec want = {};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = mix;
+    m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &m.spec, 0);
+    if (m.device == 0) {
+        m.failed = true;
+        return false;
+    }
+    SDL_PauseAudioDevice(m.device, 0);
+    return true;
+}
+
+SDL_AudioFormat sourceFormat(const os::WaveFormat& format) {
+    if (format.formatTag != 1) return 0;  // only plain PCM
+    if (format.bitsPerSample == 8) return AUDIO_U8;
+    if (format.bitsPerSample == 16) return AUDIO_S16LSB;
+    return 0;
+}
+
+const std::vector<int16_t>* convert(const os::WaveFormat& format, const uint8_t* samples, uint32_t length) {
+    Mixer& m = mixer();
+    auto found = m.converted.find(samples);
+    if (found != m.converted.end()) return &found->second;
+    const SDL_AudioFormat from = sourceFormat(format);
+    if (from == 0 || format.channels == 0 || format.channels > 8 || format.samplesPerSecond == 0) return nullptr;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(format.channels), static_cast<int>(format.samplesPerSecond),
+                          AUDIO_S16SYS, 2, m.spec.freq) < 0)
+        return nullptr;
+    const uint32_t frameBytes = format.channels * (format.bitsPerSample / 8);
+    const uint32_t usable = length - length % frameBytes;
+    std::vector<uint8_t> work(static_cast<size_t>(usable) * cvt.len_mult + 16);
+    SDL_memcpy(work.data(), samples, usable);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(usable);
+    if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
+    std::vector<int16_t>& out = m.converted[samples];
+    out.assign(reinterpret_cast<int16_t*>(work.data()),
+               reinterpret_cast<int16_t*>(work.data()) + cvt.len_cvt / sizeof(int16_t));
+    if (out.size() % 2 != 0) out.pop_back();
+    return &out;
+}
+
+}  // namespace
+
+bool playSound(const os::WaveFormat& format, const uint8_t* samples, uint32_t length, uint32_t volume) {
+    if (!openDevice()) return false;
+    Mixer& m = mixer();
+    const std::vector<int16_t>* frames = convert(format, samples, length);
+    bool started = false;
+    SDL_LockAudioDevice(m.device);
+    if (frames != nullptr && !frames->empty()) {
+        for (Voice& v : m.voices) {
+            if (v.frames != nullptr) continue;
+            v.frames = frames;
+            v.position = 0;
+            v.left = static_cast<int32_t>(volume & 0xFFFF);
+            v.right = static_cast<int32_t>(volume >> 16);
+            started = true;
+            break;
+        }
+    }
+    SDL_UnlockAudioDevice(m.device);
+    return started;
+}
+
+void closeAudio() {
+    Mixer& m = mixer();
+    if (m.device != 0) SDL_CloseAudioDevice(m.device);
+    m.device = 0;
+}
+
+}  // namespace sdl

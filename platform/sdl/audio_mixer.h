@@ -1,0 +1,16 @@
+// One audio device for all sounds: every playback is a voice that ends by itself, and the voices that
+// overlap are mixed.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/os.h"
+
+namespace sdl {
+
+// Starts the samples as a new voice at the volume (left level in the low 16 bits, right in the high).
+// The samples are converted to the device's format once and kept for later playbacks of the same data.
+bool playSound(const os::WaveFormat& format, const uint8_t* samples, uint32_t length, uint32_t volume);
+void closeAudio();
+
+}  // namespace sdl

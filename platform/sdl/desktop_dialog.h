@@ -1,0 +1,15 @@
+// Desktop dialogs (zenity or kdialog) run as child processes from an argument vector, never a shell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sdl {
+
+// True when the program can be found on PATH.
+bool haveProgram(const char* name);
+// Runs the dialog and waits for it while `pump` keeps the game window alive. True when it exited 0, with
+// its standard output (trailing newline removed).
+bool runDialog(const std::vector<std::string>& arguments, std::string& output, void (*pump)());
+
+}  // namespace sdl
