@@ -1,0 +1,133 @@
+#include "pieces/piece.h"
+
+#include <algorithm>
+#include <new>
+
+Piece::~Piece() {
+    freeNeighbourLists();
+    delete[] pixels;
+    pixels = nullptr;
+    delete[] mask;
+    mask = nullptr;
+}
+
+void Piece::release() {
+    freeNeighbourLists();
+    for (Piece* p = this; p != nullptr; p = p->next) {
+        delete[] p->pixels;
+        p->pixels = nullptr;
+        delete[] p->mask;
+        p->mask = nullptr;
+    }
+}
+
+void Piece::moveBy(int32_t dx, int32_t dy) {
+    const float fx = static_cast<float>(dx), fy = static_cast<float>(dy);
+    for (Piece* p = this; p != nullptr; p = p->next) {
+        p->x = p->x + fx;
+        p->y = p->y + fy;
+    }
+    shiftX += dx;
+    shiftY += dy;
+    centreX = centreX + fx;
+    centreY = centreY + fy;
+}
+
+void Piece::moveByFloat(float dx, float dy) {
+    for (Piece* p = this; p != nullptr; p = p->next) {
+        p->x = p->x + dx;
+        p->y = p->y + dy;
+    }
+    shiftX += static_cast<int32_t>(dx);
+    shiftY += static_cast<int32_t>(dy);
+    centreX = centreX + dx;
+    centreY = centreY + dy;
+}
+
+Piece* Piece::appendToChain(Piece* other) {
+    Piece* last = this;
+    while (last->next != nullptr) last = last->next;
+    if (other != nullptr) last->next = other;
+    return last;
+}
+
+void Piece::setGridNeighbours(uint32_t i, uint32_t columns, uint32_t rows) {
+    freeNeighbourLists();
+    reserveNeighbours(4);
+    groupId = i;
+    index = i;
+    if (columns == 0 || neighbours == nullptr) return;
+    const uint32_t c = i % columns, r = i / columns;
+    const bool hasLeft = c > 0, hasRight = c + 1 < columns;
+    const bool hasUp = r > 0, hasDown = r + 1 < rows;
+    uint32_t count = 0;
+    const auto add = [&](uint32_t id) { neighbours[count++] = static_cast<uint8_t>(id); };
+    const auto addAcross = [&]() {
+        if (hasLeft) add(i - 1);
+        if (hasRight) add(i + 1);
+    };
+    const auto addAlong = [&]() {
+        if (hasUp) add(i - columns);
+        if (hasDown) add(i + columns);
+    };
+    // Inner pieces list across then along; edge pieces list their two neighbours along the edge first;
+    // corners list the one across, then the one along.
+    if (hasLeft && hasRight && hasUp && hasDown) {
+        addAcross();
+        addAlong();
+    } else if (hasUp && hasDown) {
+        addAlong();
+        addAcross();
+    } else {
+        addAcross();
+        addAlong();
+    }
+    neighbourCount = count;
+}
+
+void Piece::addNeighbour(Piece& other) {
+    const auto lists = [](const Piece& p, uint32_t id) {
+        for (uint32_t i = 0; i < p.neighbourCount; ++i)
+            if (p.neighbours[i] == static_cast<uint8_t>(id)) return true;
+        return false;
+    };
+    const auto append = [](Piece& p, uint32_t id) {
+        if (p.neighbourCapacity < p.neighbourCount + 1)
+            p.reserveNeighbours(static_cast<uint16_t>(p.neighbourCount + 1));
+        if (p.neighbourCapacity < p.neighbourCount + 1) return;
+        p.neighbours[p.neighbourCount] = static_cast<uint8_t>(id);
+        ++p.neighbourCount;
+    };
+    if (!lists(*this, other.groupId)) append(*this, other.groupId);
+    if (!lists(other, groupId)) append(other, groupId);
+}
+
+void Piece::reserveNeighbours(uint16_t capacity) {
+    uint8_t* ids = new (std::nothrow) uint8_t[capacity];
+    NeighbourOffset* offsets = new (std::nothrow) NeighbourOffset[capacity];
+    if (ids == nullptr || offsets == nullptr) {
+        delete[] ids;
+        delete[] offsets;
+        return;
+    }
+    std::fill(ids, ids + capacity, uint8_t{0});
+    std::fill(offsets, offsets + capacity, NeighbourOffset{0.0f, 0.0f});
+    const uint32_t kept = std::min<uint32_t>(neighbourCount, capacity);
+    if (neighbours != nullptr) std::copy(neighbours, neighbours + kept, ids);
+    if (neighbourOffsets != nullptr) std::copy(neighbourOffsets, neighbourOffsets + kept, offsets);
+    delete[] neighbours;
+    delete[] neighbourOffsets;
+    neighbours = ids;
+    neighbourOffsets = offsets;
+    neighbourCapacity = capacity;
+    neighbourCount = kept;
+}
+
+void Piece::freeNeighbourLists() {
+    delete[] neighbours;
+    neighbours = nullptr;
+    delete[] neighbourOffsets;
+    neighbourOffsets = nullptr;
+    neighbourCount = 0;
+    neighbourCapacity = 0;
+}

@@ -1,0 +1,102 @@
+// A puzzle piece: its own picture and mask, its place on the frame and in the puzzle, and the group
+// bookkeeping that lets joined pieces move, turn and snap as one.
+//
+// Joined pieces form a group with one leader. The group's pieces are chained through `next`, leader
+// first; every piece carries the leader's `index` as its `groupId`. Only the leader's neighbour lists,
+// shift, centre and grab flag are kept current. Positions are frame coordinates (x 0..239 across,
+// y 0..319 down) held as 32-bit floats and truncated toward zero wherever pixels are addressed.
+#pragma once
+
+#include <cstdint>
+
+struct Display;
+struct OutlinePoint;
+struct SoundEffect;
+
+// Expected (this group's centre - the neighbour's centre) when both lie correctly.
+struct NeighbourOffset {
+    float x;
+    float y;
+};
+
+struct Piece {
+    uint16_t* pixels = nullptr;  // width x height, rows width pixels apart
+    uint8_t* mask = nullptr;     // same layout; 0 transparent, 255 part of the piece
+    Piece* next = nullptr;       // next piece of the group's chain; not owned
+    float x = 0.0f;              // top-left corner of the box
+    float y = 0.0f;
+    uint16_t width = 0;  // current size, exchanged by every quarter turn
+    uint16_t height = 0;
+    int16_t baseWidth = 0;  // size as built, unturned
+    int16_t baseHeight = 0;
+    uint32_t index = 0;    // the piece's own number
+    uint32_t groupId = 0;  // index of the group's leader
+    uint32_t neighbourCount = 0;
+    int32_t shiftX = 0;  // integer sum of the group's moves since it was built at home
+    int32_t shiftY = 0;
+    uint8_t* neighbours = nullptr;  // group ids of the neighbouring groups
+    NeighbourOffset* neighbourOffsets = nullptr;
+    float centreX = 0.0f;  // the group's centre, kept in place by turns
+    float centreY = 0.0f;
+    float homeX = 0.0f;  // fancy style: home position, kept for the saved game
+    float homeY = 0.0f;
+    uint16_t neighbourCapacity = 0;
+    bool isLeader = true;
+    bool isGrabbed = false;
+    uint8_t rotation = 0;  // quarter turns, 0..3
+    bool isWholeFigure = false;
+    uint8_t maskNumber = 0;
+
+    Piece() = default;
+    Piece(const Piece&) = delete;
+    Piece& operator=(const Piece&) = delete;
+    // Gives back this piece's own buffers only; the pieces of its chain give back theirs, so pieces
+    // may be destroyed in any order without touching one another.
+    ~Piece();
+
+    // Gives back the neighbour lists, then the pixels and masks of this piece and every piece after it
+    // on its chain. The `next` links stay. Harmless to call twice.
+    void release();
+
+    // Moves the group that starts at this piece. The whole-pixel move keeps the shift exact; the
+    // fractional move adds only the truncated amounts to the shift.
+    void moveBy(int32_t dx, int32_t dy);
+    void moveByFloat(float dx, float dy);
+    // Links other (and its chain) behind the last piece of this chain when other is not null. Returns
+    // the last piece found before linking.
+    Piece* appendToChain(Piece* other);
+
+    // Numbers the piece i of a columns x rows grid and lists its left, right, upper and lower neighbours.
+    void setGridNeighbours(uint32_t i, uint32_t columns, uint32_t rows);
+    // Makes the two groups neighbours of each other; the offsets are left for the caller.
+    void addNeighbour(Piece& other);
+    void reserveNeighbours(uint16_t capacity);
+    void freeNeighbourLists();
+
+    // Box, centre and mask from n outline points (4: a rectangle; 37: twelve cubic curves).
+    void buildFromPoints(uint32_t n, const OutlinePoint* points);
+    void fillMask();
+    // Stretch the mask's last column or row outward where it is solid; the rest of the new area is
+    // transparent. The size as built and the centre follow the new size.
+    void extendMaskWidth(uint16_t newWidth);
+    void extendMaskHeight(uint16_t newHeight);
+    // Copies the piece's box out of a source picture (pitch in bytes), clipped at the source's edges.
+    // Pixels outside the source are 0.
+    void copyPixelsClipped(const uint16_t* source, int32_t pitch, int32_t sourceHeight);
+    // Cuts from the masks of this chain every pixel an earlier piece has claimed in the ownership map
+    // (one byte per picture pixel, non-zero = taken) and claims the rest. Mask pixels that fall outside
+    // the map are left as they are.
+    void claimPixels(uint8_t* map, uint32_t mapWidth, uint32_t mapHeight);
+
+    // Draws every piece of the chain through its mask.
+    void draw(Display& display) const;
+    // Joins the group led by other into this one and plays the glue sound (glue may be null). False,
+    // with nothing changed, when other is not a leader or is this piece.
+    bool join(Piece& other, Piece* pieces, uint32_t pieceCount, const SoundEffect* glue);
+
+    // Turns the group a quarter turn (counter-clockwise on the frame) about the leader's centre and
+    // keeps that centre on the frame.
+    void turnQuarter();
+    // Turns only this piece's pixels and mask and exchanges width and height.
+    void turnImageQuarter();
+};

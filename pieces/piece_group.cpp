@@ -1,0 +1,101 @@
+// Drawing a group through its leader, and joining the group of a neighbouring leader into it.
+#include "gfx/blit_table.h"
+#include "gfx/display.h"
+#include "pieces/piece.h"
+#include "platform/sound_effect.h"
+
+void Piece::draw(Display& display) const {
+    for (const Piece* p = this; p != nullptr; p = p->next) {
+        if (p->pixels == nullptr || p->mask == nullptr) continue;
+        display.blits->blitAlpha(display, static_cast<int32_t>(p->x), static_cast<int32_t>(p->y), p->width,
+                                 p->height, p->width, 0, 0, p->pixels, p->mask);
+    }
+}
+
+namespace {
+
+// An offset from g to a neighbour N, written into N's own list: the negated offset turned into N's
+// orientation by (N's rotation - g's rotation) quarter turns of (x, y) -> (y, -x).
+NeighbourOffset offsetSeenFrom(const NeighbourOffset& off, uint8_t gRotation, uint8_t nRotation) {
+    const int32_t t = static_cast<int32_t>(gRotation) - static_cast<int32_t>(nRotation);
+    switch (t) {
+        case 0:
+            return NeighbourOffset{-off.x, -off.y};
+        case 1:
+        case -3:
+            return NeighbourOffset{off.y, -off.x};
+        case 2:
+        case -2:
+            return NeighbourOffset{off.x, off.y};
+        default:
+            return NeighbourOffset{-off.y, off.x};
+    }
+}
+
+}  // namespace
+
+bool Piece::join(Piece& other, Piece* pieces, uint32_t pieceCount, const SoundEffect* glue) {
+    Piece& b = other;
+    if (!b.isLeader || &b == this) return false;
+    if (glue != nullptr) glue->play();
+
+    b.isLeader = false;
+    appendToChain(&b);
+    if (neighbourCapacity < neighbourCount + b.neighbourCount)
+        reserveNeighbours(static_cast<uint16_t>(neighbourCount + b.neighbourCount));
+
+    // Take b out of this list, keeping this group's expected offset to it. After a removal the scan
+    // goes on with the next place, so a second entry for b right behind the first stays.
+    const uint8_t bId = static_cast<uint8_t>(b.groupId);
+    NeighbourOffset toB{0.0f, 0.0f};
+    for (uint32_t i = 0; i < neighbourCount; ++i) {
+        if (neighbours[i] != bId) continue;
+        toB = neighbourOffsets[i];
+        for (uint32_t j = i + 1; j < neighbourCount; ++j) {
+            neighbours[j - 1] = neighbours[j];
+            neighbourOffsets[j - 1] = neighbourOffsets[j];
+        }
+        --neighbourCount;
+    }
+
+    // Take over b's neighbours, their offsets reached through b.
+    const uint32_t kept = neighbourCount;
+    uint32_t write = kept;
+    const uint8_t gId = static_cast<uint8_t>(groupId);
+    for (uint32_t m = 0; m < b.neighbourCount; ++m) {
+        const uint8_t q = b.neighbours[m];
+        if (q == gId) continue;
+        const NeighbourOffset off{b.neighbourOffsets[m].x + toB.x, b.neighbourOffsets[m].y + toB.y};
+        uint32_t e = 0;
+        while (e < kept && neighbours[e] != q) ++e;
+        if (e < kept) {
+            neighbourOffsets[e] = off;
+        } else if (write < neighbourCapacity) {
+            neighbours[write] = q;
+            neighbourOffsets[write] = off;
+            ++write;
+        }
+        if (q >= pieceCount) continue;
+        Piece& n = pieces[q];
+        for (uint32_t l = 0; l < n.neighbourCount; ++l)
+            if (n.neighbours[l] == bId) n.neighbourOffsets[l] = offsetSeenFrom(off, rotation, n.rotation);
+    }
+    neighbourCount = write;
+
+    for (uint32_t m = 0; m < b.neighbourCount; ++m) {
+        const uint8_t q = b.neighbours[m];
+        if (q >= pieceCount) continue;
+        Piece& n = pieces[q];
+        for (uint32_t l = 0; l < n.neighbourCount; ++l)
+            if (n.neighbours[l] == bId) n.neighbours[l] = gId;
+    }
+
+    const uint32_t absorbed = b.groupId;
+    for (uint32_t k = 0; k < pieceCount; ++k)
+        if (pieces[k].groupId == absorbed) pieces[k].groupId = groupId;
+
+    b.isLeader = false;
+    b.freeNeighbourLists();
+    isLeader = true;
+    return true;
+}

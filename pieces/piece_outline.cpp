@@ -1,0 +1,160 @@
+// Building a piece from its outline: the box measured over every outline point (control points
+// included), the outline drawn into the mask as straight runs and sampled cubic curves, and the interior
+// filled by scanning from each pixel.
+#include <cstring>
+#include <new>
+
+#include "pieces/cut_pattern.h"
+#include "pieces/piece.h"
+
+namespace {
+
+constexpr uint8_t kSolid = 255;
+constexpr int kCurveSamples = 201;
+
+// Segment s of an outline, in box coordinates.
+struct Segment {
+    int32_t x[4];
+    int32_t y[4];
+};
+
+int32_t min4(const int32_t (&v)[4]) {
+    int32_t m = v[0];
+    for (int i = 1; i < 4; ++i) m = v[i] < m ? v[i] : m;
+    return m;
+}
+
+int32_t max4(const int32_t (&v)[4]) {
+    int32_t m = v[0];
+    for (int i = 1; i < 4; ++i) m = v[i] > m ? v[i] : m;
+    return m;
+}
+
+// One coordinate of the cubic curve, rounded to 32-bit floats after every step in exactly this order:
+// the stored masks depend on it.
+float bezier(const int32_t (&v)[4], float t, float u, float t2, float t3) {
+    const float a = static_cast<float>(v[0]) * u;
+    const float b = (static_cast<float>(v[1]) * t) * 3.0f;
+    const float c = (static_cast<float>(v[2]) * t2) * 3.0f;
+    const float d = static_cast<float>(v[3]) * t3;
+    return ((a + b) * u + c) * u + d;
+}
+
+void drawSegment(uint8_t* mask, int32_t w, int32_t h, const Segment& s) {
+    const int32_t(&x)[4] = s.x;
+    const int32_t(&y)[4] = s.y;
+    if (x[0] == x[1] && x[2] == x[3] && y[0] == y[1] && y[1] == y[2] && y[2] == y[3]) {
+        const int32_t row = y[0] < h - 1 ? y[0] : h - 1;
+        const int32_t from = x[0] < x[2] ? x[0] : x[2];
+        const int32_t to = x[0] < x[2] ? x[2] : x[0];
+        for (int32_t col = from; col < to; ++col) mask[row * w + col] = kSolid;
+        return;
+    }
+    if (x[0] == x[1] && x[1] == x[2] && x[2] == x[3]) {
+        const int32_t col = x[0] < w - 1 ? x[0] : w - 1;
+        const int32_t from = min4(y);
+        const int32_t top = max4(y);
+        const int32_t to = top < h - 1 ? top : h - 1;
+        for (int32_t row = from; row <= to; ++row) mask[row * w + col] = kSolid;
+        return;
+    }
+    float t = 0.0f;
+    for (int i = 0; i < kCurveSamples; ++i) {
+        const float u = 1.0f - t;
+        const float t2 = t * t;
+        const float t3 = t2 * t;
+        float px = bezier(x, t, u, t2, t3);
+        float py = bezier(y, t, u, t2, t3);
+        if (static_cast<int32_t>(px) >= w) px = static_cast<float>(w - 1);
+        if (static_cast<int32_t>(py) >= h) py = static_cast<float>(h - 1);
+        int32_t col = static_cast<int32_t>(px);
+        int32_t row = static_cast<int32_t>(py);
+        // t ends a hair above 1, which can take a sample a hair below 0.
+        if (col < 0) col = 0;
+        if (row < 0) row = 0;
+        mask[row * w + col] = kSolid;
+        t = t + 0.005f;
+    }
+}
+
+// A 0 byte inside the box becomes solid when a solid byte lies to its right, left, above and below it,
+// and the row halfway between the solid bytes above and below has non-zero bytes on both sides of its
+// column. Bytes filled here count as solid for every later test. The outermost rows and columns are
+// never filled.
+void fillInterior(uint8_t* mask, int32_t w, int32_t h) {
+    for (int32_t yy = 1; yy < h - 1; ++yy) {
+        uint8_t* row = mask + yy * w;
+        for (int32_t xx = 1; xx < w - 1; ++xx) {
+            if (row[xx] != 0) continue;
+            int32_t c = xx + 1;
+            while (c < w - 1 && row[c] != kSolid) ++c;
+            if (row[c] != kSolid) continue;
+            c = xx - 1;
+            while (c > 0 && row[c] != kSolid) --c;
+            if (row[c] != kSolid) continue;
+            int32_t up = yy - 1;
+            while (up > 0 && mask[up * w + xx] != kSolid) --up;
+            if (mask[up * w + xx] != kSolid) continue;
+            int32_t down = yy + 1;
+            while (down < h - 1 && mask[down * w + xx] != kSolid) ++down;
+            if (mask[down * w + xx] != kSolid) continue;
+            const uint8_t* middle = mask + ((up + down) / 2) * w;
+            c = xx - 1;
+            while (c > 0 && middle[c] == 0) --c;
+            if (middle[c] == 0) continue;
+            c = xx + 1;
+            while (c < w - 1 && middle[c] == 0) ++c;
+            if (middle[c] == 0) continue;
+            row[xx] = kSolid;
+        }
+    }
+}
+
+}  // namespace
+
+void Piece::buildFromPoints(uint32_t n, const OutlinePoint* points) {
+    float minX = 10000.0f, minY = 10000.0f;
+    float maxX = -10000.0f, maxY = -10000.0f;
+    for (uint32_t i = 0; i < n; ++i) {
+        const float px = static_cast<float>(points[i].x);
+        const float py = static_cast<float>(points[i].y);
+        if (px > maxX) maxX = px;
+        if (px < minX) minX = px;
+        if (py > maxY) maxY = py;
+        if (py < minY) minY = py;
+    }
+    if (n == 0) minX = minY = maxX = maxY = 0.0f;
+    x = minX;
+    y = minY;
+    // Outline points are 16-bit, so the box is at most 65535 wide and high.
+    const int32_t w = static_cast<int32_t>(maxX - minX);
+    const int32_t h = static_cast<int32_t>(maxY - minY);
+    baseWidth = static_cast<int16_t>(w);
+    baseHeight = static_cast<int16_t>(h);
+    width = static_cast<uint16_t>(w);
+    height = static_cast<uint16_t>(h);
+    centreX = (minX + maxX) * 0.5f;
+    centreY = (minY + maxY) * 0.5f;
+
+    delete[] mask;
+    const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
+    mask = new (std::nothrow) uint8_t[size];
+    if (mask == nullptr) return;
+    if (n == kRectPointsPerPiece) {
+        std::memset(mask, kSolid, size);
+        return;
+    }
+    std::memset(mask, 0, size);
+    // An outline that collapsed to a line or a point has no bytes to draw into.
+    if (w == 0 || h == 0) return;
+    for (uint32_t s = 0; 3 * s + 3 < n; ++s) {
+        Segment segment;
+        for (int i = 0; i < 4; ++i) {
+            const OutlinePoint& p = points[3 * s + i];
+            segment.x[i] = static_cast<int32_t>(static_cast<float>(p.x) - minX);
+            segment.y[i] = static_cast<int32_t>(static_cast<float>(p.y) - minY);
+        }
+        drawSegment(mask, w, h, segment);
+    }
+    fillInterior(mask, w, h);
+}
