@@ -121,13 +121,18 @@ void App::windowProcedure(const os::Message& message) {
 
 void App::quitByPlayer() { os::postQuit(0); }
 
-void App::routeStylus(uint32_t code, uint32_t position) {
-    uint32_t x = position & 0xFFFF;
-    uint32_t y = position >> 16;
+void App::mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const {
+    x = position & 0xFFFF;
+    y = position >> 16;
     if (display.flipped) {
         x = 240 - x;
         y = 320 - y;
     }
+}
+
+void App::routeStylus(uint32_t code, uint32_t position) {
+    uint32_t x, y;
+    mapStylus(position, x, y);
     switch (screenState) {
         case kScreenIntro:
             if (code == os::kMsgStylusDown) intro.frameCounter = 256;

@@ -43,6 +43,8 @@ struct App {
     void drawFrame();
     // The player asked to leave (the window's close button).
     void quitByPlayer();
+    // The frame point of a stylus message, mirrored when the screen is flipped.
+    void mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const;
 
 private:
     bool startUp();

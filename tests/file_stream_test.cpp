@@ -1,0 +1,194 @@
+// FileStream: asset paths, reading and writing, and the two BMP pixel readers on whole and short files.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/file_stream.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileStreamTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("tavorinex_fs_" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        setAssetFolder(folder.string());
+    }
+    void TearDown() override {
+        setAssetFolder("");
+        fs::remove_all(folder);
+    }
+    void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(folder / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    fs::path folder;
+};
+
+TEST_F(FileStreamTest, AssetPathIsTheFolderFollowedByTheName) {
+    EXPECT_EQ(assetPath("click.wav"), folder.string() + "/click.wav");
+    const fs::path before = fs::current_path();
+    fs::current_path(fs::temp_directory_path());
+    writeFile("a.bin", {1, 2, 3});
+    FileStream s;
+    EXPECT_TRUE(s.openRead("a.bin", false));
+    fs::current_path(before);
+}
+
+TEST_F(FileStreamTest, WithoutAnOverrideAssetsLieBesideTheExecutable) {
+    setAssetFolder("");
+    char exe[PATH_MAX] = {};
+    ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    const std::string expected = fs::path(exe).parent_path().string() + "/";
+    EXPECT_EQ(assetFolder(), expected);
+    EXPECT_EQ(assetPath("x.bmp"), expected + "x.bmp");
+}
+
+TEST_F(FileStreamTest, ReadCountsDownRemaining) {
+    writeFile("five.bin", {1, 2, 3, 4, 5});
+    FileStream s;
+    ASSERT_TRUE(s.openRead("five.bin", false));
+    EXPECT_EQ(s.remaining, 5u);
+    uint8_t buffer[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+    EXPECT_EQ(s.read(buffer, 3), 3);
+    EXPECT_EQ(s.remaining, 2u);
+    EXPECT_EQ(s.read(buffer, 8), 2);  // short read leaves the rest untouched
+    EXPECT_EQ(buffer[1], 5);
+    EXPECT_EQ(buffer[2], 3);
+    EXPECT_EQ(s.remaining, 0u);
+    EXPECT_EQ(s.read(buffer, 8), 0);
+}
+
+TEST_F(FileStreamTest, MissingFilesAndClosedStreams) {
+    FileStream s;
+    EXPECT_FALSE(s.openRead("missing.bin", false));
+    EXPECT_FALSE(s.openRead((folder / "missing.bin").string(), true));
+    EXPECT_FALSE(s.isOpen());
+    uint8_t b = 7;
+    EXPECT_EQ(s.read(&b, 1), 0);
+    EXPECT_EQ(b, 7);
+    EXPECT_EQ(s.write(&b, 1), 0);
+    s.close();
+    s.close();
+}
+
+TEST_F(FileStreamTest, PathsTooLongAreRefusedNotCut) {
+    const std::string longName(PATH_MAX, 'a');
+    FileStream s;
+    EXPECT_FALSE(s.openRead(longName, false));
+    EXPECT_FALSE(s.openWrite(longName, false));
+    EXPECT_EQ(assetPath(longName), "");
+}
+
+TEST_F(FileStreamTest, OpenWriteTruncates) {
+    writeFile("settings.dat", {1, 2, 3, 4, 5, 6, 7, 8});
+    {
+        FileStream s;
+        ASSERT_TRUE(s.openWrite("settings.dat", false));
+        EXPECT_EQ(s.remaining, 0u);
+        const uint8_t two[2] = {42, 43};
+        EXPECT_EQ(s.write(two, 2), 1);
+    }
+    EXPECT_EQ(fs::file_size(folder / "settings.dat"), 2u);
+}
+
+// A BMP-like file: 54 header bytes, then what the reader reads.
+std::vector<uint8_t> withHeader(const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> bytes(54, 0xEE);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+TEST_F(FileStreamTest, RgbRowsArePaddedAndBottomUp) {
+    struct Case {
+        uint32_t width;
+        uint32_t padding;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 0}}) {
+        SCOPED_TRACE(c.width);
+        std::vector<uint8_t> body;
+        // Bottom row white, top row pure green; padding bytes are junk.
+        for (int row = 0; row < 2; ++row) {
+            for (uint32_t x = 0; x < c.width; ++x) {
+                const uint8_t bgr[3] = {static_cast<uint8_t>(row ? 0 : 255), 255, static_cast<uint8_t>(row ? 0 : 255)};
+                body.insert(body.end(), bgr, bgr + 3);
+            }
+            body.insert(body.end(), c.padding, 0x77);
+        }
+        writeFile("p.bmp", withHeader(body));
+        FileStream s;
+        ASSERT_TRUE(s.openRead("p.bmp", false));
+        uint8_t header[54];
+        s.read(header, 54);
+        std::vector<uint16_t> pixels(c.width * 2, 0xAAAA);
+        s.readRgbPixels(pixels.data(), c.width, 2);
+        EXPECT_EQ(s.remaining, body.size());
+        for (uint32_t x = 0; x < c.width; ++x) {
+            EXPECT_EQ(pixels[x], 0x07C0);
+            EXPECT_EQ(pixels[c.width + x], 0xFFDF);
+        }
+    }
+}
+
+TEST_F(FileStreamTest, IndexedRowsUseTheWholePaletteAndPadToFour) {
+    for (uint32_t width : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(width);
+        std::vector<uint8_t> palette(1024, 0);
+        palette[4 * 1 + 2] = 255;  // entry 1 red
+        palette[4 * 255 + 0] = 255;  // entry 255 blue
+        const uint32_t stride = (width + 3) & ~3u;
+        std::vector<uint8_t> bytes(54, 0);
+        bytes.insert(bytes.end(), palette.begin(), palette.end());
+        bytes.resize(bytes.size() + 10, 0xCC);  // a gap before the pixel data
+        const uint32_t offset = static_cast<uint32_t>(bytes.size());
+        for (uint32_t x = 0; x < stride; ++x) bytes.push_back(x < width ? 1 : 0x55);    // bottom row
+        for (uint32_t x = 0; x < stride; ++x) bytes.push_back(x < width ? 255 : 0x55);  // top row
+        writeFile("i.bmp", bytes);
+        FileStream s;
+        ASSERT_TRUE(s.openRead("i.bmp", false));
+        uint8_t header[54];
+        s.read(header, 54);
+        std::vector<uint16_t> pixels(width * 2, 0xAAAA);
+        s.readIndexedPixels(pixels.data(), width, 2, offset);
+        for (uint32_t x = 0; x < width; ++x) {
+            EXPECT_EQ(pixels[x], 0x001F);
+            EXPECT_EQ(pixels[width + x], 0xF800);
+        }
+    }
+}
+
+TEST_F(FileStreamTest, ShortFilesGiveZeroPixelsNeverStrayReads) {
+    // Three rows of 2 pixels promised (8 bytes a row), one and a half rows present, bottom-up.
+    std::vector<uint8_t> rgb = {255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 0};
+    writeFile("short.bmp", withHeader(rgb));
+    FileStream s;
+    ASSERT_TRUE(s.openRead("short.bmp", false));
+    uint8_t header[54];
+    s.read(header, 54);
+    std::vector<uint16_t> pixels(6, 0xAAAA);
+    s.readRgbPixels(pixels.data(), 2, 3);
+    const uint16_t expected[6] = {0, 0, 0x001F, 0, 0xFFDF, 0xFFDF};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(pixels[i], expected[i]) << i;
+
+    std::vector<uint8_t> indexed(54, 0);
+    std::vector<uint8_t> palette(1024, 0xFF);  // every entry white
+    indexed.insert(indexed.end(), palette.begin(), palette.end());
+    indexed.push_back(7);  // one byte of a 4 x 2 picture
+    writeFile("short8.bmp", indexed);
+    ASSERT_TRUE(s.openRead("short8.bmp", false));
+    s.read(header, 54);
+    std::vector<uint16_t> idx(8, 0xAAAA);
+    s.readIndexedPixels(idx.data(), 4, 2, 54 + 1024);
+    const uint16_t expectedIdx[8] = {0, 0, 0, 0, 0xFFDF, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(idx[i], expectedIdx[i]) << i;
+}
+
+}  // namespace
