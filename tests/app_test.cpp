@@ -126,3 +126,29 @@ TEST(MainLoop, FlippedScreenMirrorsTheStylus) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every layout and pixel format shows the player the same picture (4:4:4 within its coarser steps).
+TEST(MainLoop, LayoutsAndFormatsLookTheSame) {
+    const std::vector<std::string> script = {"frames 30", "key 32", "frames 30"};
+    std::vector<std::vector<uint8_t>> pictures;
+    for (uint32_t flags : {0x80u, 0x200u}) {
+        for (auto pitches : {std::pair<int32_t, int32_t>{2, 480}, {-640, 2}}) {
+            headless::Config config;
+            config.formatFlags = flags;
+            config.xPitch = pitches.first;
+            config.yPitch = pitches.second;
+            runScript(script, config);
+            pictures.push_back(headless::landscapeRgb());
+        }
+    }
+    is444 = false;
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_EQ(pictures[2], pictures[3]);
+    ASSERT_EQ(pictures[0].size(), pictures[2].size());
+    for (size_t n = 0; n < pictures[0].size(); ++n)
+        ASSERT_LE(std::abs(int(pictures[0][n]) - int(pictures[2][n])), 17) << n;
+}
+
+}  // namespace

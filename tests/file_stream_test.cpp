@@ -1,6 +1,7 @@
 // FileStream: asset paths, reading and writing, and the two BMP pixel readers on whole and short files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -102,8 +103,8 @@ TEST_F(FileStreamTest, OpenWriteTruncates) {
 
 // A BMP-like file: 54 header bytes, then what the reader reads.
 std::vector<uint8_t> withHeader(const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> bytes(54, 0xEE);
-    bytes.insert(bytes.end(), body.begin(), body.end());
+    std::vector<uint8_t> bytes(54 + body.size(), 0xEE);
+    std::copy(body.begin(), body.end(), bytes.begin() + 54);
     return bytes;
 }
 

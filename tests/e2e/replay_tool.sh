@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The replay tool on both layouts and both pixel formats: same log, same pictures on either layout.
+. "$(dirname "$0")/common.bash"
+
+cat >"$WORK/script.txt" <<'SCRIPT'
+frames 50
+shot intro
+key 32
+frames 50
+shot menu
+SCRIPT
+
+for format in 565 444; do
+    for layout in standard rotated; do
+        home=$(make_home "$format-$layout")
+        mkdir -p "$WORK/shots-$format-$layout"
+        replay "$format-$layout" "$WORK/script.txt" --home "$home" --layout "$layout" --format "$format" \
+            --shots "$WORK/shots-$format-$layout" || fail "replay $format $layout exited $?"
+        grep -qx "exit 0" "$WORK/$format-$layout.log" || fail "no exit line for $format $layout"
+        grep -qx "state 1" "$WORK/$format-$layout.log" || fail "the main menu never showed ($format $layout)"
+        for shot in intro menu; do
+            [ -s "$WORK/shots-$format-$layout/$shot.png" ] || fail "no $shot.png for $format $layout"
+        done
+    done
+    for shot in intro menu; do
+        cmp -s "$WORK/shots-$format-standard/$shot.png" "$WORK/shots-$format-rotated/$shot.png" ||
+            fail "$shot differs between the layouts in $format"
+    done
+    cmp -s "$WORK/565-standard.log" "$WORK/$format-rotated.log" || fail "logs differ for $format"
+done
+
+# The display cannot be opened: one message, exit 0.
+home=$(make_home fail)
+replay fail "$WORK/script.txt" --home "$home" --fail-display || fail "--fail-display exited $?"
+[ "$(grep -c 'message "Failed to init GAPI" "Error" -> ok' "$WORK/fail.log")" = 1 ] || fail "GAPI message"
+grep -qx "exit 0" "$WORK/fail.log" || fail "no exit 0 after the display failed"
+
+# Bad arguments and bad scripts are refused before the game starts.
+echo "jump 3" >"$WORK/bad.txt"
+if replay bad "$WORK/bad.txt" --home "$home"; then fail "a bad script was accepted"; fi
+grep -q "line 1" "$WORK/bad.log" || fail "the bad line is not named"
+if replay noargs "$WORK/script.txt"; then fail "--home is required"; fi
+echo "replay tool: ok"
