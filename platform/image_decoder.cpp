@@ -1,0 +1,368 @@
+#include "platform/image_decoder.h"
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include <jerror.h>
+#include <jpeglib.h>
+#include <png.h>
+
+void DecodedBitmap::release() {
+    delete[] bits;
+    bits = nullptr;
+    width = 0;
+    height = 0;
+}
+
+namespace {
+
+// Progressive files with endless scans and huge coefficient buffers are refused instead of decoded.
+constexpr int kMaxJpegScans = 500;
+constexpr long kMaxJpegMemory = 512L << 20;
+
+// The file as the supplier hands it over, one piece at a time in the caller's buffer.
+struct ByteSource {
+    const ImageDecodeRequest* request;
+    uint32_t length = 0;  // bytes of the current piece
+    uint32_t position = 0;
+
+    // Fetches the next piece; false once the file has been delivered.
+    bool fill() {
+        position = 0;
+        length = request->supply(request->buffer, request->bufferSize, request->user);
+        if (length > request->bufferSize) length = request->bufferSize;
+        return length > 0;
+    }
+    const uint8_t* data() const { return request->buffer + position; }
+    uint32_t available() const { return length - position; }
+};
+
+enum class FileKind { Unknown, Jpeg, Png };
+
+FileKind sniff(const ByteSource& source) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const uint8_t* p = source.data();
+    if (source.available() >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) return FileKind::Jpeg;
+    if (source.available() >= 8 && std::memcmp(p, kPng, 8) == 0) return FileKind::Png;
+    return FileKind::Unknown;
+}
+
+// A top-down RGB picture, 3 bytes per pixel, no padding.
+struct RgbPicture {
+    uint8_t* rgb = nullptr;
+    uint32_t width = 0;
+    uint32_t height = 0;
+
+    RgbPicture() = default;
+    RgbPicture(const RgbPicture&) = delete;
+    RgbPicture& operator=(const RgbPicture&) = delete;
+    ~RgbPicture() { delete[] rgb; }
+
+    bool allocate(uint32_t w, uint32_t h) {
+        delete[] rgb;
+        rgb = new (std::nothrow) uint8_t[static_cast<size_t>(w) * h * 3];
+        width = w;
+        height = h;
+        return rgb != nullptr;
+    }
+};
+
+uint32_t scaledSize(uint32_t size, uint32_t percent) {
+    const uint64_t scaled = (static_cast<uint64_t>(size) * percent + 50) / 100;
+    if (scaled == 0) return 1;
+    return scaled > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(scaled);
+}
+
+bool fits(const ImageDecodeRequest& request, uint64_t width, uint64_t height) {
+    return width >= 1 && height >= 1 && width <= request.maxWidth && height <= request.maxHeight;
+}
+
+// --- JPEG --------------------------------------------------------------------------------------------
+
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegFail(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1);
+}
+
+// Corrupt data is reported as a warning and then patched over; a damaged picture counts as one that
+// cannot be decoded, so every warning but the harmless ones ends the decode.
+void jpegMessage(j_common_ptr cinfo, int level) {
+    if (level >= 0) return;
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM) return;
+    jpegFail(cinfo);
+}
+
+void jpegSilent(j_common_ptr) {}
+
+void jpegProgress(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor &&
+        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans) {
+        jpegFail(cinfo);
+    }
+}
+
+struct JpegSource {
+    jpeg_source_mgr manager;
+    ByteSource* bytes;
+};
+
+void jpegInitSource(j_decompress_ptr) {}
+void jpegTermSource(j_decompress_ptr) {}
+
+// A file that ends before the picture does is truncated, not padded with an invented end marker.
+boolean jpegFill(j_decompress_ptr cinfo) {
+    JpegSource* source = reinterpret_cast<JpegSource*>(cinfo->src);
+    if (!source->bytes->fill()) ERREXIT(cinfo, JERR_INPUT_EOF);
+    source->manager.next_input_byte = source->bytes->data();
+    source->manager.bytes_in_buffer = source->bytes->available();
+    return TRUE;
+}
+
+void jpegSkip(j_decompress_ptr cinfo, long count) {
+    if (count <= 0) return;
+    jpeg_source_mgr& manager = *cinfo->src;
+    size_t left = static_cast<size_t>(count);
+    while (left > manager.bytes_in_buffer) {
+        left -= manager.bytes_in_buffer;
+        jpegFill(cinfo);
+    }
+    manager.next_input_byte += left;
+    manager.bytes_in_buffer -= left;
+}
+
+// Everything that changes inside the setjmp frame lives here, outside that frame.
+struct JpegJob {
+    jpeg_decompress_struct cinfo;
+    JpegErrors errors;
+    JpegSource source;
+    jpeg_progress_mgr progress;
+    uint8_t* cmykRow = nullptr;
+};
+
+void setUpJpeg(JpegJob& job, ByteSource& bytes) {
+    job.cinfo.err = jpeg_std_error(&job.errors.manager);
+    job.errors.manager.error_exit = jpegFail;
+    job.errors.manager.emit_message = jpegMessage;
+    job.errors.manager.output_message = jpegSilent;
+    jpeg_create_decompress(&job.cinfo);
+    job.cinfo.mem->max_memory_to_use = kMaxJpegMemory;
+    job.progress.progress_monitor = jpegProgress;
+    job.cinfo.progress = &job.progress;
+    job.source.manager.init_source = jpegInitSource;
+    job.source.manager.fill_input_buffer = jpegFill;
+    job.source.manager.skip_input_data = jpegSkip;
+    job.source.manager.resync_to_restart = jpeg_resync_to_restart;
+    job.source.manager.term_source = jpegTermSource;
+    job.source.manager.next_input_byte = bytes.data();
+    job.source.manager.bytes_in_buffer = bytes.available();
+    job.source.bytes = &bytes;
+    job.cinfo.src = &job.source.manager;
+}
+
+// Adobe writes CMYK inverted (0 is full ink); other writers store plain ink amounts.
+void cmykToRgb(const uint8_t* cmyk, uint8_t* rgb, uint32_t width, bool inverted) {
+    for (uint32_t i = 0; i < width; ++i, cmyk += 4, rgb += 3) {
+        const uint32_t k = inverted ? cmyk[3] : 255u - cmyk[3];
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t v = inverted ? cmyk[c] : 255u - cmyk[c];
+            rgb[c] = static_cast<uint8_t>((v * k + 127) / 255);
+        }
+    }
+}
+
+bool runJpeg(JpegJob& job, const ImageDecodeRequest& request, RgbPicture* picture, uint32_t& width,
+             uint32_t& height) {
+    if (setjmp(job.errors.jump) != 0) return false;
+    jpeg_read_header(&job.cinfo, TRUE);
+    width = job.cinfo.image_width;
+    height = job.cinfo.image_height;
+    if (picture == nullptr) return true;
+
+    const uint32_t percent = request.scalePercent;
+    const uint32_t m = (8 * percent + 99) / 100;
+    job.cinfo.scale_num = m < 1 ? 1 : m > 16 ? 16 : m;
+    job.cinfo.scale_denom = 8;
+    const bool cmyk = job.cinfo.num_components == 4;
+    job.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_calc_output_dimensions(&job.cinfo);
+    if (!fits(request, job.cinfo.output_width, job.cinfo.output_height)) return false;
+    if (!picture->allocate(job.cinfo.output_width, job.cinfo.output_height)) return false;
+    if (cmyk) {
+        job.cmykRow = new (std::nothrow) uint8_t[static_cast<size_t>(picture->width) * 4];
+        if (job.cmykRow == nullptr) return false;
+    }
+    jpeg_start_decompress(&job.cinfo);
+    const size_t rowBytes = static_cast<size_t>(picture->width) * 3;
+    while (job.cinfo.output_scanline < job.cinfo.output_height) {
+        uint8_t* row = picture->rgb + job.cinfo.output_scanline * rowBytes;
+        JSAMPROW target = cmyk ? job.cmykRow : row;
+        if (jpeg_read_scanlines(&job.cinfo, &target, 1) != 1) return false;
+        if (cmyk) cmykToRgb(job.cmykRow, row, picture->width, job.cinfo.saw_Adobe_marker);
+    }
+    jpeg_finish_decompress(&job.cinfo);
+    return true;
+}
+
+bool decodeJpeg(ByteSource& bytes, const ImageDecodeRequest& request, RgbPicture* picture,
+                uint32_t& width, uint32_t& height) {
+    JpegJob* job = new (std::nothrow) JpegJob();
+    if (job == nullptr) return false;
+    setUpJpeg(*job, bytes);
+    const bool ok = runJpeg(*job, request, picture, width, height);
+    jpeg_destroy_decompress(&job->cinfo);
+    delete[] job->cmykRow;
+    delete job;
+    return ok;
+}
+
+// --- PNG ---------------------------------------------------------------------------------------------
+
+[[noreturn]] void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarning(png_structp, png_const_charp) {}
+
+void pngRead(png_structp png, png_bytep destination, size_t count) {
+    ByteSource* bytes = static_cast<ByteSource*>(png_get_io_ptr(png));
+    while (count > 0) {
+        if (bytes->available() == 0 && !bytes->fill()) png_error(png, "The file ends inside the picture.");
+        const size_t piece = count < bytes->available() ? count : bytes->available();
+        std::memcpy(destination, bytes->data(), piece);
+        bytes->position += static_cast<uint32_t>(piece);
+        destination += piece;
+        count -= piece;
+    }
+}
+
+struct PngJob {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_bytep* rows = nullptr;
+};
+
+bool runPng(PngJob& job, const ImageDecodeRequest& request, ByteSource& bytes, RgbPicture* picture,
+            uint32_t& width, uint32_t& height) {
+    if (setjmp(png_jmpbuf(job.png)) != 0) return false;
+    png_set_read_fn(job.png, &bytes, pngRead);
+    png_set_user_limits(job.png, request.maxWidth, request.maxHeight);
+    png_read_info(job.png, job.info);
+    width = png_get_image_width(job.png, job.info);
+    height = png_get_image_height(job.png, job.info);
+    if (picture == nullptr) return true;
+    if (!fits(request, width, height)) return false;
+
+    png_set_expand(job.png);
+    png_set_strip_16(job.png);
+    png_set_strip_alpha(job.png);
+    png_set_gray_to_rgb(job.png);
+    png_set_interlace_handling(job.png);
+    png_read_update_info(job.png, job.info);
+    if (png_get_rowbytes(job.png, job.info) != static_cast<size_t>(width) * 3) return false;
+    if (!picture->allocate(width, height)) return false;
+    job.rows = new (std::nothrow) png_bytep[height];
+    if (job.rows == nullptr) return false;
+    for (uint32_t y = 0; y < height; ++y) job.rows[y] = picture->rgb + static_cast<size_t>(y) * width * 3;
+    png_read_image(job.png, job.rows);
+    png_read_end(job.png, nullptr);
+    return true;
+}
+
+bool decodePng(ByteSource& bytes, const ImageDecodeRequest& request, RgbPicture* picture,
+               uint32_t& width, uint32_t& height) {
+    PngJob job;
+    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarning);
+    if (job.png == nullptr) return false;
+    job.info = png_create_info_struct(job.png);
+    const bool ok = job.info != nullptr && runPng(job, request, bytes, picture, width, height);
+    png_destroy_read_struct(&job.png, &job.info, nullptr);
+    delete[] job.rows;
+    return ok;
+}
+
+// --- Area average -----------------------------------------------------------------------------------
+
+// Output sample i covers the source interval [i * from, (i + 1) * from) measured in units of 1 / to;
+// every source sample that overlaps it counts with the length of the overlap.
+void averageLine(const uint8_t* in, ptrdiff_t inStep, uint32_t from, uint8_t* out, ptrdiff_t outStep,
+                 uint32_t to) {
+    for (uint32_t i = 0; i < to; ++i) {
+        const uint64_t lo = static_cast<uint64_t>(i) * from, hi = lo + from;
+        uint64_t sum = 0;
+        for (uint64_t k = lo / to; k * to < hi && k < from; ++k) {
+            const uint64_t a = k * to > lo ? k * to : lo;
+            const uint64_t b = (k + 1) * to < hi ? (k + 1) * to : hi;
+            sum += (b - a) * in[static_cast<ptrdiff_t>(k) * inStep];
+        }
+        out[static_cast<ptrdiff_t>(i) * outStep] = static_cast<uint8_t>((sum + from / 2) / from);
+    }
+}
+
+// Reduces (or enlarges) the top-down RGB picture to width x height and stores it as the bitmap:
+// rows bottom-up, blue, green, red.
+bool storeBitmap(const RgbPicture& picture, uint32_t width, uint32_t height, DecodedBitmap& out) {
+    out.release();
+    const uint32_t rowBytes = width * 3 + width % 4;
+    out.bits = new (std::nothrow) uint8_t[static_cast<size_t>(rowBytes) * height]();
+    if (out.bits == nullptr) return false;
+    out.width = width;
+    out.height = height;
+    RgbPicture across;
+    if (!across.allocate(width, picture.height)) {
+        out.release();
+        return false;
+    }
+    for (uint32_t y = 0; y < picture.height; ++y) {
+        const uint8_t* in = picture.rgb + static_cast<size_t>(y) * picture.width * 3;
+        uint8_t* row = across.rgb + static_cast<size_t>(y) * width * 3;
+        for (int c = 0; c < 3; ++c) averageLine(in + c, 3, picture.width, row + c, 3, width);
+    }
+    const ptrdiff_t columnStep = static_cast<ptrdiff_t>(width) * 3;
+    for (uint32_t x = 0; x < width; ++x) {
+        // Bitmap row 0 is the bottom row: write the column from the top row down with a negative step.
+        uint8_t* top = out.bits + static_cast<size_t>(height - 1) * rowBytes + static_cast<size_t>(x) * 3;
+        for (int c = 0; c < 3; ++c) {
+            averageLine(across.rgb + static_cast<size_t>(x) * 3 + c, columnStep, picture.height,
+                        top + (2 - c), -static_cast<ptrdiff_t>(rowBytes), height);
+        }
+    }
+    return true;
+}
+
+bool decodeAny(const ImageDecodeRequest& request, RgbPicture* picture, uint32_t& width,
+               uint32_t& height) {
+    if (request.buffer == nullptr || request.bufferSize == 0 || request.supply == nullptr) return false;
+    ByteSource bytes{&request};
+    if (!bytes.fill()) return false;
+    switch (sniff(bytes)) {
+        case FileKind::Jpeg: return decodeJpeg(bytes, request, picture, width, height);
+        case FileKind::Png: return decodePng(bytes, request, picture, width, height);
+        case FileKind::Unknown: break;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool decodeImage(const ImageDecodeRequest& request, DecodedBitmap& out) {
+    out.release();
+    if (request.scalePercent == 0) return false;
+    RgbPicture picture;
+    uint32_t width = 0, height = 0;
+    if (!decodeAny(request, &picture, width, height)) return false;
+    const uint32_t outWidth = scaledSize(width, request.scalePercent);
+    const uint32_t outHeight = scaledSize(height, request.scalePercent);
+    if (!fits(request, outWidth, outHeight)) return false;
+    return storeBitmap(picture, outWidth, outHeight, out);
+}
+
+bool readImageSize(const ImageDecodeRequest& request, uint32_t& width, uint32_t& height) {
+    width = 0;
+    height = 0;
+    return decodeAny(request, nullptr, width, height);
+}

@@ -1,0 +1,45 @@
+// The picture decoder: JPEG (libjpeg-turbo) and PNG (libpng), told apart by the file's first bytes,
+// delivering a 24-bit bottom-up bitmap at a scale in percent. The file reaches the decoder in pieces
+// through a supplier function, never by name, so both backends share it.
+#pragma once
+
+#include <cstdint>
+
+// A decoded picture: rows bottom-up, 3 bytes per pixel in the order blue, green, red, every row padded
+// to a multiple of 4 bytes. It owns its bits.
+struct DecodedBitmap {
+    uint8_t* bits = nullptr;
+    uint32_t width = 0;
+    uint32_t height = 0;
+
+    DecodedBitmap() = default;
+    DecodedBitmap(const DecodedBitmap&) = delete;
+    DecodedBitmap& operator=(const DecodedBitmap&) = delete;
+    ~DecodedBitmap() { release(); }
+
+    void release();
+    uint32_t rowBytes() const { return width * 3 + width % 4; }
+};
+
+// Fills buffer with up to `count` further bytes of the file; 0 once the file has been delivered.
+using ImageDataSupplier = uint32_t (*)(uint8_t* buffer, uint32_t count, void* user);
+
+struct ImageDecodeRequest {
+    uint8_t* buffer = nullptr;  // the caller's buffer that receives the pieces of the file
+    uint32_t bufferSize = 0;
+    uint32_t scalePercent = 100;
+    uint32_t maxWidth = 10000;
+    uint32_t maxHeight = 10000;
+    ImageDataSupplier supply = nullptr;
+    void* user = nullptr;
+};
+
+// Decodes the whole file. The result is round(size x scalePercent / 100) in each direction (at least
+// 1): JPEG decodes at the smallest DCT scale M/8 at or above the request and an area average reduces
+// the rest; PNG decodes in full and is averaged. False, with `out` empty, for a file that is neither
+// JPEG nor PNG, is damaged or truncated, uses a variant the decoder does not handle, or whose full or
+// scaled size exceeds the request's largest width or height.
+bool decodeImage(const ImageDecodeRequest& request, DecodedBitmap& out);
+
+// Reads only as much of the file as it takes to learn the picture's size at 100 %.
+bool readImageSize(const ImageDecodeRequest& request, uint32_t& width, uint32_t& height);
