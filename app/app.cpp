@@ -34,7 +34,11 @@ bool App::startUp() {
     is444 = (display.properties.formatFlags & os::kFormat444) != 0;
     help.loadPictures();
     loadAllSounds(sounds);
+    figureMasks.load();
     selectBlitTable(display, display.properties.xPitch == 2 && display.properties.yPitch == 480);
+    progressBar.load();
+    loadImage(curl, "curl.bmp");
+    loadImage(filledCurl, "filled_curl.bmp");
     mainMenu.load();
     options.load();
     gameMenu.init();

@@ -5,9 +5,12 @@
 #include <cstdint>
 
 #include "app/intro.h"
+#include "app/progress_bar.h"
 #include "app/screen_state.h"
 #include "game/game_menu.h"
 #include "gfx/display.h"
+#include "gfx/figure_masks.h"
+#include "gfx/image.h"
 #include "platform/os.h"
 #include "platform/sound_effect.h"
 #include "screens/help_screen.h"
@@ -24,6 +27,13 @@ struct App {
     GameMenu gameMenu;
     HelpScreen help;
     SoundEffect sounds[kSoundCount];
+    ProgressBar progressBar;
+    FigureMasks figureMasks;
+
+    // Owned by the entry point: the check boxes lent to the main menu and the options screen, and the
+    // intro.
+    Image curl;
+    Image filledCurl;
     Intro intro;
 
     int32_t screenState = kScreenIntro;
