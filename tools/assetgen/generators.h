@@ -1,0 +1,25 @@
+// The parts of the asset generator; each writes its files into the given folder.
+#pragma once
+
+#include <string>
+
+#include "tools/assetgen/raster.h"
+
+namespace assetgen {
+
+// The menus' background and text colours (5:6:5 0x1111 and 0xEF07).
+Rgb menuBackground();
+Rgb menuText();
+
+bool saveAsset(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes);
+
+bool makeUiPictures(const std::string& folder);
+bool makeWordPictures(const std::string& folder);
+bool makeFontStrip(const std::string& folder);
+bool makeFigures(const std::string& folder);
+bool makeSounds(const std::string& folder);
+bool makePresetPictures(const std::string& folder, const std::string& photoFolder);
+
+bool writeContactSheet(const std::string& assetFolder, const std::string& pngPath);
+
+}  // namespace assetgen
