@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
+#include <algorithm>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -288,23 +290,32 @@ bool decodePng(ByteSource& bytes, const ImageDecodeRequest& request, RgbPicture*
 // --- Area average -----------------------------------------------------------------------------------
 
 // Output sample i covers the source interval [i * from, (i + 1) * from) measured in units of 1 / to;
-// every source sample that overlaps it counts with the length of the overlap.
-void averageLine(const uint8_t* in, ptrdiff_t inStep, uint32_t from, uint8_t* out, ptrdiff_t outStep,
-                 uint32_t to) {
-    for (uint32_t i = 0; i < to; ++i) {
-        const uint64_t lo = static_cast<uint64_t>(i) * from, hi = lo + from;
-        uint64_t sum = 0;
-        for (uint64_t k = lo / to; k * to < hi && k < from; ++k) {
-            const uint64_t a = k * to > lo ? k * to : lo;
-            const uint64_t b = (k + 1) * to < hi ? (k + 1) * to : hi;
-            sum += (b - a) * in[static_cast<ptrdiff_t>(k) * inStep];
-        }
-        out[static_cast<ptrdiff_t>(i) * outStep] = static_cast<uint8_t>((sum + from / 2) / from);
-    }
-}
+// every source sample that overlaps it counts with the length of the overlap, so the weights of one
+// output sample add up to `from`.
+struct AreaTaps {
+    std::vector<uint32_t> first;   // first source sample of each output sample
+    std::vector<uint32_t> offset;  // where its weights start in `weights`
+    std::vector<uint32_t> weights;
+    uint32_t from = 0;
 
-// Reduces (or enlarges) the top-down RGB picture to width x height and stores it as the bitmap:
-// rows bottom-up, blue, green, red.
+    AreaTaps(uint32_t fromSize, uint32_t to) : first(to), offset(to + 1), from(fromSize) {
+        for (uint32_t i = 0; i < to; ++i) {
+            const uint64_t lo = static_cast<uint64_t>(i) * from, hi = lo + from;
+            first[i] = static_cast<uint32_t>(lo / to);
+            offset[i] = static_cast<uint32_t>(weights.size());
+            for (uint64_t k = first[i]; k * to < hi && k < from; ++k) {
+                const uint64_t a = k * to > lo ? k * to : lo;
+                const uint64_t b = (k + 1) * to < hi ? (k + 1) * to : hi;
+                weights.push_back(static_cast<uint32_t>(b - a));
+            }
+        }
+        offset[to] = static_cast<uint32_t>(weights.size());
+    }
+    uint8_t average(uint64_t sum) const { return static_cast<uint8_t>((sum + from / 2) / from); }
+};
+
+// Scales the top-down RGB picture to width x height by area averaging (across, then down) and stores
+// it as the bitmap: rows bottom-up, blue, green, red.
 bool storeBitmap(const RgbPicture& picture, uint32_t width, uint32_t height, DecodedBitmap& out) {
     out.release();
     const uint32_t rowBytes = width * 3 + width % 4;
@@ -312,23 +323,53 @@ bool storeBitmap(const RgbPicture& picture, uint32_t width, uint32_t height, Dec
     if (out.bits == nullptr) return false;
     out.width = width;
     out.height = height;
-    RgbPicture across;
-    if (!across.allocate(width, picture.height)) {
+    const size_t inRow = static_cast<size_t>(picture.width) * 3, outRow = static_cast<size_t>(width) * 3;
+    auto bitmapRow = [&](uint32_t y) { return out.bits + static_cast<size_t>(height - 1 - y) * rowBytes; };
+
+    if (width == picture.width && height == picture.height) {
+        for (uint32_t y = 0; y < height; ++y) {
+            const uint8_t* in = picture.rgb + y * inRow;
+            uint8_t* row = bitmapRow(y);
+            for (size_t x = 0; x < outRow; x += 3) {
+                row[x] = in[x + 2];
+                row[x + 1] = in[x + 1];
+                row[x + 2] = in[x];
+            }
+        }
+        return true;
+    }
+
+    const AreaTaps across(picture.width, width), down(picture.height, height);
+    RgbPicture narrowed;
+    if (!narrowed.allocate(width, picture.height)) {
         out.release();
         return false;
     }
     for (uint32_t y = 0; y < picture.height; ++y) {
-        const uint8_t* in = picture.rgb + static_cast<size_t>(y) * picture.width * 3;
-        uint8_t* row = across.rgb + static_cast<size_t>(y) * width * 3;
-        for (int c = 0; c < 3; ++c) averageLine(in + c, 3, picture.width, row + c, 3, width);
+        const uint8_t* in = picture.rgb + y * inRow;
+        uint8_t* row = narrowed.rgb + y * outRow;
+        for (uint32_t i = 0; i < width; ++i) {
+            uint64_t sum[3] = {0, 0, 0};
+            const uint8_t* source = in + static_cast<size_t>(across.first[i]) * 3;
+            for (uint32_t t = across.offset[i]; t < across.offset[i + 1]; ++t, source += 3) {
+                for (int c = 0; c < 3; ++c) sum[c] += static_cast<uint64_t>(across.weights[t]) * source[c];
+            }
+            for (int c = 0; c < 3; ++c) row[i * 3 + c] = across.average(sum[c]);
+        }
     }
-    const ptrdiff_t columnStep = static_cast<ptrdiff_t>(width) * 3;
-    for (uint32_t x = 0; x < width; ++x) {
-        // Bitmap row 0 is the bottom row: write the column from the top row down with a negative step.
-        uint8_t* top = out.bits + static_cast<size_t>(height - 1) * rowBytes + static_cast<size_t>(x) * 3;
-        for (int c = 0; c < 3; ++c) {
-            averageLine(across.rgb + static_cast<size_t>(x) * 3 + c, columnStep, picture.height,
-                        top + (2 - c), -static_cast<ptrdiff_t>(rowBytes), height);
+    std::vector<uint64_t> sums(outRow);
+    for (uint32_t y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        uint32_t k = down.first[y];
+        for (uint32_t t = down.offset[y]; t < down.offset[y + 1]; ++t, ++k) {
+            const uint8_t* in = narrowed.rgb + k * outRow;
+            for (size_t x = 0; x < outRow; ++x) sums[x] += static_cast<uint64_t>(down.weights[t]) * in[x];
+        }
+        uint8_t* row = bitmapRow(y);
+        for (size_t x = 0; x < outRow; x += 3) {
+            row[x] = down.average(sums[x + 2]);
+            row[x + 1] = down.average(sums[x + 1]);
+            row[x + 2] = down.average(sums[x]);
         }
     }
     return true;

@@ -1,0 +1,132 @@
+// The blitters over a realistic frame of puzzle pieces, and decoding a large photograph into a puzzle
+// picture.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gfx/blit_table.h"
+#include "gfx/display.h"
+#include "gfx/image.h"
+#include "gfx/picture_decoding.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+// Sprites shaped like pieces with round knobs: alpha 255 inside, 0 outside, curved edges.
+struct Sprite {
+    static constexpr int32_t kSize = 64;
+    std::vector<uint16_t> pixels = std::vector<uint16_t>(kSize * kSize);
+    std::vector<uint8_t> alpha = std::vector<uint8_t>(kSize * kSize);
+
+    explicit Sprite(int seed) {
+        for (int32_t y = 0; y < kSize; ++y) {
+            for (int32_t x = 0; x < kSize; ++x) {
+                const int32_t n = y * kSize + x;
+                pixels[n] = static_cast<uint16_t>(n * 2654435761u >> 16) ^ static_cast<uint16_t>(seed);
+                const bool body = x >= 12 && x < 52 && y >= 12 && y < 52;
+                const int32_t kx = x - 32, ky = y - 6, lx = x - 6, ly = y - 32;
+                const bool knobs = kx * kx + ky * ky < 64 || lx * lx + ly * ly < 64;
+                const int32_t hx = x - 58, hy = y - 32;  // a socket cut into the right edge
+                const bool socket = hx * hx + hy * hy < 81;
+                alpha[n] = (body || knobs) && !socket ? 255 : 0;
+            }
+        }
+    }
+};
+
+struct Frame {
+    Display display;
+    std::vector<Sprite> sprites;
+    std::vector<std::pair<int32_t, int32_t>> places;
+
+    Frame() {
+        headless::reset(headless::Config());
+        openDisplay(display);
+        selectBlitTable(display, true);
+        fillBackBuffer(display, 0x1111);
+        // 49 sprites of 64 x 64 (about 200 000 source pixels), overlapping and some across the edges.
+        for (int i = 0; i < 49; ++i) {
+            sprites.emplace_back(i);
+            places.emplace_back((i % 7) * 38 - 12, (i / 7) * 50 - 10);
+        }
+    }
+};
+
+void BM_BlitAlphaFrame(benchmark::State& state) {
+    Frame frame;
+    const BlitTable& t = *frame.display.blits;
+    for (auto _ : state) {
+        for (size_t i = 0; i < frame.sprites.size(); ++i) {
+            const Sprite& s = frame.sprites[i];
+            t.blitAlpha(frame.display, frame.places[i].first, frame.places[i].second, Sprite::kSize,
+                        Sprite::kSize, Sprite::kSize, 0, 0, s.pixels.data(), s.alpha.data());
+        }
+        benchmark::DoNotOptimize(frame.display.backBuffer[1000]);
+    }
+    state.SetItemsProcessed(state.iterations() * 49 * Sprite::kSize * Sprite::kSize);
+}
+BENCHMARK(BM_BlitAlphaFrame);
+
+void BM_BlitOpaqueFrame(benchmark::State& state) {
+    Frame frame;
+    const BlitTable& t = *frame.display.blits;
+    for (auto _ : state) {
+        for (size_t i = 0; i < frame.sprites.size(); ++i) {
+            const Sprite& s = frame.sprites[i];
+            t.blitOpaque(frame.display, frame.places[i].first, frame.places[i].second, Sprite::kSize,
+                         Sprite::kSize, Sprite::kSize, 0, 0, s.pixels.data());
+        }
+        benchmark::DoNotOptimize(frame.display.backBuffer[1000]);
+    }
+    state.SetItemsProcessed(state.iterations() * 49 * Sprite::kSize * Sprite::kSize);
+}
+BENCHMARK(BM_BlitOpaqueFrame);
+
+void BM_BlitAlphaFrameGeneric(benchmark::State& state) {
+    headless::Config config;
+    config.xPitch = -640;
+    config.yPitch = 2;
+    Frame frame;
+    headless::reset(config);
+    closeDisplay(frame.display);
+    openDisplay(frame.display);
+    selectBlitTable(frame.display, false);
+    const BlitTable& t = *frame.display.blits;
+    for (auto _ : state) {
+        for (size_t i = 0; i < frame.sprites.size(); ++i) {
+            const Sprite& s = frame.sprites[i];
+            t.blitAlpha(frame.display, frame.places[i].first, frame.places[i].second, Sprite::kSize,
+                        Sprite::kSize, Sprite::kSize, 0, 0, s.pixels.data(), s.alpha.data());
+        }
+        benchmark::DoNotOptimize(frame.display.backBuffer[1000]);
+    }
+    state.SetItemsProcessed(state.iterations() * 49 * Sprite::kSize * Sprite::kSize);
+}
+BENCHMARK(BM_BlitAlphaFrameGeneric);
+
+void BM_DecodePuzzlePicture1600x1200(benchmark::State& state) {
+    const std::string path = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_1600x1200.jpg";
+    for (auto _ : state) {
+        Image picture;
+        if (!decodeWithLibrary(picture, path, true, PictureUse::Puzzle)) {
+            state.SkipWithError("the picture cannot be decoded");
+            break;
+        }
+        benchmark::DoNotOptimize(picture.pixels);
+    }
+}
+BENCHMARK(BM_DecodePuzzlePicture1600x1200)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeCataloguePicture1600x1200(benchmark::State& state) {
+    const std::string path = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_1600x1200.jpg";
+    for (auto _ : state) {
+        Image entry;
+        decodeWithLibrary(entry, path, true, PictureUse::Catalogue);
+        benchmark::DoNotOptimize(entry.thumbnail);
+    }
+}
+BENCHMARK(BM_DecodeCataloguePicture1600x1200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
