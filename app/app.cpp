@@ -41,7 +41,7 @@ bool App::startUp() {
     loadImage(filledCurl, "filled_curl.bmp");
     mainMenu.load();
     options.load();
-    gameMenu.init();
+    gameMenu.init(display, progressBar, sounds, &screenState);
     lastFrameStamp = os::tickCount();
     if (screenState == kScreenIntro) intro.prepare(*this);
     return true;
@@ -123,7 +123,7 @@ void App::windowProcedure(const os::Message& message) {
     }
 }
 
-void App::quitByPlayer() { os::postQuit(0); }
+void App::quitByPlayer() { gameMenu.quitGame(); }
 
 void App::mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const {
     x = position & 0xFFFF;

@@ -1,12 +1,72 @@
+// The game screen: it owns the board, draws the puzzle every frame and takes every stylus and key event
+// while the game is shown. Its own visible part is a small menu at the frame's top-left corner: a tab
+// that opens a strip of items for the background colour, the hint picture, going back to the main
+// menu, hiding the window and quitting. While the menu is open the screen behind it is dimmed and the
+// pieces do not react.
 #pragma once
 
 #include <cstdint>
 
-struct Display;
+#include "game/puzzle_board.h"
+#include "gfx/image.h"
+#include "platform/sound_effect.h"
+#include "screens/button.h"
 
-// Placeholder until the screen is built: loads nothing and shows the menus' background.
+struct Display;
+struct ProgressBar;
+
+// What onMenuTap reports.
+enum : int32_t {
+    kMenuNothing = -1,
+    kMenuQuit = 2,
+    kMenuActed = 11,
+    kMenuHintToggled = 20,
+};
+
+constexpr uint16_t kDefaultBackground = 0x1111;
+
 struct GameMenu {
-    void init() {}
+    Image closedImage;
+    Image openImage;
+    Image* currentImage = &closedImage;
+    Button abortArea;
+    Button minimiseArea;
+    Button colourArea;
+    Button hintArea;
+    Button quitArea;
+    Button toggleArea;
+    bool isOpen = false;
+    uint16_t chosenColour = kDefaultBackground;  // 5:6:5 on every display
+    PuzzleBoard board;
+    uint16_t appliedColour = kDefaultBackground;
+    bool rotationEnabled = false;  // the rotate key turns pieces in this game
+
+    // Set by init: where the abort item switches the screen, the click sound, and what shows the
+    // progress of a new game.
+    int32_t* screenState = nullptr;
+    const SoundEffect* clickSound = nullptr;
+    Display* display = nullptr;
+    ProgressBar* progressBar = nullptr;
+
+    GameMenu() = default;
+    GameMenu(const GameMenu&) = delete;
+    GameMenu& operator=(const GameMenu&) = delete;
+
+    // Loads the two menu pictures, closes the menu, sets the areas, and gives the board what it shows
+    // and plays while a puzzle is set up and played.
+    void init(Display& display, ProgressBar& progressBar, const SoundEffect (&sounds)[kSoundCount],
+              int32_t* screenStateOfApp);
+    void toggle();
+    // The menu's own handling of a stylus up; every other message gives kMenuNothing.
+    int32_t onMenuTap(uint32_t code, int32_t x, int32_t y);
+    // 512 stylus move, 513 stylus down, 514 stylus up (frame point), 256 the rotate key.
+    void onInput(uint32_t code, int32_t x, int32_t y);
     void draw(Display& display);
-    void onInput(uint32_t code, uint32_t first, uint32_t second);
+    // Ends the program the way the quit item does: the board is given up and the quit message posted.
+    // Saving the puzzle comes first here once the game can be saved.
+    void quitGame();
+
+private:
+    void playClick() const;
+    void chooseBackground();
 };

@@ -1,0 +1,231 @@
+#include "game/puzzle_board.h"
+
+#include <new>
+
+#include "gfx/display.h"
+#include "gfx/image.h"
+#include "gfx/picture_decoding.h"
+#include "platform/file_stream.h"
+#include "platform/os.h"
+#include "platform/random.h"
+
+const uint8_t kDifficultyTable[kDifficultyCount][2] = {
+    {3, 3},   {3, 4},   {4, 4},   {5, 4},   {5, 5},   {5, 6},   {6, 6},   {7, 6},   {7, 7},
+    {7, 8},   {8, 8},   {8, 9},   {9, 9},   {9, 10},  {10, 10}, {11, 10}, {11, 11}, {12, 11},
+    {12, 12}, {13, 12}, {13, 13}, {13, 14}, {14, 14}, {15, 14}, {15, 15}, {16, 16},
+};
+
+namespace {
+
+// Piece numbers are kept in single bytes.
+constexpr uint32_t kMaxPieces = 256;
+
+// UTF-16 code units of a UTF-8 path: the size the path takes in the saved game.
+int32_t utf16Units(const std::string& text) {
+    int32_t units = 0;
+    for (const char c : text) {
+        const uint8_t b = static_cast<uint8_t>(c);
+        if ((b & 0xC0) == 0x80) continue;  // continuation byte
+        units += (b >= 0xF0) ? 2 : 1;      // four-byte sequences need a surrogate pair
+    }
+    return units;
+}
+
+bool decodePicture(const std::string& path, bool isFullPath, Image& decoded) {
+    if (path.find(".bmp") != std::string::npos)
+        return readBmpPicture(decoded, path, isFullPath, PictureUse::Puzzle);
+    return decodeWithLibrary(decoded, path, isFullPath, PictureUse::Puzzle);
+}
+
+// The unsigned spread step of one axis. A picture larger than the screen on that axis gets 0, so that
+// its pieces stay within reach instead of flying off by a wrapped step.
+uint32_t spreadStep(uint32_t screen, uint32_t picture, uint32_t cells) {
+    if (picture > screen || cells < 2) return 0;
+    return (screen - picture) / (cells - 1);
+}
+
+}  // namespace
+
+PuzzleBoard::PuzzleBoard() { seedRandom(os::tickCount()); }
+
+void PuzzleBoard::release() {
+    // Every piece gives back its own buffers as the block is destroyed.
+    delete[] pieces;
+    pieces = nullptr;
+    delete[] drawOrder;
+    drawOrder = nullptr;
+    picturePath.clear();
+    picturePathBytes = 0;
+    delete[] hintPicture;
+    hintPicture = nullptr;
+    delete[] picture;
+    picture = nullptr;
+    completed = false;
+}
+
+bool PuzzleBoard::allocatePieces() {
+    pieces = new (std::nothrow) Piece[pieceCount];
+    drawOrder = new (std::nothrow) Piece*[pieceCount];
+    if (pieces == nullptr || drawOrder == nullptr) {
+        delete[] pieces;
+        pieces = nullptr;
+        delete[] drawOrder;
+        drawOrder = nullptr;
+        return false;
+    }
+    for (uint32_t i = 0; i < pieceCount; ++i) drawOrder[i] = &pieces[i];
+    return true;
+}
+
+void PuzzleBoard::adoptPicture(uint16_t* pixels, uint16_t width, uint16_t height) {
+    delete[] picture;
+    picture = pixels;
+    pictureWidth = width;
+    pictureHeight = height;
+    cut.width = width;
+    cut.height = height;
+    const size_t count = static_cast<size_t>(width) * height;
+    if (is444) convertTo444(picture, static_cast<uint32_t>(count));
+    delete[] hintPicture;
+    hintPicture = new (std::nothrow) uint16_t[count];
+    if (hintPicture == nullptr) return;
+    // A quarter of the brightness; the mask drops the bits shifted into the next channel.
+    const uint16_t keep = is444 ? 0x0333 : 0x39E7;
+    for (size_t i = 0; i < count; ++i) hintPicture[i] = static_cast<uint16_t>((picture[i] >> 2) & keep);
+}
+
+bool PuzzleBoard::loadPicture(const std::string& path, bool isFullPath) {
+    Image decoded;
+    if (!decodePicture(path, isFullPath, decoded) || decoded.pixels == nullptr) return false;
+    adoptPicture(decoded.pixels, decoded.width, decoded.height);
+    decoded.pixels = nullptr;
+    return true;
+}
+
+void PuzzleBoard::showProgressValue(int32_t value) {
+    if (showProgress != nullptr) showProgress(progressContext, value);
+}
+
+bool PuzzleBoard::newGame(const std::string& path, uint8_t styleMask, bool rotation, bool isFullPath,
+                          uint32_t columns, uint32_t rows) {
+    // The fancy figures are not cut yet: such a game is cut in the curly style.
+    uint8_t style = styleMask;
+    if (style == kStyleFancy) style = kStyleCurly;
+    const uint64_t count = static_cast<uint64_t>(columns) * rows;
+    if (count == 0 || count > kMaxPieces) return false;
+
+    // The picture is decoded before the previous puzzle is given up, so that a picture that cannot be
+    // opened leaves that puzzle playable and saveable.
+    Image decoded;
+    if (!decodePicture(path, isFullPath, decoded) || decoded.pixels == nullptr) return false;
+
+    active = false;
+    release();
+    flags = static_cast<uint8_t>((rotation ? kRotationOn : 0) | style);
+    picturePath = isFullPath ? path : assetPath(path);
+    picturePathBytes = (utf16Units(picturePath) + 1) * 2;
+
+    pieceCount = static_cast<uint32_t>(count);
+    if (!allocatePieces()) return false;
+    adoptPicture(decoded.pixels, decoded.width, decoded.height);
+    decoded.pixels = nullptr;
+
+    if (style == kStyleRectangular) cut.cutRect(columns, rows);
+    else if (style == kStyleClassic) cut.cutClassic(columns, rows);
+    else cut.cutCurl(columns, rows);
+
+    showProgressValue(200);
+    float u = 0.0f;
+    const float s = 12.0f / (static_cast<float>(pieceCount) - 1.0f);
+    int32_t v = 0;
+    const uint32_t perPiece = static_cast<uint32_t>(cut.pointsPerPiece);
+    const int32_t pitch = 2 * pictureWidth;
+    for (uint32_t i = 0; i < pieceCount; ++i) {
+        Piece& piece = pieces[i];
+        const uint64_t first = static_cast<uint64_t>(i) * perPiece;
+        if (cut.points != nullptr && first + perPiece <= cut.pointCount)
+            piece.buildFromPoints(perPiece, cut.points + first);
+        const int32_t a = static_cast<int32_t>(u);
+        if (a > v) {
+            showProgressValue(190 - 10 * v);
+            v = a;
+        }
+        u = u + s;
+        // The clipped copy never reads outside the picture; the pixels it leaves 0 lie outside the mask.
+        piece.copyPixelsClipped(picture, pitch, pictureHeight);
+        piece.setGridNeighbours(i, columns, rows);
+    }
+
+    if (style == kStyleClassic || style == kStyleCurly) resolveOverlaps();
+    for (uint32_t i = 0; i < pieceCount; ++i) computeNeighbourOffsets(i);
+    if (rotation) turnAtRandom();
+    spread(columns, rows);
+    swapAtRandom();
+
+    delete[] picture;
+    picture = nullptr;
+    active = true;
+    return true;
+}
+
+void PuzzleBoard::computeNeighbourOffsets(uint32_t i) {
+    Piece& piece = pieces[i];
+    for (uint32_t k = 0; k < piece.neighbourCount; ++k) {
+        const uint32_t n = piece.neighbours[k];
+        if (n >= pieceCount) continue;
+        piece.neighbourOffsets[k] = NeighbourOffset{piece.centreX - pieces[n].centreX,
+                                                    piece.centreY - pieces[n].centreY};
+    }
+}
+
+void PuzzleBoard::resolveOverlaps() {
+    const size_t size = static_cast<size_t>(pictureWidth) * pictureHeight;
+    uint8_t* map = new (std::nothrow) uint8_t[size == 0 ? 1 : size]();
+    if (map == nullptr) return;
+    for (uint32_t i = 0; i < pieceCount; ++i) pieces[i].claimPixels(map, pictureWidth, pictureHeight);
+    delete[] map;
+}
+
+void PuzzleBoard::turnAtRandom() {
+    for (uint32_t i = 0; i < pieceCount; ++i) {
+        for (uint32_t n = 0;; ++n) {
+            const uint32_t r = (nextRandom() + i) % 5;
+            if (n >= r) break;
+            pieces[i].turnQuarter();
+        }
+    }
+}
+
+void PuzzleBoard::spread(uint32_t columns, uint32_t rows) {
+    const uint32_t stepX = spreadStep(240, pictureWidth, columns);
+    const uint32_t stepY = spreadStep(320, pictureHeight, rows);
+    for (uint32_t i = 0; i < pieceCount; ++i) {
+        Piece& piece = pieces[i];
+        int32_t dx = static_cast<int32_t>((i % columns) * stepX);
+        int32_t dy = static_cast<int32_t>((i / columns) * stepY);
+        const int32_t nx = dx + static_cast<int32_t>(piece.x);
+        const int32_t ny = dy + static_cast<int32_t>(piece.y);
+        // Keep every corner out of the closed game menu's tab.
+        if (nx < 13 && ny < 41) {
+            dx += 13;
+            dy += 41;
+        }
+        piece.moveBy(dx, dy);
+    }
+}
+
+void PuzzleBoard::swapAtRandom() {
+    for (uint32_t n = 0; n < pieceCount; ++n) {
+        Piece& a = pieces[randomMod(pieceCount)];
+        Piece& b = pieces[randomMod(pieceCount)];
+        const int32_t dx = static_cast<int16_t>(static_cast<int32_t>(b.x)) - static_cast<int16_t>(static_cast<int32_t>(a.x));
+        const int32_t dy = static_cast<int16_t>(static_cast<int32_t>(b.y)) - static_cast<int16_t>(static_cast<int32_t>(a.y));
+        a.moveBy(dx, dy);
+        b.moveBy(-dx, -dy);
+    }
+}
+
+void reportUnreadablePicture(const std::string& path) {
+    const std::string text = "The picture \"" + path + "\" could not be opened.";
+    os::showMessageBox(text.c_str(), "Error", os::MessageBoxKind::Ok);
+}

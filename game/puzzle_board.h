@@ -1,0 +1,107 @@
+// The game in progress: the pieces of one puzzle, the order in which they are drawn, the picture they
+// were cut from and the few settings of the game. There is one board, kept by the game screen for the
+// whole run and reused for every puzzle.
+//
+// Positions are frame coordinates (x 0..239 across, y 0..319 down). A piece's home position is its place
+// in the picture with the picture's top-left pixel at (0, 0).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pieces/cut_pattern.h"
+#include "pieces/piece.h"
+
+struct SoundEffect;
+
+// Piece styles and the rotation bit of PuzzleBoard::flags.
+enum : uint8_t {
+    kStyleRectangular = 1,
+    kStyleClassic = 2,
+    kStyleCurly = 4,
+    kStyleFancy = 8,
+    kRotationOn = 16,
+};
+
+// (columns, rows) for the main menu's difficulties 0..25.
+constexpr int32_t kDifficultyCount = 26;
+extern const uint8_t kDifficultyTable[kDifficultyCount][2];
+
+struct PuzzleBoard {
+    Piece* pieces = nullptr;
+    Piece** drawOrder = nullptr;  // entry 0 is drawn first, the last entry on top
+    uint32_t pieceCount = 0;
+    int16_t dragX = 0;  // the stylus point at which the grabbed group last moved
+    int16_t dragY = 0;
+    uint16_t* picture = nullptr;  // exists only while a puzzle is being set up
+    std::string picturePath;      // full path of the picture file
+    uint16_t* hintPicture = nullptr;  // the picture at a quarter of its brightness
+    int32_t picturePathBytes = 0;     // size of the path as stored: (characters + 1) x 2
+    uint16_t pictureWidth = 0;        // upright: never wider than tall
+    uint16_t pictureHeight = 0;
+    CutPattern cut;
+    bool active = false;
+    uint8_t flags = 0;
+    bool completed = false;
+    bool showHint = false;
+
+    // What the board shows and plays on the way; set by the game screen at start-up. Without them a new
+    // game shows no progress and joins play no sound.
+    void (*showProgress)(void* context, int32_t value) = nullptr;
+    void* progressContext = nullptr;
+    const SoundEffect* glueSound = nullptr;
+    const SoundEffect* completeSound = nullptr;
+
+    // Seeds the random generator with the tick count.
+    PuzzleBoard();
+    PuzzleBoard(const PuzzleBoard&) = delete;
+    PuzzleBoard& operator=(const PuzzleBoard&) = delete;
+    ~PuzzleBoard() { release(); }
+
+    // Gives back the pieces, the draw order, the path and the hint picture. `active`, `pieceCount`,
+    // `flags`, `showHint` and the picture size keep their values.
+    void release();
+    // pieceCount constructed pieces and the identity draw order. False when they cannot be allocated.
+    bool allocatePieces();
+    // Decodes the picture (our BMP reader when the path contains ".bmp", otherwise the platform's
+    // decoder), upright, converted for 4:4:4, with its hint copy. False, with the board unchanged, when it
+    // cannot be decoded.
+    bool loadPicture(const std::string& path, bool isFullPath);
+    // Sets up a new puzzle of columns x rows pieces (at most 256) in the given style. False when the
+    // picture cannot be decoded (the previous puzzle is then left as it was) or the pieces cannot be
+    // allocated.
+    bool newGame(const std::string& path, uint8_t styleMask, bool rotation, bool isFullPath,
+                 uint32_t columns, uint32_t rows);
+    void computeNeighbourOffsets(uint32_t i);
+    // Knobs make neighbouring outlines overlap: the lower-numbered piece keeps every disputed pixel.
+    void resolveOverlaps();
+
+    // Play. Stylus down grabs the top-most group under the point and brings it to the top.
+    bool grabAt(int32_t x, int32_t y);
+    // Moves the grabbed group once the stylus is more than 2 pixels from the last applied point in
+    // either direction.
+    bool dragTo(int32_t x, int32_t y);
+    // Lets go of the grabbed group; it snaps to its first fitting neighbour and joins it (one join per
+    // drop). False when the board is not active or nothing is grabbed.
+    bool drop();
+    // 1 when the grabbed group was turned a quarter turn, 2 when nothing is grabbed.
+    int32_t turnGrabbed();
+
+private:
+    void showProgressValue(int32_t value);
+    void adoptPicture(uint16_t* pixels, uint16_t width, uint16_t height);
+    void turnAtRandom();
+    void spread(uint32_t columns, uint32_t rows);
+    void swapAtRandom();
+    // The grabbed leader and its place in drawOrder, or null.
+    Piece* grabbedLeader(uint32_t& place) const;
+};
+
+// True when the frame point lies on a visible pixel of any piece of the leader's group.
+bool hitTest(const Piece& leader, int32_t x, int32_t y);
+// Moves the leader's group into its place against the other group when it lies within 3 pixels of it
+// across and down and both are turned the same way; entry k is the other group in the leader's list.
+bool snapTo(Piece& leader, const Piece& other, uint32_t k);
+
+// The message shown when the picture of a new game cannot be opened.
+void reportUnreadablePicture(const std::string& path);
