@@ -170,6 +170,25 @@ TEST(PieceGroupTest, ANeighbourOfBothGroupsStaysOnceWithTheOffsetThroughTheAbsor
     EXPECT_EQ((std::vector<uint32_t>{0, 1, 2}), chainOf(p[0]));
 }
 
+TEST(PieceGroupTest, NeighbourIdsBeyondThePiecesAreNotFollowed) {
+    // A damaged list naming group 200 in a puzzle of three pieces.
+    Piece p[3];
+    for (uint32_t i = 0; i < 3; ++i) p[i].index = p[i].groupId = i;
+    p[0].addNeighbour(p[1]);
+    p[1].addNeighbour(p[2]);
+    p[1].reserveNeighbours(3);
+    p[1].neighbours[p[1].neighbourCount] = 200;
+    p[1].neighbourOffsets[p[1].neighbourCount] = NeighbourOffset{1.0f, 2.0f};
+    ++p[1].neighbourCount;
+    ASSERT_TRUE(p[0].join(p[1], p, 3, nullptr));
+    EXPECT_EQ((std::vector<int>{2, 200}), [&] {
+        std::vector<int> ids;
+        for (const Entry& e : listOf(p[0])) ids.push_back(e.id);
+        return ids;
+    }());
+    EXPECT_EQ((std::vector<Entry>{{0, 0, 0}}), listOf(p[2]));
+}
+
 // The offset written into a neighbour's list is the negated offset turned into that neighbour's
 // orientation, for every pair of rotations.
 TEST(PieceGroupTest, OffsetsAreWrittenInTheNeighboursOrientation) {
