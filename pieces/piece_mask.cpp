@@ -80,8 +80,8 @@ void Piece::copyPixelsClipped(const uint16_t* source, int32_t pitch, int32_t sou
     std::fill(pixels, pixels + count, uint16_t{0});
 
     const int32_t left = static_cast<int32_t>(x);
-    // A row stops at the source's right edge. The cut uses the float position, as the picture copy of
-    // fancy pieces always has.
+    // A row that would pass the source's right edge is cut there, by a length measured from the float
+    // position.
     int32_t rowBytes = 2 * w;
     if (rowBytes >= pitch - 2 * left) rowBytes = static_cast<int32_t>(static_cast<float>(pitch) - 2.0f * x);
     rowBytes = std::min({rowBytes, 2 * w, pitch - 2 * left});
