@@ -38,6 +38,14 @@ bool makeFontStrip(const std::string& folder) {
             xScale -= 0.02f;
             inks[i] = setText(font, kPixelSize, ch, 0, xScale);
         }
+        // Letters in cells much wider than themselves are widened a little, so that a word does not
+        // fall apart around them.
+        while (inks[i].mask.width > 0 && inks[i].mask.width < kWidths[i] - 4 && xScale < 1.2f) {
+            const TextInk wider = setText(font, kPixelSize, ch, 0, xScale + 0.02f);
+            if (wider.mask.width > kWidths[i] - 3) break;
+            xScale += 0.02f;
+            inks[i] = wider;
+        }
         above = std::max(above, inks[i].baseline);
         below = std::max(below, inks[i].mask.height - inks[i].baseline);
     }

@@ -42,7 +42,7 @@ void paintGreyShape(Canvas& c, const Inside& shape) {
 // socket in (-1); `curly` bends the sides into waves.
 Inside pieceShape(float x0, float y0, float size, int top, int right, int bottom, int left, bool curly) {
     const float s = size;
-    const float knob = s * 0.17f;
+    const float knob = s * 0.16f;
     auto side = [&](float t) {  // wave offset along a side
         return curly ? std::sin(t * 2.0f * float(M_PI)) * s * 0.07f : 0.0f;
     };
@@ -75,10 +75,10 @@ Inside pieceShape(float x0, float y0, float size, int top, int right, int bottom
         if (kind > 0) out.push_back(circle(kx, ky, knob));
         if (kind < 0) in.push_back(circle(kx, ky, knob));
     };
-    knobAt(top, cx, y0 - knob * 0.55f * top);
-    knobAt(right, x0 + s + knob * 0.55f * right, cy);
-    knobAt(bottom, cx, y0 + s + knob * 0.55f * bottom);
-    knobAt(left, x0 - knob * 0.55f * left, cy);
+    knobAt(top, cx, y0 - knob * 0.75f * top);
+    knobAt(right, x0 + s + knob * 0.75f * right, cy);
+    knobAt(bottom, cx, y0 + s + knob * 0.75f * bottom);
+    knobAt(left, x0 - knob * 0.75f * left, cy);
     Inside shape = unite(out);
     for (const Inside& hole : in) shape = subtract(shape, hole);
     return shape;
@@ -245,7 +245,7 @@ Rgb menuText() { return fromRgb565(0xEF07); }
 
 bool makeUiPictures(const std::string& folder) {
     const bool styles = makeStylePair(folder, "rect", 22, 22, roundRect(3.5f, 3.5f, 18.5f, 18.5f, 0.6f)) &&
-                        makeStylePair(folder, "classic", 22, 22, pieceShape(4.5f, 4.5f, 13, 1, -1, -1, 1, false)) &&
+                        makeStylePair(folder, "classic", 22, 22, pieceShape(3.5f, 5.5f, 13, 1, 1, -1, 0, false)) &&
                         makeStylePair(folder, "curl", 22, 22, pieceShape(4.5f, 4.5f, 13, -1, 1, 1, -1, true)) &&
                         makeStylePair(folder, "fancy", 22, 26, pawnShape(1, 1, 20, 24));
     return styles && makeArrows(folder) && makeQuestion(folder) && makeSigns(folder) && makeFrameAndLine(folder) &&
