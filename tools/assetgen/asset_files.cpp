@@ -61,6 +61,13 @@ FramePicture toFrame(const Canvas& c, F pixelOf) {
     return p;
 }
 
+// Keyed pictures treat 0 as transparent, also after a 4:4:4 display keeps only the top four bits of
+// each channel: a painted pixel must keep one of those bits, or it would vanish there.
+uint16_t keepVisible(uint16_t v) {
+    const bool survives444 = (v & 0xF000) != 0 || (v & 0x0780) != 0 || (v & 0x001E) != 0;
+    return survives444 ? v : 0x1082;  // the darkest grey that shows on both kinds of display
+}
+
 }  // namespace
 
 uint16_t toRgb565(Rgb c) {
@@ -77,7 +84,7 @@ FramePicture keyedPicture(const Canvas& c, Rgb matte) {
         const float k = 1.0f - c.a[i];
         const uint16_t v = toRgb565(Rgb{c.r[i] * 255 + matte.r * k, c.g[i] * 255 + matte.g * k,
                                         c.b[i] * 255 + matte.b * k});
-        return v != 0 ? v : 0x0020;  // 0 is the transparent key; keep painted black visible
+        return keepVisible(v);
     });
 }
 
@@ -87,7 +94,7 @@ FramePicture opaquePicture(const Canvas& c, Rgb matte) {
         const float k = 1.0f - c.a[i];
         const uint16_t v = toRgb565(Rgb{c.r[i] * 255 + matte.r * k, c.g[i] * 255 + matte.g * k,
                                         c.b[i] * 255 + matte.b * k});
-        return v != 0 ? v : 0x0020;
+        return keepVisible(v);
     });
 }
 
