@@ -1,0 +1,269 @@
+// Play on the board: grabbing the top-most group through transparent corners, the drag dead zone,
+// snapping within 3 pixels (unturned by shifts, turned by centre offsets), one join per drop, the
+// completion, and turning the held group.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/puzzle_board.h"
+#include "platform/file_stream.h"
+#include "platform/headless/headless.h"
+#include "platform/random.h"
+#include "platform/sound_effect.h"
+#include "game_test_fixtures.h"
+
+namespace {
+
+size_t countLog(const std::string& line) {
+    const auto& log = headless::log();
+    return static_cast<size_t>(std::count(log.begin(), log.end(), line));
+}
+
+class PlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::reset({});
+        folder = fixtures::makeFolder();
+        fixtures::writeGameSounds(folder);
+        setAssetFolder(folder);
+        loadAllSounds(sounds);
+        board.glueSound = &sounds[kSoundGlue];
+        board.completeSound = &sounds[kSoundComplete];
+    }
+
+    // count pieces of size w x h in a row, each its own group at (x0 + i * w, y0), fully opaque, with
+    // the grid neighbours of a count x 1 row and their expected offsets.
+    void makeRow(uint32_t count, uint16_t w, uint16_t h, float x0 = 50.0f, float y0 = 60.0f) {
+        board.pieceCount = count;
+        ASSERT_TRUE(board.allocatePieces());
+        for (uint32_t i = 0; i < count; ++i) {
+            Piece& p = board.pieces[i];
+            p.x = x0 + static_cast<float>(i * w);
+            p.y = y0;
+            p.width = w;
+            p.height = h;
+            p.baseWidth = static_cast<int16_t>(w);
+            p.baseHeight = static_cast<int16_t>(h);
+            p.mask = new uint8_t[w * h];
+            std::fill(p.mask, p.mask + w * h, uint8_t{255});
+            p.pixels = new uint16_t[w * h]();
+            p.centreX = p.x + static_cast<float>(w) * 0.5f;
+            p.centreY = p.y + static_cast<float>(h) * 0.5f;
+            p.setGridNeighbours(i, count, 1);
+        }
+        for (uint32_t i = 0; i < count; ++i) board.computeNeighbourOffsets(i);
+        board.active = true;
+    }
+
+    std::string folder;
+    SoundEffect sounds[kSoundCount];
+    PuzzleBoard board;
+};
+
+TEST_F(PlayTest, GrabTakesTheTopMostVisiblePixel) {
+    makeRow(2, 10, 10);
+    Piece& lower = board.pieces[0];
+    Piece& upper = board.pieces[1];
+    upper.moveBy(-5, 5);  // upper covers (55..64, 65..74); lower (50..59, 60..69)
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) upper.mask[r * 10 + c] = 0;  // a transparent corner at (55..57, 65..67)
+    struct Case {
+        int32_t x, y;
+        bool grabbed;
+        uint32_t top;  // piece on top of the draw order afterwards
+    };
+    const Case cases[] = {
+        {58, 68, true, 1},   // a visible pixel of the upper piece
+        {56, 66, true, 0},   // its transparent corner: the lower piece below
+        {64, 74, true, 1},   // the upper piece's last pixel
+        {65, 74, false, 1},  // beside it
+        {40, 40, false, 1},  // beside everything
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        board.drawOrder[0] = &lower;
+        board.drawOrder[1] = &upper;
+        lower.isGrabbed = upper.isGrabbed = false;
+        EXPECT_EQ(board.grabAt(c.x, c.y), c.grabbed);
+        EXPECT_EQ(board.drawOrder[1]->index, c.top);
+        if (c.grabbed) {
+            EXPECT_TRUE(board.drawOrder[1]->isGrabbed);
+            EXPECT_EQ(board.dragX, c.x);
+            EXPECT_EQ(board.dragY, c.y);
+        }
+    }
+}
+
+TEST_F(PlayTest, NonLeadersAreNeverHit) {
+    makeRow(2, 10, 10);
+    board.pieces[0].join(board.pieces[1], board.pieces, 2, nullptr);
+    EXPECT_TRUE(hitTest(board.pieces[0], 65, 65));  // through the chain
+    EXPECT_FALSE(hitTest(board.pieces[1], 65, 65));
+    EXPECT_TRUE(board.grabAt(65, 65));
+    EXPECT_TRUE(board.pieces[0].isGrabbed);
+}
+
+// The group follows once the stylus is 3 pixels away from the last applied point, by the whole way.
+TEST_F(PlayTest, DragHasADeadZoneFromTheLastAppliedPoint) {
+    makeRow(1, 20, 20);
+    ASSERT_TRUE(board.grabAt(60, 70));
+    struct Step {
+        int32_t x, y;
+        bool moved;
+        float pieceX, pieceY;
+    };
+    const Step steps[] = {
+        {61, 70, false, 50, 60}, {62, 72, false, 50, 60}, {58, 68, false, 50, 60},
+        {63, 70, true, 53, 60},  {65, 71, false, 53, 60}, {66, 68, true, 56, 58},
+        {66, 65, true, 56, 55},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.x) + "," + std::to_string(s.y));
+        EXPECT_EQ(board.dragTo(s.x, s.y), s.moved);
+        EXPECT_EQ(board.pieces[0].x, s.pieceX);
+        EXPECT_EQ(board.pieces[0].y, s.pieceY);
+    }
+    EXPECT_EQ(board.pieces[0].shiftX, 6);
+    EXPECT_EQ(board.pieces[0].shiftY, -5);
+    board.drop();
+    EXPECT_FALSE(board.dragTo(100, 100));  // nothing held
+}
+
+// Unturned groups snap when their shifts differ by less than 4 across and down.
+TEST_F(PlayTest, UnturnedGroupsSnapWithinThreePixels) {
+    struct Case {
+        int32_t dx, dy;
+        bool joins;
+    };
+    const Case cases[] = {{3, 2, true}, {-3, -3, true}, {0, 0, true}, {4, 0, false}, {0, -4, false}, {4, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
+        headless::reset({});
+        board.release();
+        makeRow(2, 10, 10);
+        board.pieces[1].moveBy(c.dx, c.dy);
+        board.pieces[1].isGrabbed = true;
+        EXPECT_TRUE(board.drop());
+        EXPECT_FALSE(board.pieces[1].isGrabbed);
+        EXPECT_EQ(!board.pieces[0].isLeader, c.joins);
+        EXPECT_EQ(countLog("sound glue"), c.joins ? 1u : 0u);
+        if (c.joins) {
+            EXPECT_EQ(board.pieces[1].x, 60.0f);  // moved into place: shifts equal again
+            EXPECT_EQ(board.pieces[1].y, 60.0f);
+            EXPECT_EQ(board.pieces[1].shiftX, 0);
+        } else {
+            EXPECT_EQ(board.pieces[1].x, 60.0f + static_cast<float>(c.dx));
+        }
+    }
+}
+
+// Turned groups snap only to a neighbour turned the same way, by the expected centre offset.
+TEST_F(PlayTest, TurnedGroupsSnapOnlyWithEqualRotation) {
+    struct Case {
+        uint8_t moving, other;
+        float offX, offY;  // centre difference beyond the expected offset
+        bool joins;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, false}, {1, 2, 0, 0, false}, {0, 1, 0, 0, false}, {1, 1, 0, 0, true},
+        {1, 1, 3.5f, -3.5f, true}, {1, 1, 4, 0, false}, {3, 3, 0, -4, false}, {2, 2, -2, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.moving) + " to " + std::to_string(c.other) + " off " +
+                     std::to_string(c.offX) + "," + std::to_string(c.offY));
+        headless::reset({});
+        board.release();
+        makeRow(2, 10, 10);
+        Piece& g = board.pieces[1];
+        Piece& p = board.pieces[0];
+        g.rotation = c.moving;
+        p.rotation = c.other;
+        // Far away in shifts, so that only the centres can make the fit.
+        g.moveByFloat(40.0f + c.offX, 30.0f + c.offY);
+        p.moveByFloat(40.0f, 30.0f);
+        g.shiftX += 50;
+        const NeighbourOffset expected = g.neighbourOffsets[0];
+        EXPECT_EQ(snapTo(g, p, 0), c.joins);
+        if (c.joins) {
+            EXPECT_NEAR(g.centreX - p.centreX, expected.x, 1e-4);
+            EXPECT_NEAR(g.centreY - p.centreY, expected.y, 1e-4);
+        }
+    }
+}
+
+// A group that fits two neighbours joins the first listed; the next drop in place joins the other.
+TEST_F(PlayTest, OneJoinPerDrop) {
+    makeRow(3, 10, 10);
+    Piece& middle = board.pieces[1];
+    ASSERT_EQ(middle.neighbours[0], 0);
+    ASSERT_EQ(middle.neighbours[1], 2);
+    ASSERT_TRUE(board.grabAt(65, 65));
+    ASSERT_TRUE(board.dragTo(68, 66));
+    ASSERT_TRUE(board.drop());
+    EXPECT_FALSE(board.pieces[0].isLeader);
+    EXPECT_TRUE(board.pieces[2].isLeader);
+    EXPECT_EQ(countLog("sound glue"), 1u);
+    ASSERT_TRUE(board.grabAt(65, 65));
+    ASSERT_TRUE(board.drop());
+    EXPECT_FALSE(board.pieces[2].isLeader);
+    EXPECT_EQ(countLog("sound glue"), 2u);
+    EXPECT_TRUE(board.completed);
+    EXPECT_EQ(countLog("sound complete"), 1u);
+    EXPECT_EQ(headless::log().back(), "sound complete");
+    // A finished puzzle can still be dragged, and joins nothing more.
+    ASSERT_TRUE(board.grabAt(65, 65));
+    EXPECT_TRUE(board.dragTo(80, 90));
+    EXPECT_TRUE(board.drop());
+    EXPECT_EQ(countLog("sound glue"), 2u);
+    EXPECT_EQ(countLog("sound complete"), 1u);
+}
+
+TEST_F(PlayTest, NinePiecePuzzleIsCompleteAfterEightJoins) {
+    const std::string path = folder + "/nine.bmp";
+    fixtures::writeBmp24(path, 90, 120, [](uint32_t x, uint32_t y) { return (x << 16) | (y << 8); });
+    ASSERT_TRUE(board.newGame(path, kStyleRectangular, false, true, 3, 3));
+    // Bring each piece's group in line with piece 0's group, one drop each.
+    for (uint32_t i = 1; i < 9; ++i) {
+        Piece& leader = board.pieces[board.pieces[i].groupId];
+        const Piece& anchor = board.pieces[board.pieces[0].groupId];
+        if (&leader == &anchor) continue;
+        leader.moveBy(anchor.shiftX - leader.shiftX + 1, anchor.shiftY - leader.shiftY - 2);
+        leader.isGrabbed = true;
+        ASSERT_TRUE(board.drop());
+        EXPECT_EQ(board.completed, countLog("sound glue") == 8u);
+    }
+    EXPECT_EQ(countLog("sound glue"), 8u);
+    EXPECT_EQ(countLog("sound complete"), 1u);
+    EXPECT_EQ(headless::log().back(), "sound complete");
+    EXPECT_TRUE(board.completed);
+}
+
+TEST_F(PlayTest, DropNeedsAnActiveBoardAndAHeldGroup) {
+    makeRow(2, 10, 10);
+    EXPECT_FALSE(board.drop());
+    board.pieces[1].isGrabbed = true;
+    board.active = false;
+    EXPECT_FALSE(board.drop());
+    EXPECT_TRUE(board.pieces[1].isGrabbed);
+    PuzzleBoard empty;
+    EXPECT_FALSE(empty.grabAt(0, 0));
+    EXPECT_FALSE(empty.dragTo(10, 10));
+    EXPECT_FALSE(empty.drop());
+    EXPECT_EQ(empty.turnGrabbed(), 2);
+}
+
+TEST_F(PlayTest, TurningTheHeldGroupTurnsEveryPieceOfIt) {
+    makeRow(3, 10, 10);
+    board.pieces[0].join(board.pieces[1], board.pieces, 3, nullptr);
+    EXPECT_EQ(board.turnGrabbed(), 2);
+    ASSERT_TRUE(board.grabAt(55, 65));
+    EXPECT_EQ(board.turnGrabbed(), 1);
+    EXPECT_EQ(board.pieces[0].rotation, 1);
+    EXPECT_EQ(board.pieces[1].rotation, 1);
+    EXPECT_EQ(board.pieces[2].rotation, 0);
+    EXPECT_EQ(countLog("sound glue"), 0u);
+}
+
+}  // namespace
