@@ -87,12 +87,6 @@ struct Font {
     int start[71] = {}, widths[71] = {};
 };
 
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.,()! :-'0123456789";
-const int kWidths[71] = {13, 12, 11, 13, 12, 12, 11, 16, 8,  11, 13, 10, 16, 17, 11, 11, 14, 14,
-                         10, 12, 14, 13, 17, 14, 11, 11, 8,  9,  7,  9,  7,  12, 9,  9,  7,  9,
-                         11, 6,  12, 9,  7,  10, 8,  7,  6,  6,  10, 9,  13, 10, 9,  9,  4,  4,
-                         9,  8,  5,  7,  3,  7,  3,  8,  6,  8,  7,  8,  9,  8,  7,  8,  8};
-
 Font loadFont(const std::string& folder) {
     Font font;
     const std::vector<uint8_t> f = readFile(folder + "/base_font_mask.bmp");
@@ -107,8 +101,8 @@ Font loadFont(const std::string& folder) {
     int x = 0;
     for (int i = 0; i < 71; ++i) {
         font.start[i] = x;
-        font.widths[i] = kWidths[i];
-        x += kWidths[i];
+        font.widths[i] = kFontWidths[i];
+        x += kFontWidths[i];
     }
     return font;
 }
@@ -119,9 +113,9 @@ void drawText(Sheet& s, const Font& font, const std::string& text, int X, int Y,
     char last = 0;
     bool first = true;
     for (char ch : text) {
-        const char* at = std::strchr(kAlphabet, ch);
+        const char* at = std::strchr(kFontAlphabet, ch);
         if (!at || ch == 0) continue;
-        const int g = static_cast<int>(at - kAlphabet);
+        const int g = static_cast<int>(at - kFontAlphabet);
         pen += font.widths[g];
         if (!first) {
             if (last == 'f' || last == 'i') pen -= 2;
@@ -141,13 +135,14 @@ void drawText(Sheet& s, const Font& font, const std::string& text, int X, int Y,
 int measure(const std::string& text) {
     int w = 0;
     for (char ch : text) {
-        const char* at = std::strchr(kAlphabet, ch);
-        if (at && ch) w += kWidths[at - kAlphabet];
+        const char* at = std::strchr(kFontAlphabet, ch);
+        if (at && ch) w += kFontWidths[at - kFontAlphabet];
     }
     return w;
 }
 
-// The preset picture as the game holds it: turned to portrait, then shown upright again.
+// A preset picture as the player sees it: the game turns it to portrait storage and shows it upright
+// again, so the sheet draws the BMP as it is.
 FramePicture presetLandscape(const std::string& folder, const std::string& name, int& w, int& h) {
     const std::vector<uint8_t> f = readFile(folder + "/" + name);
     FramePicture p;
@@ -168,13 +163,9 @@ FramePicture presetLandscape(const std::string& folder, const std::string& name,
     return p;
 }
 
-void drawPlain(Sheet& s, const FramePicture& p, int X, int Y, float darken = 1.0f) {
+void drawPlain(Sheet& s, const FramePicture& p, int X, int Y) {
     for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            Rgb c = fromRgb565(p.pixels[static_cast<size_t>(y) * p.width + x]);
-            c = Rgb{c.r * darken, c.g * darken, c.b * darken};
-            s.blend(X + x, Y + y, c, 1.0f);
-        }
+        for (int x = 0; x < p.width; ++x) s.blend(X + x, Y + y, fromRgb565(p.pixels[static_cast<size_t>(y) * p.width + x]), 1.0f);
 }
 
 // The thumbnail the game makes of a preset (100 x 74, nearest pixels, cut at the right or bottom).
@@ -362,7 +353,7 @@ bool writePng(const std::string& path, const Sheet& s) {
 }  // namespace
 
 bool writeContactSheet(const std::string& dir, const std::string& pngPath) {
-    Sheet s(1340, 2000, rgb(40, 40, 48));
+    Sheet s(1340, 2060, rgb(40, 40, 48));
     const Font font = loadFont(dir);
     label(s, 10, 4, "Main menu (1:1, upright as seen)");
     mainMenu(s, dir, font, 10, 20);

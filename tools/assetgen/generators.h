@@ -11,6 +11,10 @@ namespace assetgen {
 Rgb menuBackground();
 Rgb menuText();
 
+// The font's alphabet and the fixed glyph widths the game cuts its strip by.
+extern const char kFontAlphabet[];
+extern const int kFontWidths[71];
+
 bool saveAsset(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes);
 
 bool makeUiPictures(const std::string& folder);
