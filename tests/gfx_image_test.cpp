@@ -369,3 +369,47 @@ TEST_F(Figures, MissingFilesLeaveEmptyMasks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pictures and masks shipped in assets/ must suit the loaders that read them.
+TEST(ShippedAssets, EveryPictureAndMaskLoads) {
+    const std::string assets = std::string(TAVORINEX_SOURCE_DIR) + "/assets";
+    if (!std::filesystem::exists(assets + "/progress_bar.bmpa")) GTEST_SKIP() << "no assets in " << assets;
+    setAssetFolder(assets);
+    const char* formatA[] = {"curl.bmp", "filled_curl.bmp", "left_arrow.bmp", "right_arrow.bmp",
+                             "image_border.bmp", "rect_style.bmp", "classic_style.bmp", "curl_style.bmp",
+                             "fancy_style.bmp", "filled_rect_style.bmp", "filled_classic_style.bmp",
+                             "filled_curl_style.bmp", "filled_fancy_style.bmp", "gradient_line.bmp",
+                             "disabled_plus.bmp", "plus.bmp", "minus.bmp", "disabled_minus.bmp", "question.bmp",
+                             "popup_menu_closed.bmp", "popup_menu.bmp", "slider_panel.bmp", "scroll_down.bmp",
+                             "scroll_up.bmp", "scroll_line.bmp", "scroller.bmp"};
+    for (const char* name : formatA) {
+        if (!std::filesystem::exists(assets + "/" + name)) continue;  // not generated yet
+        Image image;
+        loadImage(image, name);
+        EXPECT_NE(image.pixels, nullptr) << name;
+    }
+    for (const char* name : {"progress_bar.bmpa", "velmorant.bmpa", "play.bmpa", "options.bmpa", "exit.bmpa",
+                             "slider_ball.bmpa"}) {
+        if (!std::filesystem::exists(assets + "/" + name)) continue;
+        Image image;
+        EXPECT_TRUE(loadAlphaImage(image, name)) << name;
+        EXPECT_NE(image.alpha, nullptr) << name;
+    }
+    // Parts are stamped over their figure's rectangle with the part's own row length.
+    FigureMasks masks;
+    masks.load();
+    for (int k = 0; k < kFigureCount; ++k) {
+        const FigureMask& figure = masks.figures[k];
+        ASSERT_NE(figure.outline.mask, nullptr) << kFigureFiles[k].outline;
+        for (int j = 0; j < figure.partCount; ++j) {
+            const ShapeMask& part = masks.parts[figure.partIndex[j]];
+            ASSERT_NE(part.mask, nullptr) << kFigureFiles[k].parts[j];
+            EXPECT_EQ(part.width, figure.outline.width) << kFigureFiles[k].parts[j];
+            EXPECT_EQ(part.height, figure.outline.height) << kFigureFiles[k].parts[j];
+        }
+    }
+}
+
+}  // namespace
