@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <memory>
+#include <string>
 
 #include "gfx/blit_table.h"
 
@@ -35,14 +36,16 @@ bool App::startUp() {
     help.loadPictures();
     loadAllSounds(sounds);
     figureMasks.load();
+    font.load("base_font_mask.bmp");
     selectBlitTable(display, display.properties.xPitch == 2 && display.properties.yPitch == 480);
     progressBar.load();
     loadImage(curl, "curl.bmp");
     loadImage(filledCurl, "filled_curl.bmp");
-    mainMenu.load();
+    mainMenu.load(curl, filledCurl, font, sounds, screenState, gameMenu);
     options.load();
     gameMenu.init(display, progressBar, sounds, &screenState);
     lastFrameStamp = os::tickCount();
+    intro.setUp();
     if (screenState == kScreenIntro) intro.prepare(*this);
     return true;
 }
@@ -53,7 +56,10 @@ int App::run() {
     for (;;) {
         os::Message message;
         if (os::peekMessage(message)) {
-            if (message.code == os::kMsgQuit) return static_cast<int>(message.wParam);
+            if (message.code == os::kMsgQuit) {
+                intro.release();
+                return static_cast<int>(message.wParam);
+            }
             windowProcedure(message);
             os::noteScreenState(screenState);
             continue;
@@ -113,6 +119,12 @@ void App::windowProcedure(const os::Message& message) {
         case os::kMsgKeyDown:
             routeKey(message.wParam, message.lParam);
             break;
+        case os::kMsgDropFile: {
+            // A picture dropped on the main menu is added as if it had been chosen in the file dialog.
+            std::string path;
+            if (os::takeDroppedFile(path) && screenState == kScreenMainMenu) mainMenu.addDroppedPicture(path);
+            break;
+        }
         case os::kMsgStylusMove:
         case os::kMsgStylusDown:
         case os::kMsgStylusUp:
@@ -142,7 +154,7 @@ void App::routeStylus(uint32_t code, uint32_t position) {
             if (code == os::kMsgStylusDown) intro.frameCounter = 256;
             break;
         case kScreenMainMenu:
-            if (code == os::kMsgStylusDown && mainMenu.onTap(code, x, y) == 2) {
+            if (code == os::kMsgStylusDown && mainMenu.onTap(static_cast<int32_t>(x), static_cast<int32_t>(y)) == 2) {
                 sounds[kSoundClick].play();
                 os::postQuit(0);
             }

@@ -13,6 +13,7 @@
 #include "gfx/image.h"
 #include "platform/os.h"
 #include "platform/sound_effect.h"
+#include "screens/bitmap_font.h"
 #include "screens/help_screen.h"
 #include "screens/main_menu.h"
 #include "screens/options_screen.h"
@@ -26,6 +27,7 @@ struct App {
     OptionsScreen options;
     GameMenu gameMenu;
     HelpScreen help;
+    BitmapFont font;
     SoundEffect sounds[kSoundCount];
     ProgressBar progressBar;
     FigureMasks figureMasks;

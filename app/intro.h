@@ -1,14 +1,36 @@
-// The intro that plays once at start-up before the main menu.
+// The intro that plays once at start-up: the main menu, cut into twelve curly pieces, flies together
+// piece by piece; then the real menu takes over where the picture stands.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "pieces/cut_pattern.h"
+#include "pieces/piece.h"
 
 struct App;
 
+constexpr uint32_t kIntroColumns = 3;
+constexpr uint32_t kIntroRows = 4;
+constexpr uint32_t kIntroPieceCount = kIntroColumns * kIntroRows;
+constexpr uint32_t kIntroStepCount = 20;
+constexpr int32_t kIntroFrames = 256;
+// How far each piece starts from home, along the line it flies.
+constexpr int32_t kIntroFlightDistance = 200;
+
 struct Intro {
+    std::optional<CutPattern> cut;  // made at start-up, when its seeding of the generator belongs
+    Piece pieces[kIntroPieceCount];
+    uint8_t steps[kIntroStepCount] = {};  // pixels per frame of one flight; they add up to 200
     int32_t frameCounter = 0;  // frames shown; set to 256 to end the intro at the next frame
 
+    // Makes the cut pattern over the whole 240 x 320 frame and fills the step table.
+    void setUp();
+    // Cuts the main menu, drawn once into the back buffer, into the twelve pieces and moves each to
+    // the start of its flight.
     void prepare(App& app);
-    // One frame of the intro; after the last one it hands over to the main menu.
+    // One frame of the intro; the frame after the last one hands over to the main menu.
     void drawFrame(App& app);
+    // Gives back the pieces' pictures and masks, last piece first, and the cut pattern's points.
+    void release();
 };

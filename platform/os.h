@@ -22,6 +22,7 @@ enum : uint32_t {
     kMsgStylusMove = 512,  // lParam: frame x in the low 16 bits, frame y in the high 16 bits
     kMsgStylusDown = 513,
     kMsgStylusUp = 514,
+    kMsgDropFile = 563,    // a file was dropped on the window; takeDroppedFile gives its path
 };
 
 // Virtual-key codes of the keys the game knows by name.
@@ -58,6 +59,8 @@ bool peekMessage(Message& message);
 void postQuit(int exitCode);
 // Waits a little for messages while the window is inactive, so that the idle loop does not spin.
 void idleWait();
+// The path of the oldest dropped file not yet taken; false when there is none. One per kMsgDropFile.
+bool takeDroppedFile(std::string& path);
 
 // --- Display memory --------------------------------------------------------------------------------
 

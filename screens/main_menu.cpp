@@ -1,7 +1,317 @@
 #include "screens/main_menu.h"
 
+#include <charconv>
+
+#include "app/screen_state.h"
+#include "game/game_menu.h"
+#include "game/puzzle_board.h"
+#include "gfx/blit_table.h"
 #include "gfx/display.h"
+#include "gfx/draw.h"
+#include "platform/sound_effect.h"
+#include "screens/bitmap_font.h"
 
-void MainMenu::draw(Display& display) { fillBackBuffer(display, 0x1111); }
+const uint8_t kSlideTable[kSlideSteps] = {2, 2, 4, 8, 14, 15, 16, 15, 14, 8, 4, 2, 2};
 
-int32_t MainMenu::onTap(uint32_t, uint32_t, uint32_t) { return -1; }
+namespace {
+
+constexpr uint16_t kTextColour = 0xEF07;
+constexpr uint16_t kBackgroundColour = 0x1111;
+constexpr int32_t kSlotDistance = 106;
+constexpr int16_t kSlotStartX[kSlotCount] = {3, 109, 215, 321};
+constexpr int16_t kSlotY = 34;
+constexpr int32_t kStyleX[4] = {220, 245, 270, 295};
+constexpr int32_t kStyleY[4] = {155, 155, 155, 153};
+constexpr int32_t kMaxDifficulty = kDifficultyCount - 1;
+
+const char* const kStyleFiles[4] = {"rect_style.bmp", "classic_style.bmp", "curl_style.bmp", "fancy_style.bmp"};
+const char* const kFilledStyleFiles[4] = {"filled_rect_style.bmp", "filled_classic_style.bmp",
+                                          "filled_curl_style.bmp", "filled_fancy_style.bmp"};
+
+}  // namespace
+
+MainMenu::~MainMenu() { freeCatalogue(catalogueHead); }
+
+void MainMenu::load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,
+                    const SoundEffect* soundEffects, int32_t& state, GameMenu& game) {
+    checkOff = &checkBoxOff;
+    checkOn = &checkBoxOn;
+    font = &textFont;
+    sounds = soundEffects;
+    screenState = &state;
+    gameMenu = &game;
+
+    loadImage(separator, "gradient_line.bmp");
+    loadAlphaImage(title, "velmorant.bmpa");
+    loadAlphaImage(playWord, "play.bmpa");
+    loadAlphaImage(optionsWord, "options.bmpa");
+    loadAlphaImage(exitWord, "exit.bmpa");
+    loadImage(pictureFrame, "image_border.bmp");
+    loadImage(leftArrow, "left_arrow.bmp");
+    loadImage(rightArrow, "right_arrow.bmp");
+    loadImage(disabledPlus, "disabled_plus.bmp");
+    loadImage(plus, "plus.bmp");
+    loadImage(disabledMinus, "disabled_minus.bmp");
+    loadImage(minus, "minus.bmp");
+    loadImage(helpSign, "question.bmp");
+    for (int i = 0; i < 4; ++i) {
+        loadImage(styles[i], kStyleFiles[i]);
+        loadImage(filledStyles[i], kFilledStyleFiles[i]);
+        placeAt(styles[i], kStyleX[i], kStyleY[i]);
+        placeAt(filledStyles[i], kStyleX[i], kStyleY[i]);
+    }
+    placeAt(title, 63, 2);
+    placeAt(exitWord, 28, 215);
+    placeAt(optionsWord, 9, 186);
+    placeAt(playWord, 26, 156);
+    placeAt(leftArrow, 38, 128);
+    placeAt(rightArrow, 262, 128);
+    placeAt(helpSign, 170, 126);
+
+    for (uint32_t i = 0; i < kSlotCount; ++i) {
+        slots[i].slotX = kSlotStartX[i];
+        slots[i].slotY = kSlotY;
+    }
+    selectMiddleSlot();
+    catalogueHead = buildCatalogue(slots);
+}
+
+void MainMenu::selectMiddleSlot() {
+    for (uint32_t i = 0; i < kSlotCount; ++i) {
+        if (slots[i].slotX >= 54 && slots[i].slotX <= 160) {
+            selectedSlot = static_cast<uint8_t>(i);
+            return;
+        }
+    }
+}
+
+void MainMenu::renewCountText() {
+    const uint32_t count = static_cast<uint32_t>(kDifficultyTable[difficulty][0]) * kDifficultyTable[difficulty][1];
+    // At most 256 pieces: three digits and the terminator.
+    const std::to_chars_result written = std::to_chars(countText, countText + sizeof countText - 1, count);
+    *written.ptr = '\0';
+    countTextX = difficulty == 0 ? 276 : difficulty <= 13 ? 271 : 268;
+}
+
+void MainMenu::click() const {
+    sounds[kSoundClick].play();
+}
+
+void MainMenu::startSlide(int8_t direction) {
+    sliding = true;
+    slideStep = 0;
+    slideDirection = direction;
+    sounds[kSoundSlide].play();
+}
+
+void MainMenu::slideOneStep() {
+    const int32_t distance = kSlideTable[slideStep] * slideDirection;
+    ++slideStep;
+    for (ThumbnailSlot& s : slots) s.slotX = static_cast<int16_t>(s.slotX + distance);
+
+    if (distance > 0) {
+        // The slot that left on the right comes back on the left with the picture before the strip.
+        for (uint32_t i = 0; i < kSlotCount; ++i) {
+            if (slots[i].slotX >= 320 || slots[i].slotX < -kSlotDistance) {
+                slots[i].entry = slots[(i + 1) % kSlotCount].entry->prev;
+                break;
+            }
+        }
+        for (ThumbnailSlot& s : slots) {
+            if (s.slotX > 320 || s.slotX < 0) {
+                int32_t m = 320;
+                for (const ThumbnailSlot& o : slots)
+                    if (o.slotX > 0 && o.slotX < 320 && o.slotX < m) m = o.slotX;
+                s.slotX = static_cast<int16_t>(m - kSlotDistance);
+                break;
+            }
+        }
+    } else {
+        // The slot that left on the left comes back on the right with the picture after the strip.
+        for (uint32_t i = 0; i < kSlotCount; ++i) {
+            if (slots[i].slotX < -kSlotDistance) {
+                slots[i].entry = slots[(i + 3) % kSlotCount].entry->next;
+                break;
+            }
+        }
+        for (ThumbnailSlot& s : slots) {
+            if (s.slotX < -kSlotDistance) {
+                int32_t m = 0;
+                for (const ThumbnailSlot& o : slots)
+                    if (o.slotX > 0 && o.slotX < 320 && o.slotX > m) m = o.slotX;
+                s.slotX = static_cast<int16_t>(m + kSlotDistance);
+                break;
+            }
+        }
+    }
+    if (slideStep == static_cast<int32_t>(kSlideSteps)) {
+        sliding = false;
+        selectMiddleSlot();
+    }
+}
+
+void drawThumbnail(Image& entry, Display& display, int16_t X, int16_t Y) {
+    entry.x = Y;
+    entry.y = static_cast<int16_t>(320 - entry.thumbHeight - X);
+    if (entry.thumbnail == nullptr) return;
+    display.blits->blitOpaque(display, entry.x, entry.y, entry.thumbWidth, entry.thumbHeight, entry.thumbWidth,
+                              0, 0, entry.thumbnail);
+}
+
+void MainMenu::draw(Display& display) {
+    if (sliding) slideOneStep();
+    fillBackBuffer(display, kBackgroundColour);
+    drawAlphaImage(title, display);
+    drawAlphaImage(exitWord, display);
+    drawAlphaImage(optionsWord, display);
+    drawAlphaImage(playWord, display);
+    placeAt(separator, 0, 28);
+    drawImage(separator, display);
+    placeAt(separator, 0, 117);
+    drawImage(separator, display);
+    font->drawText(display, "Shape style", 130, 158, kTextColour);
+    font->drawText(display, "Difficulty", 130, 188, kTextColour);
+    font->drawText(display, "Rotation", 130, 218, kTextColour);
+
+    for (uint32_t i = 0; i < kSlotCount; ++i) {
+        PictureEntry* entry = slots[i].entry;
+        if (entry == nullptr || !entry->loaded || entry->picture.thumbnail == nullptr) continue;
+        const int16_t X = static_cast<int16_t>(slots[i].slotX + 2);
+        const int16_t Y = static_cast<int16_t>(slots[i].slotY + 2);
+        if (i == selectedSlot) drawThumbnail(entry->picture, display, X, Y);
+        else drawThumbnailScaled(entry->picture, display, X, Y, 64);
+    }
+    for (const ThumbnailSlot& s : slots) {
+        placeAt(pictureFrame, s.slotX, s.slotY);
+        drawImageKeyed(pictureFrame, display);
+    }
+    drawImageKeyed(leftArrow, display);
+    drawImageKeyed(rightArrow, display);
+    drawImageKeyed(helpSign, display);
+
+    placeAt(plus, 128, 128);
+    drawImageKeyed(plus, display);
+    Image& difficultyPlus = (style == kShapeFancy || difficulty == kMaxDifficulty) ? disabledPlus : plus;
+    placeAt(difficultyPlus, 300, 188);
+    drawImageKeyed(difficultyPlus, display);
+    Image& difficultyMinus = (style == kShapeFancy || difficulty == 0) ? disabledMinus : minus;
+    placeAt(difficultyMinus, 244, 195);
+    drawImageKeyed(difficultyMinus, display);
+    const PictureEntry* selected = slots[selectedSlot].entry;
+    Image& removeMinus = (selected != nullptr && selected->isPersonal) ? minus : disabledMinus;
+    placeAt(removeMinus, 150, 135);
+    drawImageKeyed(removeMinus, display);
+
+    Image& checkBox = rotation ? *checkOn : *checkOff;
+    placeAt(checkBox, 271, 214);
+    drawImageKeyed(checkBox, display);
+    for (int i = 0; i < 4; ++i) drawImageKeyed(i == style ? filledStyles[i] : styles[i], display);
+    if (style != kShapeFancy) font->drawText(display, countText, countTextX, 190, kTextColour);
+}
+
+void MainMenu::drawForIntro(Display& display) {
+    beginFrame(display);
+    const BlitTable* installed = display.blits;
+    display.blits = &kStandardBlitTable;
+    draw(display);
+    display.blits = installed;
+}
+
+bool MainMenu::slotHit(uint32_t slot, int32_t tapX, int32_t tapY) const {
+    const uint32_t x = static_cast<uint32_t>(tapX), y = static_cast<uint32_t>(tapY);
+    const uint32_t left = static_cast<uint16_t>(slots[slot].slotX);
+    const uint32_t top = static_cast<uint16_t>(slots[slot].slotY);
+    return left <= x && x <= left + 100 && top <= y && y <= top + 74;
+}
+
+int32_t MainMenu::onTap(int32_t px, int32_t py) {
+    if (sliding) return -1;
+    const int32_t tapX = landscapeX(px, py);
+    const int32_t tapY = landscapeY(px, py);
+
+    if (containsPoint(rightArrow, px, py) || slotHit((selectedSlot + 1) % kSlotCount, tapX, tapY)) {
+        startSlide(-1);
+        return -1;
+    }
+    if (containsPoint(leftArrow, px, py) || slotHit((selectedSlot + 3) % kSlotCount, tapX, tapY)) {
+        startSlide(1);
+        return -1;
+    }
+    if (containsPoint(helpSign, px, py)) {
+        *screenState = kScreenHelp;
+        click();
+        return -1;
+    }
+    for (uint8_t i = 0; i < 4; ++i) {
+        if (i != style && containsPoint(styles[i], px, py)) {
+            style = i;
+            click();
+            return -1;
+        }
+    }
+    placeAt(plus, 128, 128);
+    if (containsPoint(plus, px, py)) {
+        click();
+        addPersonalPicture(slots, selectedSlot);
+        return -1;
+    }
+    const PictureEntry* selected = slots[selectedSlot].entry;
+    if (selected != nullptr && selected->isPersonal && removeButton.hit(tapX, tapY) >= 0) {
+        click();
+        removePersonalPicture(slots, selectedSlot);
+        return -1;
+    }
+    placeAt(*checkOff, 271, 214);
+    if (containsPoint(*checkOff, px, py)) {
+        rotation = !rotation;
+        click();
+        return -1;
+    }
+    if (difficulty < kMaxDifficulty) {
+        placeAt(plus, 300, 188);
+        if (containsPoint(plus, px, py)) {
+            click();
+            ++difficulty;
+            renewCountText();
+            return -1;
+        }
+    }
+    if (difficulty > 0 && minusButton.hit(tapX, tapY) >= 0) {
+        click();
+        --difficulty;
+        renewCountText();
+        return -1;
+    }
+    const bool playHit = playButton.hit(tapX, tapY) >= 0;
+    if (playHit || slotHit(selectedSlot, tapX, tapY)) {
+        startNewGame();
+        return playHit ? playButton.id : -1;
+    }
+    if (optionsButton.hit(tapX, tapY) >= 0) {
+        *screenState = kScreenOptions;
+        click();
+        return optionsButton.id;
+    }
+    if (exitButton.hit(tapX, tapY) >= 0) return exitButton.id;
+    return -1;
+}
+
+void MainMenu::startNewGame() {
+    *screenState = kScreenGame;
+    click();
+    selectMiddleSlot();
+    gameMenu->rotationEnabled = rotation;
+    const PictureEntry* entry = slots[selectedSlot].entry;
+    if (entry == nullptr) return;
+    const uint8_t styleMask = static_cast<uint8_t>(1u << style);
+    if (!gameMenu->board.newGame(entry->path, styleMask, rotation, entry->isPersonal,
+                                 kDifficultyTable[difficulty][0], kDifficultyTable[difficulty][1])) {
+        *screenState = kScreenMainMenu;
+        reportUnreadablePicture(entry->path);
+    }
+}
+
+void MainMenu::addDroppedPicture(const std::string& path) {
+    if (sliding) return;
+    addPictureFile(path, slots, selectedSlot);
+}

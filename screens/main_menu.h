@@ -1,12 +1,98 @@
+// The main menu: the sliding strip of picture thumbnails, the piece style, the difficulty and the
+// rotation choice, and the ways to the game, the options, the help and out of the program. Everything
+// is laid out and hit-tested in the landscape screen space.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "gfx/image.h"
+#include "screens/button.h"
+#include "screens/picture_catalogue.h"
+
+struct BitmapFont;
 struct Display;
+struct GameMenu;
+struct SoundEffect;
 
-// Placeholder until the screen is built: loads nothing and shows the menus' background.
+enum ShapeStyle : uint8_t { kShapeRectangular = 0, kShapeClassic = 1, kShapeCurly = 2, kShapeFancy = 3 };
+
+// Distances of the 13 steps of one slide; they add up to the 106 pixels between two slots.
+constexpr uint32_t kSlideSteps = 13;
+extern const uint8_t kSlideTable[kSlideSteps];
+
 struct MainMenu {
-    void load() {}
+    Image separator;
+    AlphaImage title;
+    AlphaImage playWord;
+    AlphaImage optionsWord;
+    AlphaImage exitWord;
+    Image pictureFrame;
+    Image leftArrow;
+    Image rightArrow;
+    Image disabledPlus;
+    Image plus;  // serves the add-picture and the difficulty places
+    Image disabledMinus;
+    Image minus;  // serves the difficulty and the remove-picture places
+    Image helpSign;
+    Image styles[4];
+    Image filledStyles[4];
+    // Borrowed from the application, which shares them with the options screen.
+    Image* checkOff = nullptr;
+    Image* checkOn = nullptr;
+
+    Button playButton{26, 156, 66, 20, 0};
+    Button optionsButton{9, 186, 103, 17, 1};
+    Button exitButton{28, 215, 60, 18, 2};
+    Button removeButton{150, 129, 11, 15, 11};
+    Button minusButton{244, 189, 11, 15, 11};
+
+    ThumbnailSlot slots[kSlotCount];
+    PictureEntry* catalogueHead = nullptr;
+    int32_t countTextX = 276;
+    int32_t slideStep = 0;
+    char countText[4] = {'9', '\0', '\0', '\0'};
+    int8_t slideDirection = 1;
+    uint8_t difficulty = 0;
+    uint8_t selectedSlot = 0;
+    uint8_t style = kShapeCurly;
+    bool rotation = false;
+    bool sliding = false;
+
+    // What the menu uses of the application, set by load.
+    const BitmapFont* font = nullptr;
+    const SoundEffect* sounds = nullptr;  // indexed by SoundIndex
+    int32_t* screenState = nullptr;
+    GameMenu* gameMenu = nullptr;
+
+    MainMenu() = default;
+    MainMenu(const MainMenu&) = delete;
+    MainMenu& operator=(const MainMenu&) = delete;
+    ~MainMenu();
+
+    // Loads the menu's pictures, places the slots and builds the picture catalogue.
+    void load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont, const SoundEffect* soundEffects,
+              int32_t& state, GameMenu& game);
+    // Makes one step of a running slide, then draws the whole menu.
     void draw(Display& display);
-    int32_t onTap(uint32_t code, uint32_t first, uint32_t second);
+    // Draws the menu once with the standard blit table, for the intro to cut its pieces from.
+    void drawForIntro(Display& display);
+    // A stylus-down at frame point (px, py). Returns 0, 1 or 2 when the play, options or exit button
+    // acted (2 asks the caller to quit), otherwise -1.
+    int32_t onTap(int32_t px, int32_t py);
+    // A picture file dropped on the window: added as if chosen in the file dialog.
+    void addDroppedPicture(const std::string& path);
+
+    void selectMiddleSlot();
+    void renewCountText();
+
+private:
+    void startSlide(int8_t direction);
+    void slideOneStep();
+    void startNewGame();
+    bool slotHit(uint32_t slot, int32_t tapX, int32_t tapY) const;
+    void click() const;
 };
+
+// Places the entry's thumbnail with its landscape top-left corner at (X, Y) and copies it opaque.
+void drawThumbnail(Image& entry, Display& display, int16_t X, int16_t Y);

@@ -25,6 +25,7 @@ struct State {
     std::deque<std::string> answers;
     std::deque<std::string> colours;
     std::deque<std::string> files;
+    std::deque<std::string> droppedFiles;
     std::vector<std::string> log;
     bool echo = false;
     std::function<bool(const std::string&)> hook;
@@ -102,7 +103,7 @@ bool checkLine(const std::string& line, std::string& error) {
     else if (c == "key") ok = (w.size() == 2 && isNumber(w[1])) || (w.size() == 3 && isNumber(w[1]) && w[2] == "repeat");
     else if (c == "answer") ok = w.size() == 2 && (w[1] == "yes" || w[1] == "no" || w[1] == "ok");
     else if (c == "colour") ok = (w.size() == 2 && w[1] == "cancel") || numbers(1, 3);
-    else if (c == "file") ok = w.size() >= 2;
+    else if (c == "file" || c == "drop") ok = w.size() >= 2;
     else if (c == "shot") ok = w.size() == 2;
     else if (c == "focus") ok = w.size() == 2 && (w[1] == "lost" || w[1] == "gained");
     else if (c == "close" || c == "board") ok = w.size() == 1;
@@ -142,6 +143,10 @@ void runLine(const std::string& line) {
         const std::string rest = line.substr(line.find("file") + 4);
         const std::string path = rest.substr(rest.find_first_not_of(" \t"));
         s.files.push_back(path == "cancel" ? std::string() : path);
+    } else if (c == "drop") {
+        const std::string rest = line.substr(line.find("drop") + 4);
+        s.droppedFiles.push_back(rest.substr(rest.find_first_not_of(" \t")));
+        post(os::kMsgDropFile, 0, 0);
     } else if (c == "shot") {
         if (!s.config.shotFolder.empty()) headless::writeLandscapePng(s.config.shotFolder + "/" + w[1] + ".png");
     } else if (c == "focus") {
@@ -310,6 +315,15 @@ bool peekMessage(Message& message) {
 }
 
 void postQuit(int exitCode) { post(kMsgQuit, static_cast<uint32_t>(exitCode), 0); }
+
+bool takeDroppedFile(std::string& path) {
+    std::deque<std::string>& files = state().droppedFiles;
+    if (files.empty()) return false;
+    path = files.front();
+    files.pop_front();
+    logLine("file dropped -> " + path);
+    return true;
+}
 
 void idleWait() {
     // An inactive window draws nothing, but a script's frame count still passes in time.

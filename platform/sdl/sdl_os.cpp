@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <cstdio>
 #include <deque>
+#include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "platform/os.h"
 #include "platform/sdl/audio_mixer.h"
@@ -29,6 +32,7 @@ struct Window {
     std::vector<uint16_t> frame = std::vector<uint16_t>(kFrameWidth * kFrameHeight, 0);
     std::vector<uint16_t> landscape = std::vector<uint16_t>(kLandscapeWidth * kLandscapeHeight, 0);
     std::deque<os::Message> queue;
+    std::deque<std::string> droppedFiles;
     bool stylusDown = false;
     bool displayOpen = false;
 };
@@ -136,6 +140,13 @@ void translate(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (win().stylusDown) post(os::kMsgStylusMove, 0, framePoint(e.motion.x, e.motion.y));
             break;
+        case SDL_DROPFILE:
+            if (e.drop.file != nullptr) {
+                win().droppedFiles.push_back(e.drop.file);
+                SDL_free(e.drop.file);
+                post(os::kMsgDropFile);
+            }
+            break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && win().stylusDown) {
                 win().stylusDown = false;
@@ -168,6 +179,23 @@ void pumpWhileModal() {
             (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             present();
     }
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The user's Pictures folder as the desktop names it, else ~/Pictures, else the home folder.
+std::string pictureFolder() {
+    const char* homeVariable = std::getenv("HOME");
+    const std::string home = homeVariable != nullptr ? homeVariable : "";
+    std::string folder;
+    if (sdl::haveProgram("xdg-user-dir") && sdl::runDialog({"xdg-user-dir", "PICTURES"}, folder, nullptr) &&
+        isDirectory(folder))
+        return folder;
+    if (isDirectory(home + "/Pictures")) return home + "/Pictures";
+    return isDirectory(home) ? home : ".";
 }
 
 int largestScale() {
@@ -263,6 +291,14 @@ bool peekMessage(Message& message) {
 
 void postQuit(int exitCode) { post(kMsgQuit, static_cast<uint32_t>(exitCode)); }
 
+bool takeDroppedFile(std::string& path) {
+    std::deque<std::string>& files = win().droppedFiles;
+    if (files.empty()) return false;
+    path = files.front();
+    files.pop_front();
+    return true;
+}
+
 void idleWait() {
     SDL_WaitEventTimeout(nullptr, 50);
 }
@@ -354,15 +390,16 @@ bool chooseColour(uint32_t& colour) {
 
 bool chooseImageFile(std::string& path) {
     std::string out;
+    // The JPEG filter also lists PNG, which the decoder reads as well.
     if (sdl::haveProgram("zenity")) {
         if (!sdl::runDialog({"zenity", "--file-selection", "--title=Open Image File",
-                             "--file-filter=Image files (*.bmp) | *.bmp",
+                             "--filename=" + pictureFolder() + "/", "--file-filter=Image files (*.bmp) | *.bmp",
                              "--file-filter= JPEG files(*.jpg, *.jpeg) | *.jpg *.jpeg *.png"},
                             out, pumpWhileModal))
             return false;
     } else if (sdl::haveProgram("kdialog")) {
-        if (!sdl::runDialog({"kdialog", "--title", "Open Image File", "--getopenfilename", ".",
-                             "Image files (*.bmp)\n JPEG files(*.jpg *.jpeg *.png)"},
+        if (!sdl::runDialog({"kdialog", "--title", "Open Image File", "--getopenfilename", pictureFolder(),
+                             "*.bmp|Image files (*.bmp)\n*.jpg *.jpeg *.png| JPEG files(*.jpg, *.jpeg)"},
                             out, pumpWhileModal))
             return false;
     } else {

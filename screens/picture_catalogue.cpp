@@ -1,0 +1,129 @@
+#include "screens/picture_catalogue.h"
+
+#include <new>
+
+#include "gfx/picture_decoding.h"
+#include "platform/file_stream.h"
+#include "platform/os.h"
+
+const char* const kPresetPictures[kPresetCount] = {
+    "cats.bmp", "house1.bmp", "classic_car.bmp", "field.bmp",
+    "christmas_toys.bmp", "squirrel.bmp", "tower.bmp", "waterfall1.bmp",
+};
+
+const char* const kPictureSizeMessage =
+    "Puzzle file should be no more than 320x240 and no less\t\t\t\tthan 100x74";
+
+namespace {
+
+// Below this many pixels on a side a puzzle cell of the finest grid would be too small to cut.
+constexpr int32_t kSmallestSide = 74;
+
+bool isBmpName(const std::string& path) { return path.find(".bmp") != std::string::npos; }
+
+void refusePictureSize() { os::showMessageBox(kPictureSizeMessage, "Error", os::MessageBoxKind::Ok); }
+
+}  // namespace
+
+void PictureEntry::load(const std::string& picturePath, bool personal) {
+    if (loaded) return;
+    loaded = true;
+    isPersonal = personal;
+    path = picturePath;
+    if (isBmpName(path)) readBmpPicture(picture, path, isPersonal, PictureUse::Catalogue);
+    else decodeWithLibrary(picture, path, isPersonal, PictureUse::Catalogue);
+}
+
+void PictureEntry::release() {
+    path.clear();
+    path.shrink_to_fit();
+    if (loaded) freeImage(picture);
+    loaded = false;
+    next = nullptr;
+    prev = nullptr;
+}
+
+PictureEntry* buildCatalogue(ThumbnailSlot (&slots)[kSlotCount]) {
+    PictureEntry* entries[kPresetCount] = {};
+    for (uint32_t i = 0; i < kPresetCount; ++i) {
+        entries[i] = new (std::nothrow) PictureEntry;
+        if (entries[i] == nullptr) {
+            for (uint32_t j = 0; j < i; ++j) delete entries[j];
+            return nullptr;
+        }
+        entries[i]->load(kPresetPictures[i], false);
+    }
+    for (uint32_t i = 0; i < kPresetCount; ++i) {
+        entries[i]->next = entries[(i + 1) % kPresetCount];
+        entries[i]->prev = entries[(i + kPresetCount - 1) % kPresetCount];
+    }
+    for (uint32_t i = 0; i < kSlotCount; ++i) slots[i].entry = entries[i];
+    return entries[0];
+}
+
+void freeCatalogue(PictureEntry*& head) {
+    if (head == nullptr) return;
+    PictureEntry* entry = head;
+    do {
+        PictureEntry* following = entry->next;
+        entry->release();
+        delete entry;
+        entry = following;
+    } while (entry != head && entry != nullptr);
+    head = nullptr;
+}
+
+bool addPersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot) {
+    std::string path;
+    if (!os::chooseImageFile(path)) return false;
+    return addPictureFile(path, slots, selectedSlot);
+}
+
+bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot) {
+    if (isBmpName(path) && !checkPictureSize(path)) return false;
+    PictureEntry* entry = new (std::nothrow) PictureEntry;
+    if (entry == nullptr) return false;
+    entry->load(path, true);
+    const Image& p = entry->picture;
+    if (p.width > 0 && p.height > 0 && (p.width < kSmallestSide || p.height < kSmallestSide)) {
+        entry->release();
+        delete entry;
+        refusePictureSize();
+        return false;
+    }
+    PictureEntry* selected = slots[selectedSlot].entry;
+    entry->next = selected;
+    entry->prev = selected->prev;
+    selected->prev->next = entry;
+    selected->prev = entry;
+    slots[selectedSlot].entry = entry;
+    slots[(selectedSlot + 1) % kSlotCount].entry = selected;
+    return true;
+}
+
+void removePersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot) {
+    PictureEntry* removed = slots[selectedSlot].entry;
+    if (removed == nullptr || !removed->isPersonal) return;
+    removed->prev->next = removed->next;
+    removed->next->prev = removed->prev;
+    slots[selectedSlot].entry = removed->next;
+    slots[(selectedSlot + 1) % kSlotCount].entry = removed->next->next;
+    removed->release();
+    delete removed;
+}
+
+bool checkPictureSize(const std::string& path) {
+    FileStream stream;
+    uint8_t headers[54];
+    const bool complete = stream.openRead(path, true) && stream.remaining >= sizeof headers &&
+                          stream.read(headers, sizeof headers) == sizeof headers;
+    if (complete) {
+        const int32_t width = static_cast<int32_t>(loadLE32(headers + 14 + 4));
+        const int32_t height = static_cast<int32_t>(loadLE32(headers + 14 + 8));
+        const int64_t sum = static_cast<int64_t>(width) + height;
+        if (width >= 74 && width <= 320 && height >= 74 && height <= 320 && sum >= 174 && sum <= 560)
+            return true;
+    }
+    refusePictureSize();
+    return false;
+}

@@ -1,0 +1,62 @@
+// The pictures a puzzle can be made of: the eight presets beside the executable and the player's own
+// pictures added during the run, held in a circular ring that the main menu shows through four
+// thumbnail slots.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gfx/image.h"
+
+struct PictureEntry {
+    Image picture;  // after loading only its size and thumbnail remain
+    bool isPersonal = false;  // added by the player, opened by full path, removable
+    PictureEntry* next = nullptr;
+    PictureEntry* prev = nullptr;
+    std::string path;
+    bool loaded = false;
+
+    PictureEntry() = default;
+    PictureEntry(const PictureEntry&) = delete;
+    PictureEntry& operator=(const PictureEntry&) = delete;
+
+    // Decodes the file once into a thumbnail of at most 100 x 74 landscape pixels. Names containing
+    // ".bmp" go to our BMP reader, all others to the platform's decoder. A file that cannot be read
+    // leaves the entry loaded but without a thumbnail.
+    void load(const std::string& picturePath, bool personal);
+    void release();
+};
+
+constexpr uint32_t kPresetCount = 8;
+extern const char* const kPresetPictures[kPresetCount];
+
+constexpr uint32_t kSlotCount = 4;
+
+// One of the main menu's four thumbnail places; slots are in cyclic order from left to right.
+struct ThumbnailSlot {
+    PictureEntry* entry = nullptr;
+    int16_t slotX = 0;  // landscape position of the frame's top-left corner
+    int16_t slotY = 0;
+};
+
+// Builds the ring of the eight presets, in their order, and puts the first four into the slots.
+// Returns the first preset, which is never removed, or null when there is no memory.
+PictureEntry* buildCatalogue(ThumbnailSlot (&slots)[kSlotCount]);
+// Gives back every entry of the ring; head becomes null.
+void freeCatalogue(PictureEntry*& head);
+
+// Asks the player for a picture file and adds it (addPictureFile). False when nothing was added.
+bool addPersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
+// Adds the file as a personal picture just before the selected entry, which moves to the next slot,
+// so that the new picture is the selected one. A file whose name contains ".bmp" must pass
+// checkPictureSize; any decoded picture smaller than 74 pixels on a side is refused with the same
+// message, since the puzzle could not be cut from it.
+bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
+// Takes the selected personal entry out of the ring; the entry that followed it becomes selected.
+void removePersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
+
+extern const char* const kPictureSizeMessage;
+// True when the BMP headers of the file announce a picture the game accepts (74..320 on each side and
+// 174..560 together, in either orientation). Otherwise, and also when the file cannot be opened or ends
+// within its headers, tells the player so and answers false.
+bool checkPictureSize(const std::string& path);

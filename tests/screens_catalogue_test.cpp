@@ -1,0 +1,246 @@
+// The picture catalogue: the size check of personal BMP files, the choice of decoder by the ".bmp" in
+// the name, pictures too small to cut, and the ring under adds and removes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gfx/display.h"
+#include "platform/file_stream.h"
+#include "platform/headless/headless.h"
+#include "screens/picture_catalogue.h"
+
+namespace {
+
+const std::string kSizeMessage =
+    "message \"Puzzle file should be no more than 320x240 and no less\t\t\t\tthan 100x74\" \"Error\" -> ok";
+
+std::string tempFolder() {
+    static std::string folder;
+    if (folder.empty()) {
+        char pattern[] = "/tmp/tavorinex-catalogue-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+    return folder;
+}
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// A 24-bit BMP of the given size (signed header values), grey pixels; header only when `pixels` is false.
+std::string writeBmp(const std::string& name, int32_t width, int32_t height, bool pixels = true) {
+    const uint32_t w = static_cast<uint32_t>(std::abs(width)), h = static_cast<uint32_t>(std::abs(height));
+    const uint32_t rowBytes = 3 * w + w % 4;
+    std::vector<uint8_t> bytes(54, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    storeLE32(&bytes[10], 54);
+    storeLE32(&bytes[14], 40);
+    storeLE32(&bytes[18], static_cast<uint32_t>(width));
+    storeLE32(&bytes[22], static_cast<uint32_t>(height));
+    storeLE16(&bytes[26], 1);
+    storeLE16(&bytes[28], 24);
+    if (pixels) bytes.resize(54 + static_cast<size_t>(rowBytes) * h, 0x80);
+    storeLE32(&bytes[2], static_cast<uint32_t>(bytes.size()));
+    const std::string path = tempFolder() + "/" + name;
+    writeFile(path, bytes);
+    return path;
+}
+
+size_t messageCount() {
+    const auto& log = headless::log();
+    return static_cast<size_t>(std::count(log.begin(), log.end(), kSizeMessage));
+}
+
+TEST(PictureSize, LimitsInBothOrientations) {
+    struct Case {
+        int32_t width;
+        int32_t height;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {320, 240, true}, {240, 320, true}, {100, 74, true},   {74, 100, true},  {174, 74, true},
+        {321, 239, false}, {75, 75, false}, {320, 320, false}, {74, 74, false},  {73, 200, false},
+        {200, 73, false},  {-100, 100, false}, {100, -100, false}, {320, 241, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        headless::reset({});
+        const std::string path = writeBmp("size.bmp", c.width, c.height, false);
+        EXPECT_EQ(checkPictureSize(path), c.accepted);
+        EXPECT_EQ(messageCount(), c.accepted ? 0u : 1u);
+    }
+}
+
+TEST(PictureSize, UnreadableFilesAreRefusedWithTheMessage) {
+    const std::string shortFile = tempFolder() + "/short.bmp";
+    std::vector<uint8_t> header(53, 0);
+    storeLE32(&header[18], 100);
+    storeLE32(&header[22], 100);
+    writeFile(shortFile, header);
+    for (const std::string& path : {tempFolder() + "/absent.bmp", shortFile, tempFolder()}) {
+        SCOPED_TRACE(path);
+        headless::reset({});
+        EXPECT_FALSE(checkPictureSize(path));
+        EXPECT_EQ(messageCount(), 1u);
+    }
+}
+
+// A ring of the eight presets (their files need not exist) seen through four slots, middle selected.
+struct RingFixture : ::testing::Test {
+    Display display;
+    ThumbnailSlot slots[kSlotCount];
+    PictureEntry* head = nullptr;
+
+    void SetUp() override {
+        headless::reset({});
+        ASSERT_TRUE(openDisplay(display));
+        setAssetFolder(tempFolder());
+        head = buildCatalogue(slots);
+        ASSERT_NE(head, nullptr);
+    }
+    void TearDown() override { freeCatalogue(head); }
+
+    std::vector<std::string> ring() const {
+        std::vector<std::string> paths;
+        const PictureEntry* e = head;
+        do {
+            paths.push_back(e->path);
+            EXPECT_EQ(e->next->prev, e);
+            e = e->next;
+        } while (e != head && paths.size() < 100);
+        return paths;
+    }
+    std::vector<std::string> presetsInRing() const {
+        std::vector<std::string> paths;
+        const PictureEntry* e = head;
+        do {
+            if (!e->isPersonal) paths.push_back(e->path);
+            e = e->next;
+        } while (e != head);
+        return paths;
+    }
+    std::string slotPath(uint32_t i) const { return slots[i].entry->path; }
+};
+
+TEST_F(RingFixture, PresetsInOrderAndFirstFourInTheSlots) {
+    const std::vector<std::string> expected(kPresetPictures, kPresetPictures + kPresetCount);
+    EXPECT_EQ(ring(), expected);
+    for (uint32_t i = 0; i < kSlotCount; ++i) EXPECT_EQ(slotPath(i), kPresetPictures[i]);
+    EXPECT_TRUE(head->loaded);
+    EXPECT_FALSE(head->isPersonal);
+    EXPECT_EQ(head->picture.thumbnail, nullptr);  // a missing preset keeps its place without a thumbnail
+}
+
+TEST_F(RingFixture, AddSelectsTheNewPictureAndRemoveSelectsItsFollower) {
+    const std::string picture = writeBmp("mine.bmp", 100, 80);
+    ASSERT_TRUE(addPictureFile(picture, slots, 1));
+    EXPECT_EQ(slotPath(0), "cats.bmp");
+    EXPECT_EQ(slotPath(1), picture);
+    EXPECT_EQ(slotPath(2), "house1.bmp");
+    EXPECT_EQ(slotPath(3), "field.bmp");  // the other two slots keep their entries
+    EXPECT_TRUE(slots[1].entry->isPersonal);
+    EXPECT_NE(slots[1].entry->picture.thumbnail, nullptr);
+    EXPECT_EQ(slots[1].entry->next->path, "house1.bmp");
+    EXPECT_EQ(slots[1].entry->prev->path, "cats.bmp");
+
+    removePersonalPicture(slots, 1);
+    EXPECT_EQ(slotPath(1), "house1.bmp");
+    EXPECT_EQ(slotPath(2), "classic_car.bmp");
+    EXPECT_EQ(ring().size(), kPresetCount);
+
+    // A preset is never removed.
+    removePersonalPicture(slots, 1);
+    EXPECT_EQ(slotPath(1), "house1.bmp");
+    EXPECT_EQ(ring().size(), kPresetCount);
+}
+
+TEST_F(RingFixture, PresetsSurviveAnyAddsAndRemoves) {
+    const std::string a = writeBmp("a.bmp", 120, 90);
+    const std::string b = writeBmp("b.bmp", 90, 120);
+    struct Step {
+        bool add;
+        const std::string* path;
+        uint8_t slot;
+    };
+    const Step steps[] = {{true, &a, 0}, {true, &b, 0}, {true, &a, 3}, {false, nullptr, 0},
+                          {true, &b, 2}, {false, nullptr, 2}, {false, nullptr, 0}, {true, &a, 1},
+                          {false, nullptr, 3}, {false, nullptr, 1}};
+    size_t personal = 0;
+    for (const Step& s : steps) {
+        if (s.add) {
+            ASSERT_TRUE(addPictureFile(*s.path, slots, s.slot));
+            ++personal;
+        } else if (slots[s.slot].entry->isPersonal) {
+            removePersonalPicture(slots, s.slot);
+            --personal;
+        }
+        const std::vector<std::string> expected(kPresetPictures, kPresetPictures + kPresetCount);
+        EXPECT_EQ(presetsInRing(), expected);
+        EXPECT_EQ(ring().size(), kPresetCount + personal);
+    }
+    EXPECT_EQ(head->path, "cats.bmp");
+}
+
+TEST_F(RingFixture, OnlyNamesWithLowerCaseBmpAreCheckedAndReadAsBmp) {
+    // Same file under two names: ".bmp" is size-checked and read by the BMP reader; ".BMP" goes
+    // unchecked to the platform decoder, which cannot read it, so the entry has no thumbnail.
+    const std::string lower = writeBmp("tiny.bmp", 20, 20);
+    const std::string upper = tempFolder() + "/TINY.BMP";
+    std::rename(writeBmp("tiny2.bmp", 100, 100).c_str(), upper.c_str());
+    EXPECT_FALSE(addPictureFile(lower, slots, 1));
+    EXPECT_EQ(messageCount(), 1u);
+    EXPECT_TRUE(addPictureFile(upper, slots, 1));
+    EXPECT_EQ(messageCount(), 1u);
+    EXPECT_EQ(slotPath(1), upper);
+    EXPECT_EQ(slots[1].entry->picture.thumbnail, nullptr);
+
+    PictureEntry entry;
+    entry.load(writeBmp("good.bmp", 100, 100), true);
+    EXPECT_NE(entry.picture.thumbnail, nullptr);
+    entry.load(upper, true);  // loaded once, never again
+    EXPECT_NE(entry.picture.thumbnail, nullptr);
+    entry.release();
+    EXPECT_FALSE(entry.loaded);
+    EXPECT_EQ(entry.picture.thumbnail, nullptr);
+    entry.release();
+}
+
+TEST_F(RingFixture, DecodedPicturesTooSmallToCutAreRefused) {
+    struct Case {
+        std::string file;
+        bool added;
+    };
+    const Case cases[] = {
+        {std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/red_16x16.png", false},
+        {std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/grey_24x16.jpg", false},
+        {std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_320x240.jpg", true},
+        {std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_1600x1200.jpg", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        headless::reset({});
+        const PictureEntry* before = slots[1].entry;
+        EXPECT_EQ(addPictureFile(c.file, slots, 1), c.added);
+        EXPECT_EQ(messageCount(), c.added ? 0u : 1u);
+        EXPECT_EQ(slots[1].entry == before, !c.added);
+    }
+}
+
+TEST_F(RingFixture, CancelledChooserAddsNothing) {
+    std::string error;
+    ASSERT_TRUE(headless::loadScript({"file cancel", "file " + writeBmp("c.bmp", 100, 100)}, error));
+    EXPECT_FALSE(addPersonalPicture(slots, 1));
+    EXPECT_EQ(ring().size(), kPresetCount);
+    EXPECT_TRUE(addPersonalPicture(slots, 1));
+    EXPECT_EQ(slotPath(1), tempFolder() + "/c.bmp");
+}
+
+}  // namespace
