@@ -1,12 +1,12 @@
 #include "platform/image_decoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
-#include <cstdio>
+#include <cstdio>  // jpeglib.h needs FILE declared first
 #include <cstring>
 #include <new>
 #include <vector>
-#include <algorithm>
 
 #include <jerror.h>
 #include <jpeglib.h>
