@@ -1,0 +1,341 @@
+// The game screen: the menu's areas and their order, the tab, the colour chooser, the hint, the abort,
+// hide and quit items, input while the menu is open or closed, and the frame it draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/progress_bar.h"
+#include "app/screen_state.h"
+#include "game/game_menu.h"
+#include "gfx/display.h"
+#include "platform/file_stream.h"
+#include "platform/headless/headless.h"
+#include "platform/os.h"
+#include "platform/random.h"
+#include "game_test_fixtures.h"
+
+namespace {
+
+constexpr uint16_t kTabColour = 0xF800;
+constexpr uint16_t kStripColour = 0x07C0;
+
+size_t countLog(const std::string& line) {
+    const auto& log = headless::log();
+    return static_cast<size_t>(std::count(log.begin(), log.end(), line));
+}
+
+bool quitPosted() {
+    os::Message m;
+    while (os::peekMessage(m))
+        if (m.code == os::kMsgQuit) return true;
+    return false;
+}
+
+class GameMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override { start({}); }
+    void TearDown() override {
+        is444 = false;
+        clearRandomScript();
+    }
+
+    void start(const headless::Config& config) {
+        headless::reset(config);
+        folder = fixtures::makeFolder();
+        fixtures::writeGameSounds(folder);
+        // The tab covers 13 x 41 pixels with both edges, the strip reaches past the quit item.
+        fixtures::writeAssetPicture(folder + "/popup_menu_closed.bmp", 12, 40, kTabColour);
+        fixtures::writeAssetPicture(folder + "/popup_menu.bmp", 98, 40, kStripColour);
+        setAssetFolder(folder);
+        is444 = (config.formatFlags & os::kFormat444) != 0;
+        ASSERT_TRUE(openDisplay(display));
+        selectBlitTable(display, true);
+        loadAllSounds(sounds);
+        menu.init(display, progressBar, sounds, &screenState);
+        headless::reset(config);  // a clean log from here on
+    }
+
+    // A 3 x 3 puzzle of a 90 x 120 picture, spread without swaps: columns 75 and rows 100 pixels apart
+    // beyond their home places.
+    void startPuzzle(bool rotation = false) {
+        const std::string path = folder + "/picture.bmp";
+        fixtures::writeBmp24(path, 90, 120, [](uint32_t x, uint32_t y) { return 0x808080u + x + (y << 8); });
+        const std::vector<uint32_t> zeros(18 + (rotation ? 9 : 0), 0);
+        scriptRandomValues(zeros.data(), zeros.size());
+        menu.rotationEnabled = rotation;
+        ASSERT_TRUE(menu.board.newGame(path, kStyleRectangular, rotation, true, 3, 3));
+    }
+
+    // A point inside the piece, 5 pixels from its top-left corner.
+    static int32_t insideX(const Piece& p) { return static_cast<int32_t>(p.x) + 5; }
+    static int32_t insideY(const Piece& p) { return static_cast<int32_t>(p.y) + 5; }
+
+    uint16_t pixel(int32_t x, int32_t y) const {
+        return display.backBase[x * display.xStep + y * display.yStep];
+    }
+
+    void tap(int32_t x, int32_t y) {
+        menu.onInput(os::kMsgStylusDown, x, y);
+        menu.onInput(os::kMsgStylusUp, x, y);
+    }
+
+    std::string folder;
+    Display display;
+    ProgressBar progressBar;
+    SoundEffect sounds[kSoundCount];
+    int32_t screenState = kScreenGame;
+    GameMenu menu;
+};
+
+TEST_F(GameMenuTest, InitSetsTheAreasFromThePictures) {
+    EXPECT_FALSE(menu.isOpen);
+    EXPECT_EQ(menu.currentImage, &menu.closedImage);
+    EXPECT_EQ(menu.closedImage.x, 0);
+    EXPECT_EQ(menu.closedImage.y, 0);
+    struct Case {
+        const Button& area;
+        uint16_t x, width, height, id;
+    };
+    const Case cases[] = {
+        {menu.abortArea, 48, 16, 40, 11}, {menu.colourArea, 13, 18, 40, 11}, {menu.minimiseArea, 64, 16, 40, 11},
+        {menu.quitArea, 80, 18, 40, 11},  {menu.hintArea, 31, 17, 40, 20},   {menu.toggleArea, 0, 12, 40, 11},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.area.x, c.x);
+        EXPECT_EQ(c.area.y, 0);
+        EXPECT_EQ(c.area.width, c.width);
+        EXPECT_EQ(c.area.height, c.height);
+        EXPECT_EQ(c.area.id, c.id);
+    }
+}
+
+TEST_F(GameMenuTest, TabOpensAndClosesTheMenuWithAClick) {
+    tap(5, 5);
+    EXPECT_TRUE(menu.isOpen);
+    EXPECT_EQ(menu.currentImage, &menu.openImage);
+    EXPECT_EQ(countLog("sound click"), 1u);
+    tap(5, 5);
+    EXPECT_FALSE(menu.isOpen);
+    EXPECT_EQ(countLog("sound click"), 2u);
+    tap(12, 40);  // the tab's far corner, both edges counted
+    EXPECT_TRUE(menu.isOpen);
+    menu.toggle();
+    tap(13, 40);  // beside it, without a piece: nothing
+    EXPECT_FALSE(menu.isOpen);
+    EXPECT_EQ(countLog("sound click"), 3u);
+}
+
+// Each item of the open strip, tested in the order abort, colour, minimise, quit, hint, tab.
+TEST_F(GameMenuTest, OpenMenuItemsByColumn) {
+    struct Case {
+        int32_t x, y;
+        int32_t result;
+        bool openAfter;
+        int32_t screen;
+        const char* logged;  // besides the click
+    };
+    const Case cases[] = {
+        {13, 20, kMenuActed, true, kScreenGame, "colour chooser -> cancel"},
+        {31, 20, kMenuActed, true, kScreenGame, "colour chooser -> cancel"},
+        {32, 20, kMenuHintToggled, false, kScreenGame, nullptr},
+        {47, 40, kMenuHintToggled, false, kScreenGame, nullptr},
+        {48, 20, kMenuActed, false, kScreenMainMenu, nullptr},
+        {50, 0, kMenuActed, false, kScreenMainMenu, nullptr},
+        {64, 20, kMenuActed, false, kScreenMainMenu, nullptr},
+        {65, 20, kMenuActed, true, kScreenGame, "window hidden"},
+        {80, 20, kMenuActed, true, kScreenGame, "window hidden"},
+        {81, 20, kMenuQuit, true, kScreenGame, nullptr},
+        {98, 40, kMenuQuit, true, kScreenGame, nullptr},
+        {5, 20, kMenuActed, false, kScreenGame, nullptr},  // the tab closes the open menu
+        {99, 20, kMenuNothing, true, kScreenGame, nullptr},
+        {50, 41, kMenuNothing, true, kScreenGame, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        headless::reset({});
+        screenState = kScreenGame;
+        if (!menu.isOpen) menu.toggle();
+        EXPECT_EQ(menu.onMenuTap(os::kMsgStylusDown, c.x, c.y), kMenuNothing);
+        EXPECT_EQ(menu.onMenuTap(os::kMsgStylusMove, c.x, c.y), kMenuNothing);
+        EXPECT_EQ(menu.onMenuTap(os::kMsgStylusUp, c.x, c.y), c.result);
+        EXPECT_EQ(menu.isOpen, c.openAfter);
+        EXPECT_EQ(screenState, c.screen);
+        EXPECT_EQ(countLog("sound click"), c.result == kMenuNothing ? 0u : 1u);
+        if (c.logged != nullptr) EXPECT_EQ(countLog(c.logged), 1u);
+    }
+}
+
+TEST_F(GameMenuTest, ClosedMenuOnlyAnswersOnTheTab) {
+    for (const int32_t x : {31, 32, 50, 70, 90}) {
+        EXPECT_EQ(menu.onMenuTap(os::kMsgStylusUp, x, 20), kMenuNothing);
+        EXPECT_FALSE(menu.isOpen);
+    }
+    EXPECT_EQ(menu.onMenuTap(os::kMsgStylusUp, 0, 0), kMenuActed);
+}
+
+TEST_F(GameMenuTest, ChosenColourBecomesTheBackgroundAtTheEndOfTheTap) {
+    struct Case {
+        const char* answer;
+        uint16_t colour;
+    };
+    const Case cases[] = {{"colour 255 255 255", 0xFFDF}, {"colour cancel", 0xFFDF}, {"colour 8 16 255", 0x089F},
+                          {"colour 0 0 0", 0x0000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        headless::reset({});
+        std::string error;
+        ASSERT_TRUE(headless::loadScript({c.answer}, error)) << error;
+        if (!menu.isOpen) menu.toggle();
+        tap(20, 20);
+        EXPECT_TRUE(menu.isOpen);
+        EXPECT_EQ(menu.chosenColour, c.colour);
+        EXPECT_EQ(menu.appliedColour, c.colour);
+        menu.draw(display);
+        menu.toggle();
+        menu.draw(display);
+        EXPECT_EQ(pixel(200, 300), c.colour);
+    }
+}
+
+TEST_F(GameMenuTest, HintTogglesAndIsCentredClearOfTheTabColumn) {
+    startPuzzle();
+    menu.toggle();
+    tap(40, 10);
+    EXPECT_TRUE(menu.board.showHint);
+    EXPECT_FALSE(menu.isOpen);
+    // 90 x 120: centred at (75, 100). Every piece is moved off to see the hint alone.
+    for (uint32_t i = 0; i < 9; ++i) menu.board.pieces[i].moveBy(300, 0);
+    menu.draw(display);
+    EXPECT_EQ(pixel(75, 100), menu.board.hintPicture[0]);
+    EXPECT_EQ(pixel(164, 219), menu.board.hintPicture[90 * 120 - 1]);
+    EXPECT_EQ(pixel(74, 100), kDefaultBackground);
+    EXPECT_EQ(pixel(165, 219), kDefaultBackground);
+
+    // A picture as wide as the screen would start at x 0: it is kept right of the 13-pixel tab column.
+    menu.board.pictureWidth = 230;
+    menu.board.pictureHeight = 40;  // the hint buffer holds 90 x 120 = 10800 >= 230 x 40 pixels
+    menu.draw(display);
+    EXPECT_EQ(pixel(13, 140), menu.board.hintPicture[0]);
+    EXPECT_EQ(pixel(12, 140), kDefaultBackground);
+
+    menu.toggle();
+    tap(32, 10);
+    EXPECT_FALSE(menu.board.showHint);
+}
+
+TEST_F(GameMenuTest, FrameDrawsLeadersInOrderThenDimsBehindTheOpenStrip) {
+    startPuzzle();
+    Piece& p4 = menu.board.pieces[4];
+    Piece& p5 = menu.board.pieces[5];
+    // Piece 5 overlaps the right part of piece 4 and lies above it in the draw order.
+    p5.moveBy(static_cast<int32_t>(p4.x) + 10 - static_cast<int32_t>(p5.x), static_cast<int32_t>(p4.y - p5.y));
+    const int32_t overlapX = static_cast<int32_t>(p5.x), overlapY = static_cast<int32_t>(p5.y);
+    // What each piece alone shows where they overlap.
+    const auto alone = [&](const Piece& p) {
+        fillBackBuffer(display, kDefaultBackground);
+        p.draw(display);
+        return pixel(overlapX, overlapY);
+    };
+    const uint16_t p4Alone = alone(p4), p5Alone = alone(p5);
+    ASSERT_NE(p4Alone, p5Alone);
+    menu.draw(display);
+    EXPECT_EQ(pixel(overlapX, overlapY), p5Alone);
+    EXPECT_EQ(pixel(0, 0), kTabColour);
+    EXPECT_EQ(pixel(11, 39), kTabColour);
+    EXPECT_EQ(pixel(12, 39), kDefaultBackground);
+    EXPECT_EQ(pixel(200, 300), kDefaultBackground);
+
+    menu.toggle();
+    menu.draw(display);
+    EXPECT_EQ(pixel(200, 300), 0x0888);  // half brightness
+    EXPECT_EQ(pixel(overlapX, overlapY), (p5Alone >> 1) & 0x7BEF);
+    EXPECT_EQ(pixel(0, 0), kStripColour);  // the strip itself is not dimmed
+    EXPECT_EQ(pixel(97, 39), kStripColour);
+}
+
+TEST_F(GameMenuTest, TapsOnPiecesAreIgnoredWhileTheMenuIsOpen) {
+    startPuzzle(true);
+    menu.toggle();
+    Piece& p4 = menu.board.pieces[4];
+    const float x = p4.x;
+    menu.onInput(os::kMsgStylusDown, insideX(p4), insideY(p4));
+    EXPECT_FALSE(p4.isGrabbed);
+    menu.onInput(os::kMsgStylusMove, 100, 100);
+    menu.onInput(os::kMsgKeyDown, 0, 0);
+    menu.onInput(os::kMsgStylusUp, 100, 100);
+    EXPECT_EQ(p4.x, x);
+    EXPECT_EQ(p4.rotation, 0);
+    EXPECT_TRUE(menu.isOpen);
+    EXPECT_EQ(countLog("sound click"), 0u);
+}
+
+TEST_F(GameMenuTest, RotateKeyTurnsOnlyWhenRotationIsOn) {
+    for (const bool rotation : {false, true}) {
+        SCOPED_TRACE(rotation);
+        startPuzzle(false);
+        menu.rotationEnabled = rotation;
+        Piece& p4 = menu.board.pieces[4];
+        menu.onInput(os::kMsgStylusDown, insideX(p4), insideY(p4));
+        ASSERT_TRUE(p4.isGrabbed);
+        menu.onInput(os::kMsgKeyDown, 0, 0);
+        EXPECT_EQ(p4.rotation, rotation ? 1 : 0);
+        menu.onInput(os::kMsgStylusUp, insideX(p4), insideY(p4));
+        EXPECT_FALSE(p4.isGrabbed);
+    }
+}
+
+// Lifting the stylus over the tab while dragging opens the menu and drops the group in one event.
+TEST_F(GameMenuTest, DroppingOnTheTabOpensTheMenu) {
+    startPuzzle();
+    Piece& p4 = menu.board.pieces[4];
+    const float x = p4.x;
+    menu.onInput(os::kMsgStylusDown, insideX(p4), insideY(p4));
+    menu.onInput(os::kMsgStylusMove, 10, 10);
+    menu.onInput(os::kMsgStylusUp, 10, 10);
+    EXPECT_TRUE(menu.isOpen);
+    EXPECT_FALSE(p4.isGrabbed);
+    EXPECT_EQ(p4.x, x + static_cast<float>(10 - static_cast<int32_t>(x) - 5));
+    // With the menu closed, a stylus up beside the tab and without a held group does nothing.
+    menu.toggle();
+    headless::reset({});
+    menu.onInput(os::kMsgStylusUp, 200, 300);
+    EXPECT_FALSE(menu.isOpen);
+    EXPECT_TRUE(headless::log().empty());
+}
+
+TEST_F(GameMenuTest, QuitReleasesTheBoardAndPostsTheQuitMessage) {
+    startPuzzle();
+    while (quitPosted()) {
+    }
+    menu.toggle();
+    tap(90, 20);
+    EXPECT_EQ(menu.board.pieces, nullptr);
+    EXPECT_EQ(countLog("sound click"), 1u);
+    EXPECT_TRUE(quitPosted());
+}
+
+TEST_F(GameMenuTest, DefaultBackgroundOnAFourFourFourDisplay) {
+    headless::Config config;
+    config.formatFlags = os::kFormat444;
+    start(config);
+    menu.draw(display);
+    EXPECT_EQ(pixel(200, 300), 0x0128);
+}
+
+TEST_F(GameMenuTest, MissingPicturesLeaveTheTabAtTheCornerPointOnly) {
+    setAssetFolder(fixtures::makeFolder());
+    GameMenu bare;
+    bare.init(display, progressBar, sounds, &screenState);
+    EXPECT_EQ(bare.toggleArea.width, 0);
+    EXPECT_EQ(bare.toggleArea.height, 0);
+    EXPECT_EQ(bare.onMenuTap(os::kMsgStylusUp, 1, 0), kMenuNothing);
+    EXPECT_EQ(bare.onMenuTap(os::kMsgStylusUp, 0, 0), kMenuActed);
+    EXPECT_TRUE(bare.isOpen);
+    EXPECT_EQ(bare.onMenuTap(os::kMsgStylusUp, 50, 1), kMenuNothing);
+    EXPECT_EQ(bare.onMenuTap(os::kMsgStylusUp, 50, 0), kMenuActed);  // the abort item on row 0 only
+    bare.draw(display);
+}
+
+}  // namespace
