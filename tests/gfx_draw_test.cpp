@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/progress_bar.h"
 #include "gfx/blit_table.h"
 #include "gfx/display.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "gfx/display.h"
 #include "gfx/figure_masks.h"
 #include "gfx/image.h"

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "gfx/display.h"
 #include "gfx/image.h"
 #include "gfx/picture_decoding.h"
