@@ -248,6 +248,35 @@ TEST(Blitters, ClippingAtEveryEdgeForEveryKind) {
     }
 }
 
+// The 5:6:5 blend runs with the channel masks folded in as constants; it must give the plain rule's
+// result for every factor.
+TEST(Blitters, FoldedBlendMatchesThePlainRuleForEveryFactor) {
+    const uint16_t values[] = {0x0000, 0xFFFF, 0xF800, 0x07E0, 0x001F, 0x8410, 0x1234, 0xEDCB, 0x0821, 0x7BEF};
+    uint16_t source[256];
+    uint8_t alpha[256];
+    for (Layout layout : kLayouts) {
+        Screen s(layout, false);
+        for (uint16_t d : values) {
+            for (uint16_t v : values) {
+                for (int f = 0; f < 256; ++f) {
+                    source[f] = v;
+                    alpha[f] = static_cast<uint8_t>(f);
+                }
+                for (int32_t x = 0; x < 240; ++x) s.at(x, 7) = d;
+                s.at(0, 8) = d;
+                // One row of 240 factors, then the remaining 16 on the next row.
+                s.blits().blitAlpha(s.display, 0, 7, 240, 1, 240, 0, 0, source, alpha);
+                for (int32_t x = 0; x < 16; ++x) s.at(x, 8) = d;
+                s.blits().blitAlpha(s.display, 0, 8, 16, 1, 16, 0, 0, source + 240, alpha + 240);
+                for (int f = 1; f < 256; ++f) {
+                    const uint16_t got = f < 240 ? s.at(f, 7) : s.at(f - 240, 8);
+                    ASSERT_EQ(got, referenceBlend(d, v, f)) << std::hex << d << " " << v << " factor " << std::dec << f;
+                }
+            }
+        }
+    }
+}
+
 TEST(Blitters, SixtyWidePictureShowsTheRightColumnsAtTheEdges) {
     uint16_t pixels[60];
     for (int i = 0; i < 60; ++i) pixels[i] = static_cast<uint16_t>(1000 + i);
