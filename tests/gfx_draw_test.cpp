@@ -177,6 +177,16 @@ TEST(StampMask, WritesTheValueOnlyUnderTheShape) {
     std::vector<uint8_t> narrow(3 * 3, 0);
     stampMask(mask, narrow.data(), 3, 0, 0, 2, 3, 7);
     EXPECT_EQ(narrow, (std::vector<uint8_t>{7, 0, 0, 0, 7, 0, 0, 0, 0}));
+
+    // A rectangle larger than the mask (a part mask smaller than its figure) stamps only what the
+    // mask holds instead of reading past it.
+    std::vector<uint8_t> wide(6 * 5, 0);
+    stampMask(mask, wide.data(), 6, 0, 0, 6, 5, 3);
+    EXPECT_EQ(wide, (std::vector<uint8_t>{3, 0, 0, 3, 0, 0,  //
+                                          0, 3, 0, 0, 0, 0,  //
+                                          0, 0, 3, 0, 0, 0,  //
+                                          0, 0, 0, 0, 0, 0,  //
+                                          0, 0, 0, 0, 0, 0}));
 }
 
 // --- The progress bar -----------------------------------------------------------------------------
