@@ -1,0 +1,330 @@
+// The main menu inside the running game: its start state, the taps on every target in their order, the
+// difficulty and its count text, the slide of the thumbnail strip, starting a game, and adding and
+// removing personal pictures. The game runs on the headless backend until the menu shows; the tests
+// then tap the menu and draw its frames directly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "game/puzzle_board.h"
+#include "platform/file_stream.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+struct Point {
+    int32_t X;
+    int32_t Y;
+};
+
+class MenuFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<App> app = std::make_unique<App>();
+    MainMenu& menu = app->mainMenu;
+
+    void SetUp() override { run({"frames 258"}); }
+
+    void run(const std::vector<std::string>& script) {
+        headless::reset({});
+        std::string error;
+        ASSERT_TRUE(headless::loadScript(script, error)) << error;
+        setAssetFolder(TAVORINEX_BUILD_DIR);
+        app->run();
+        ASSERT_EQ(app->screenState, kScreenMainMenu);
+        headless::reset({});  // a fresh log; the display stays open
+    }
+    // A tap at landscape (tapX, tapY), handed over as the frame point the main loop would pass.
+    int32_t tap(Point p) { return menu.onTap(p.Y, 320 - p.X); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) menu.draw(app->display);
+    }
+    size_t count(const std::string& line) const {
+        const auto& log = headless::log();
+        return static_cast<size_t>(std::count(log.begin(), log.end(), line));
+    }
+    size_t sounds() const {
+        const auto& log = headless::log();
+        return static_cast<size_t>(
+            std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("sound ", 0) == 0; }));
+    }
+    std::string selectedPath() const { return menu.slots[menu.selectedSlot].entry->path; }
+    // The landscape centre of a placed image.
+    static Point centre(const Image& image) {
+        return {320 - image.y - image.height + image.height / 2, image.x + image.width / 2};
+    }
+    Point slotCentre(uint32_t slot) const { return {menu.slots[slot].slotX + 50, menu.slots[slot].slotY + 37}; }
+};
+
+TEST_F(MenuFixture, StartState) {
+    EXPECT_EQ(menu.selectedSlot, 1);
+    EXPECT_EQ(selectedPath(), "house1.bmp");
+    EXPECT_EQ(menu.style, kShapeCurly);
+    EXPECT_FALSE(menu.rotation);
+    EXPECT_STREQ(menu.countText, "9");
+    EXPECT_EQ(menu.countTextX, 276);
+    const int16_t expectedX[kSlotCount] = {3, 109, 215, 321};
+    for (uint32_t i = 0; i < kSlotCount; ++i) {
+        EXPECT_EQ(menu.slots[i].slotX, expectedX[i]);
+        EXPECT_EQ(menu.slots[i].slotY, 34);
+        EXPECT_EQ(menu.slots[i].entry->path, kPresetPictures[i]);
+        EXPECT_NE(menu.slots[i].entry->picture.thumbnail, nullptr);
+    }
+}
+
+TEST_F(MenuFixture, StylePictures) {
+    // The selected style is skipped, so tapping it does nothing and plays nothing.
+    EXPECT_EQ(tap(centre(menu.styles[kShapeCurly])), -1);
+    EXPECT_EQ(sounds(), 0u);
+    EXPECT_EQ(menu.style, kShapeCurly);
+    for (uint8_t s : {kShapeRectangular, kShapeClassic, kShapeFancy, kShapeCurly}) {
+        SCOPED_TRACE(int(s));
+        headless::reset({});
+        EXPECT_EQ(tap(centre(menu.styles[s])), -1);
+        EXPECT_EQ(menu.style, s);
+        EXPECT_EQ(count("sound click"), 1u);
+    }
+}
+
+TEST_F(MenuFixture, DifficultyAndCountText) {
+    const Point plus{306, 193};
+    const Point minus{249, 196};
+    EXPECT_EQ(tap(minus), -1);  // at 0: silent
+    EXPECT_EQ(sounds(), 0u);
+    EXPECT_EQ(menu.difficulty, 0);
+
+    struct Case {
+        uint8_t difficulty;
+        const char* text;
+        int32_t x;
+    };
+    const Case cases[] = {{1, "12", 271}, {2, "16", 271}, {13, "90", 271}, {14, "100", 268}, {25, "256", 268}};
+    const Case* next = cases;
+    for (int step = 1; step <= 25; ++step) {
+        ASSERT_EQ(tap(plus), -1);
+        if (menu.difficulty == next->difficulty) {
+            SCOPED_TRACE(next->text);
+            EXPECT_STREQ(menu.countText, next->text);
+            EXPECT_EQ(menu.countTextX, next->x);
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, std::end(cases));
+    EXPECT_EQ(count("sound click"), 25u);
+    headless::reset({});
+    EXPECT_EQ(tap(plus), -1);  // at 25: silent
+    EXPECT_EQ(sounds(), 0u);
+    EXPECT_EQ(menu.difficulty, 25);
+
+    // The fancy style shows both signs disabled, yet they still act.
+    tap(centre(menu.styles[kShapeFancy]));
+    tap(minus);
+    EXPECT_EQ(menu.difficulty, 24);
+    tap(minus);
+    EXPECT_EQ(menu.difficulty, 23);
+    tap(centre(menu.styles[kShapeCurly]));
+    while (menu.difficulty > 0) tap(minus);
+    EXPECT_STREQ(menu.countText, "9");
+    EXPECT_EQ(menu.countTextX, 276);
+}
+
+TEST_F(MenuFixture, SlidesBringTheNextPictures) {
+    struct Case {
+        const char* name;
+        bool byArrow;
+        bool right;
+        int slides;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"right arrow once", true, true, 1, "classic_car.bmp"},
+        {"left arrow once", true, false, 1, "cats.bmp"},
+        {"right neighbour once", false, true, 1, "classic_car.bmp"},
+        {"left neighbour once", false, false, 1, "cats.bmp"},
+        {"right arrow eight times", true, true, 8, "house1.bmp"},
+        {"left arrow eight times", true, false, 8, "house1.bmp"},
+        {"right arrow three times", true, true, 3, "christmas_toys.bmp"},
+        {"left arrow three times", true, false, 3, "tower.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app = std::make_unique<App>();
+        MainMenu& m = app->mainMenu;
+        run({"frames 258"});
+        for (int n = 0; n < c.slides; ++n) {
+            const ThumbnailSlot& neighbour = m.slots[(m.selectedSlot + (c.right ? 1 : 3)) % kSlotCount];
+            const Point target = c.byArrow ? centre(c.right ? m.rightArrow : m.leftArrow)
+                                           : Point{neighbour.slotX + 50, neighbour.slotY + 37};
+            ASSERT_EQ(m.onTap(target.Y, 320 - target.X), -1);
+            ASSERT_TRUE(m.sliding);
+            for (int f = 0; f < 13; ++f) m.draw(app->display);
+            ASSERT_FALSE(m.sliding);
+            // The three visible slots rest at 3, 109 and 215, the fourth just off the screen.
+            std::vector<int16_t> xs;
+            for (const ThumbnailSlot& s : m.slots) xs.push_back(s.slotX);
+            std::sort(xs.begin(), xs.end());
+            EXPECT_TRUE((xs == std::vector<int16_t>{3, 109, 215, 321}) || (xs == std::vector<int16_t>{-103, 3, 109, 215}));
+            EXPECT_EQ(m.slots[m.selectedSlot].slotX, 109);
+        }
+        EXPECT_EQ(m.slots[m.selectedSlot].entry->path, c.selected);
+        EXPECT_EQ(count("sound slide"), static_cast<size_t>(c.slides));
+        EXPECT_EQ(count("sound click"), 0u);
+    }
+}
+
+TEST_F(MenuFixture, TapsAreIgnoredWhileSliding) {
+    ASSERT_EQ(tap(centre(menu.rightArrow)), -1);
+    for (int f = 0; f < 12; ++f) {
+        menu.draw(app->display);
+        EXPECT_EQ(tap(centre(menu.leftArrow)), -1);
+        EXPECT_EQ(tap(centre(menu.helpSign)), -1);
+        EXPECT_EQ(tap({40, 165}), -1);  // play
+    }
+    EXPECT_TRUE(menu.sliding);
+    EXPECT_EQ(count("sound slide"), 1u);
+    EXPECT_EQ(sounds(), 1u);
+    EXPECT_EQ(app->screenState, kScreenMainMenu);
+    menu.draw(app->display);
+    EXPECT_FALSE(menu.sliding);
+    EXPECT_EQ(selectedPath(), "classic_car.bmp");
+}
+
+TEST_F(MenuFixture, ScreenSwitchesAndTheirResults) {
+    struct Case {
+        const char* name;
+        Point point;
+        int32_t result;
+        int32_t state;
+        size_t clicks;
+    };
+    const Case cases[] = {
+        {"options", {60, 194}, 1, kScreenOptions, 1},
+        {"help", centre(menu.helpSign), -1, kScreenHelp, 1},
+        {"exit", {58, 224}, 2, kScreenMainMenu, 0},  // the click and the quit are the main loop's
+        {"nothing", {200, 121}, -1, kScreenMainMenu, 0},
+        {"nothing", {5, 5}, -1, kScreenMainMenu, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::reset({});
+        app->screenState = kScreenMainMenu;
+        EXPECT_EQ(tap(c.point), c.result);
+        EXPECT_EQ(app->screenState, c.state);
+        EXPECT_EQ(count("sound click"), c.clicks);
+        EXPECT_EQ(sounds(), c.clicks);
+    }
+}
+
+TEST_F(MenuFixture, RotationCheckBox) {
+    const Point box = {271 + 4, 214 + 4};
+    EXPECT_EQ(tap(box), -1);
+    EXPECT_TRUE(menu.rotation);
+    EXPECT_EQ(tap(box), -1);
+    EXPECT_FALSE(menu.rotation);
+    EXPECT_EQ(count("sound click"), 2u);
+}
+
+TEST_F(MenuFixture, PlayAndTheSelectedThumbnailStartTheGame) {
+    tap({271 + 4, 214 + 4});  // rotation on
+    tap({306, 193});          // 12 pieces
+    tap(centre(menu.styles[kShapeRectangular]));
+    headless::reset({});
+    EXPECT_EQ(tap({40, 165}), 0);
+    EXPECT_EQ(app->screenState, kScreenGame);
+    EXPECT_EQ(count("sound click"), 1u);
+    EXPECT_TRUE(app->gameMenu.rotationEnabled);
+    const PuzzleBoard& board = app->gameMenu.board;
+    EXPECT_TRUE(board.active);
+    EXPECT_EQ(board.pieceCount, 12u);
+    EXPECT_EQ(board.flags, kStyleRectangular | kRotationOn);
+
+    app->screenState = kScreenMainMenu;
+    tap({271 + 4, 214 + 4});  // rotation off
+    tap(centre(menu.styles[kShapeClassic]));
+    EXPECT_EQ(tap(slotCentre(menu.selectedSlot)), -1);
+    EXPECT_EQ(app->screenState, kScreenGame);
+    EXPECT_FALSE(app->gameMenu.rotationEnabled);
+    EXPECT_EQ(board.flags, kStyleClassic);
+}
+
+std::string tempFolder() {
+    static std::string folder;
+    if (folder.empty()) {
+        char pattern[] = "/tmp/tavorinex-menu-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+    return folder;
+}
+
+TEST_F(MenuFixture, AddRemoveAndAnUnreadablePicture) {
+    const std::string photo = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_320x240.jpg";
+    const std::string broken = tempFolder() + "/broken.jpg";
+    std::FILE* f = std::fopen(broken.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a picture", f);
+    std::fclose(f);
+    std::string error;
+    ASSERT_TRUE(headless::loadScript({"file cancel", "file " + photo, "file " + broken}, error));
+    const Point add = {128 + 5, 128 + 5};
+    const Point remove = {150 + 5, 129 + 7};
+
+    // The remove button does nothing while a preset is selected.
+    EXPECT_EQ(tap(remove), -1);
+    EXPECT_EQ(sounds(), 0u);
+
+    EXPECT_EQ(tap(add), -1);  // cancelled
+    EXPECT_EQ(selectedPath(), "house1.bmp");
+    EXPECT_EQ(tap(add), -1);
+    EXPECT_EQ(selectedPath(), photo);
+    EXPECT_EQ(menu.slots[(menu.selectedSlot + 1) % kSlotCount].entry->path, "house1.bmp");
+    EXPECT_EQ(tap(add), -1);
+    EXPECT_EQ(selectedPath(), broken);
+    EXPECT_EQ(count("sound click"), 3u);
+
+    // The picture that cannot be decoded stays in the strip without a thumbnail; playing it reports it
+    // and stays in the main menu.
+    EXPECT_EQ(tap({40, 165}), 0);
+    EXPECT_EQ(app->screenState, kScreenMainMenu);
+    EXPECT_EQ(count("message \"The picture \"" + broken + "\" could not be opened.\" \"Error\" -> ok"), 1u);
+
+    headless::reset({});
+    EXPECT_EQ(tap(remove), -1);
+    EXPECT_EQ(count("sound click"), 1u);
+    EXPECT_EQ(selectedPath(), photo);
+    EXPECT_EQ(tap(remove), -1);
+    EXPECT_EQ(selectedPath(), "house1.bmp");
+    EXPECT_EQ(tap(remove), -1);
+    EXPECT_EQ(selectedPath(), "house1.bmp");
+    EXPECT_EQ(count("sound click"), 2u);
+}
+
+TEST(MenuDrop, ADroppedPictureIsAddedOnlyInTheMainMenu) {
+    const std::string photo = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_320x240.jpg";
+    const std::string tiny = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/red_16x16.png";
+    headless::reset({});
+    std::string error;
+    ASSERT_TRUE(headless::loadScript({"frames 10", "drop " + photo, "frames 250", "drop " + tiny, "drop " + photo,
+                                      "frames 1"},
+                                     error))
+        << error;
+    setAssetFolder(TAVORINEX_BUILD_DIR);
+    auto app = std::make_unique<App>();
+    app->run();
+    const MainMenu& menu = app->mainMenu;
+    EXPECT_EQ(menu.slots[menu.selectedSlot].entry->path, photo);
+    EXPECT_EQ(menu.slots[(menu.selectedSlot + 1) % kSlotCount].entry->path, "house1.bmp");
+    const auto& log = headless::log();
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         "message \"Puzzle file should be no more than 320x240 and no less\t\t\t\tthan 100x74\" "
+                         "\"Error\" -> ok"),
+              1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("sound ", 0) == 0; }),
+              12);  // the intro's clicks only
+}
+
+}  // namespace
