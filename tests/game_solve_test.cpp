@@ -1,0 +1,205 @@
+// Whole puzzles solved through the real input path: the headless backend queues stylus and key
+// messages, the App routes them to the game screen, and nothing else touches the pieces. After every
+// drag the script reaches a `board` line; the planner below reads the board, decides the next drag
+// and hands the backend the next few script lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/file_stream.h"
+#include "platform/headless/headless.h"
+#include "game_test_fixtures.h"
+
+namespace {
+
+size_t countLog(const std::string& line) {
+    const auto& log = headless::log();
+    return static_cast<size_t>(std::count(log.begin(), log.end(), line));
+}
+
+// A frame point as the script's landscape coordinates.
+std::string at(const char* command, int32_t x, int32_t y) {
+    return std::string(command) + " " + std::to_string(319 - y) + " " + std::to_string(x);
+}
+
+bool onScreen(int32_t x, int32_t y) { return x >= 0 && x < 240 && y >= 0 && y < 320; }
+
+struct Planner {
+    App* app = nullptr;
+    std::string picture;
+    uint8_t style = 0;
+    bool rotation = false;
+    uint32_t columns = 0, rows = 0;
+    bool started = false;
+    bool stuck = false;
+    uint32_t drags = 0;
+    mutable uint32_t turnKeys = 0;
+
+    PuzzleBoard& board() const { return app->gameMenu.board; }
+
+    const Piece* topLeaderAt(int32_t x, int32_t y) const {
+        for (uint32_t i = board().pieceCount; i-- > 0;) {
+            const Piece* g = board().drawOrder[i];
+            if (g->isLeader && hitTest(*g, x, y)) return g;
+        }
+        return nullptr;
+    }
+
+    // A stylus point on a visible pixel of g from which a drag by (dx, dy) stays on the screen and
+    // neither end lies on the menu tab.
+    bool grabPoint(const Piece& g, int32_t dx, int32_t dy, int32_t& qx, int32_t& qy) const {
+        const Button& tab = app->gameMenu.toggleArea;
+        for (const Piece* p = &g; p != nullptr; p = p->next) {
+            for (int32_t r = 1; r < p->height; r += 3) {
+                for (int32_t c = 1; c < p->width; c += 3) {
+                    if (p->mask[r * p->width + c] == 0) continue;
+                    const int32_t x = static_cast<int32_t>(p->x) + c, y = static_cast<int32_t>(p->y) + r;
+                    if (!onScreen(x, y) || !onScreen(x + dx + 1, y + dy) || !onScreen(x + dx, y + dy)) continue;
+                    if (tab.hit(x, y) != -1 || tab.hit(x + dx, y + dy) != -1) continue;
+                    if (topLeaderAt(x, y) != &g) continue;
+                    qx = x;
+                    qy = y;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Stylus down on g, a jitter inside the dead zone, the move, stylus up.
+    bool drag(const Piece& g, int32_t dx, int32_t dy, std::vector<std::string>& lines) const {
+        int32_t x = 0, y = 0;
+        if (!grabPoint(g, dx, dy, x, y)) return false;
+        lines.push_back(at("down", x, y));
+        lines.push_back(at("move", x + 1, y));
+        if (std::abs(dx) > 2 || std::abs(dy) > 2) {
+            lines.push_back(at("move", x + dx, y + dy));
+            x += dx;
+            y += dy;
+        }
+        lines.push_back(at("up", x, y));
+        return true;
+    }
+
+    // Turns a group back to rotation 0 with the rotate key while it is held.
+    bool straighten(std::vector<std::string>& lines) const {
+        for (uint32_t i = 0; i < board().pieceCount; ++i) {
+            const Piece& g = board().pieces[i];
+            if (!g.isLeader || g.rotation == 0) continue;
+            int32_t x = 0, y = 0;
+            if (!grabPoint(g, 0, 0, x, y)) continue;
+            lines.push_back(at("down", x, y));
+            for (uint32_t n = g.rotation; n < 4; ++n, ++turnKeys)
+                lines.push_back("key " + std::to_string(app->options.rotateKey));
+            lines.push_back("key " + std::to_string(app->options.rotateKey) + " repeat");  // ignored
+            lines.push_back(at("up", x, y));
+            return true;
+        }
+        return false;
+    }
+
+    // Brings a group, top-most first, to where it fits one of its neighbours. When no such drag stays on
+    // the screen, a group goes home instead (shift 0), where the whole picture lies on the screen.
+    bool join(std::vector<std::string>& lines) const {
+        for (uint32_t i = board().pieceCount; i-- > 0;) {
+            const Piece& g = *board().drawOrder[i];
+            if (!g.isLeader) continue;
+            for (uint32_t k = 0; k < g.neighbourCount; ++k) {
+                const Piece& p = board().pieces[g.neighbours[k]];
+                if (drag(g, p.shiftX - g.shiftX, p.shiftY - g.shiftY, lines)) return true;
+            }
+        }
+        for (uint32_t i = board().pieceCount; i-- > 0;) {
+            const Piece& g = *board().drawOrder[i];
+            if (g.isLeader && (std::abs(g.shiftX) > 2 || std::abs(g.shiftY) > 2) &&
+                drag(g, -g.shiftX, -g.shiftY, lines))
+                return true;
+        }
+        return false;
+    }
+
+    void onBoard() {
+        std::vector<std::string> lines;
+        bool more = true;
+        if (!started) {
+            started = true;
+            app->screenState = kScreenGame;
+            app->gameMenu.rotationEnabled = rotation;
+            ASSERT_TRUE(board().newGame(picture, style, rotation, true, columns, rows));
+        } else if (board().completed) {
+            more = false;
+        } else if (drags >= 8 * board().pieceCount || (!straighten(lines) && !join(lines))) {
+            stuck = true;
+            more = false;
+        }
+        ++drags;
+        lines.push_back("frames 1");
+        if (more) lines.push_back("board");
+        std::string error;
+        ASSERT_TRUE(headless::loadScript(lines, error)) << error;
+    }
+};
+
+TEST(SolvePuzzle, EveryStyleAndDifficultyThroughStylusAndRotateKey) {
+    const std::string folder = fixtures::makeFolder();
+    fixtures::writeGameSounds(folder);
+    fixtures::writeAssetPicture(folder + "/popup_menu_closed.bmp", 12, 40, 0xF800);
+    fixtures::writeAssetPicture(folder + "/popup_menu.bmp", 98, 40, 0x07C0);
+    struct Picture {
+        int difficulty;
+        uint32_t w, h;
+    };
+    // Landscape pictures are turned upright; 320 x 240 fills the screen and spreads with steps of 0.
+    const Picture pictures[] = {{0, 320, 240}, {6, 200, 280}, {25, 180, 300}};
+    for (const Picture& pic : pictures) {
+        const std::string path = folder + "/p" + std::to_string(pic.w) + ".bmp";
+        fixtures::writeBmp24(path, pic.w, pic.h, [](uint32_t x, uint32_t y) { return (x * 0x010203u) ^ (y * 0x030102u); });
+        for (const uint8_t style : {kStyleRectangular, kStyleClassic, kStyleCurly}) {
+            for (const bool rotation : {false, true}) {
+                SCOPED_TRACE("difficulty " + std::to_string(pic.difficulty) + " style " + std::to_string(style) +
+                             (rotation ? " turned" : ""));
+                headless::reset({});
+                setAssetFolder(folder);
+                auto app = std::make_unique<App>();
+                Planner planner;
+                planner.app = app.get();
+                planner.picture = path;
+                planner.style = style;
+                planner.rotation = rotation;
+                planner.columns = kDifficultyTable[pic.difficulty][0];
+                planner.rows = kDifficultyTable[pic.difficulty][1];
+                headless::setCommandHook([&planner](const std::string& line) {
+                    if (line != "board") return false;
+                    planner.onBoard();
+                    return true;
+                });
+                std::string error;
+                ASSERT_TRUE(headless::loadScript({"frames 1", "board"}, error)) << error;
+                EXPECT_EQ(app->run(), 0);
+                headless::setCommandHook(nullptr);
+
+                const PuzzleBoard& board = app->gameMenu.board;
+                EXPECT_FALSE(planner.stuck);
+                EXPECT_EQ(planner.turnKeys > 0, rotation);
+                EXPECT_TRUE(board.completed);
+                EXPECT_EQ(countLog("sound complete"), 1u);
+                EXPECT_EQ(countLog("sound glue"), board.pieceCount - 1);
+                EXPECT_EQ(countLog("sound click"), 0u);
+                const auto& log = headless::log();
+                const auto complete = std::find(log.begin(), log.end(), "sound complete");
+                ASSERT_NE(complete, log.begin());
+                EXPECT_EQ(*(complete - 1), "sound glue");
+                uint32_t leaders = 0;
+                for (uint32_t i = 0; i < board.pieceCount; ++i) leaders += board.pieces[i].isLeader ? 1 : 0;
+                EXPECT_EQ(leaders, 1u);
+            }
+        }
+    }
+}
+
+}  // namespace
