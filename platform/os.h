@@ -1,5 +1,5 @@
 // The operating-system services the game relies on: one window with its message queue, the display
-// memory, message boxes, time, the choosers, wave output and the picture decoder. Two backends implement
+// memory, message boxes, time, the choosers and wave output. Two backends implement
 // this header and are chosen at link time: platform/sdl (the real game) and platform/headless (tests and
 // the replay tool).
 #pragma once
