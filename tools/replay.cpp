@@ -28,6 +28,24 @@ bool parseNumber(const char* text, uint32_t& value) {
     return true;
 }
 
+// The `board` command: the puzzle as the board holds it, positions in frame coordinates.
+void printBoard(const PuzzleBoard& board) {
+    const uint32_t count = board.pieces != nullptr && board.drawOrder != nullptr ? board.pieceCount : 0;
+    std::printf("board pieces %u flags %u completed %d active %d\n", count, static_cast<unsigned>(board.flags),
+                board.completed ? 1 : 0, board.active ? 1 : 0);
+    for (uint32_t i = 0; i < count; ++i) {
+        const Piece& p = board.pieces[i];
+        std::printf("piece %u leader %d group %u x %.3f y %.3f w %u h %u rot %u shift %d %d centre %.3f %.3f\n", i,
+                    p.isLeader ? 1 : 0, p.groupId, static_cast<double>(p.x), static_cast<double>(p.y),
+                    static_cast<unsigned>(p.width), static_cast<unsigned>(p.height), static_cast<unsigned>(p.rotation),
+                    p.shiftX, p.shiftY, static_cast<double>(p.centreX), static_cast<double>(p.centreY));
+    }
+    std::printf("order");
+    for (uint32_t i = 0; i < count; ++i) std::printf(" %u", board.drawOrder[i]->index);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +101,11 @@ int main(int argc, char** argv) {
     setAssetFolder(home);
 
     auto app = std::make_unique<App>();
+    headless::setCommandHook([&app](const std::string& line) {
+        if (line != "board") return false;
+        printBoard(app->gameMenu.board);
+        return true;
+    });
     const int code = app->run();
     std::printf("exit %d\n", code);
     std::fflush(stdout);
