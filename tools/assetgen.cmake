@@ -1,7 +1,12 @@
 # The asset generator and its two commands:
 #   cmake --build BUILD --target regenerate-assets   rewrites assets/ from tools/assetgen and the photos
 #   cmake --build BUILD --target asset-contact-sheet writes BUILD/asset_contact_sheet.png
-find_package(Freetype REQUIRED)
+# Only the generator needs FreeType; without it the game and its tests still build from assets/.
+find_package(Freetype)
+if(NOT FREETYPE_FOUND)
+  message(STATUS "FreeType not found: the asset generator is not built")
+  return()
+endif()
 file(GLOB ASSETGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/assetgen/*.cpp)
 add_executable(tavorinex-assetgen ${ASSETGEN_SOURCES})
 target_include_directories(tavorinex-assetgen PRIVATE ${CMAKE_SOURCE_DIR})

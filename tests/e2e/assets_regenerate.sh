@@ -9,6 +9,10 @@ if [ ! -d "$photos" ] || [ ! -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 
     echo "skipped: the photos or the DejaVu fonts are not on this machine"
     exit 0
 fi
+if ! cmake --build "$build" --target help | grep -q tavorinex-assetgen; then
+    echo "skipped: the asset generator is not part of this build (FreeType missing)"
+    exit 0
+fi
 cmake --build "$build" --target tavorinex-assetgen >/dev/null || exit 1
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
