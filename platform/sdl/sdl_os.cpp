@@ -15,6 +15,7 @@
 
 #include "platform/os.h"
 #include "platform/sdl/audio_mixer.h"
+#include "platform/sdl/colour_chooser.h"
 #include "platform/sdl/desktop_dialog.h"
 #include "platform/sdl/single_instance.h"
 
@@ -382,7 +383,7 @@ bool chooseColour(uint32_t& colour) {
         if (!sdl::runDialog({"kdialog", "--getcolor", "--default", "#000000"}, out, pumpWhileModal)) return false;
         if (std::sscanf(out.c_str(), "#%02x%02x%02x", &r, &g, &b) != 3) return false;
     } else {
-        return false;
+        return sdl::chooseColourInWindow(colour, win().frame.data(), framePoint, [] { endDraw(); });
     }
     colour = (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
     return true;

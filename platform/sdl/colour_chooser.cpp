@@ -1,0 +1,173 @@
+#include "platform/sdl/colour_chooser.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "gfx/blit_table.h"
+#include "gfx/display.h"
+
+namespace sdl {
+
+namespace {
+
+constexpr int32_t kFrameWidth = 240;
+constexpr int32_t kFrameHeight = 320;
+constexpr int32_t kColumns = 8;
+constexpr int32_t kRows = 7;
+
+// The layout as the player sees it (landscape, X across and Y down the window).
+constexpr int32_t kSwatchW = 34, kSwatchH = 24, kStepX = 38, kStepY = 28, kMargin = 6;
+constexpr int32_t kCancelX = 246, kCancelY = 206, kCancelW = 60, kCancelH = 26;
+constexpr uint16_t kBackground = 0x1111;
+constexpr uint16_t kFrameColour = 0xFFDF;
+constexpr uint16_t kCancelColour = 0x8000;
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+constexpr Rgb kHues[kColumns] = {{255, 0, 0},   {255, 128, 0}, {255, 255, 0}, {0, 200, 0},
+                                 {0, 255, 255}, {0, 0, 255},   {128, 0, 255}, {255, 0, 255}};
+
+// Shades from dark to light: scaled toward black below full strength, mixed with white above it.
+constexpr int32_t kShades[kRows - 1] = {90, 150, 215, 256, 350, 450};
+
+uint8_t shade(uint8_t v, int32_t s) {
+    if (s <= 256) return static_cast<uint8_t>(v * s / 256);
+    const int32_t white = (s - 256) * 255 / 256;
+    return static_cast<uint8_t>(v + (255 - v) * white / 255);
+}
+
+Rgb paletteRgb(int32_t i) {
+    const int32_t row = i / kColumns, column = i % kColumns;
+    if (row == 0) {
+        const uint8_t grey = static_cast<uint8_t>(column * 255 / (kColumns - 1));
+        return Rgb{grey, grey, grey};
+    }
+    const Rgb hue = kHues[column];
+    const int32_t s = kShades[row - 1];
+    return Rgb{shade(hue.r, s), shade(hue.g, s), shade(hue.b, s)};
+}
+
+bool inside(int32_t X, int32_t Y, int32_t left, int32_t top, int32_t w, int32_t h) {
+    return X >= left && X < left + w && Y >= top && Y < top + h;
+}
+
+// The chooser's own canvas, drawn through the standard blit table and copied into the frame.
+Display& canvas() {
+    static Display display;
+    if (display.backBuffer == nullptr) {
+        display.backBuffer = new uint16_t[kFrameWidth * kFrameHeight];
+        display.backBase = display.backBuffer;
+        display.width = kFrameWidth;
+        display.height = kFrameHeight;
+        display.xStep = 1;
+        display.yStep = kFrameWidth;
+        display.minOffset = 0;
+        display.maxOffset = kFrameWidth * kFrameHeight - 1;
+        display.channelMasks[0] = 0x001F;
+        display.channelMasks[1] = 0x07E0;
+        display.channelMasks[2] = 0xF800;
+        selectBlitTable(display, true);
+    }
+    return display;
+}
+
+// A landscape rectangle lies in the portrait frame at x = Y, y = 320 - X - W, W and H exchanged.
+void fillRect(Display& d, int32_t X, int32_t Y, int32_t w, int32_t h, uint16_t colour) {
+    static uint16_t block[64 * 64];
+    for (int32_t n = 0; n < w * h; ++n) block[n] = colour;
+    d.blits->blitOpaque(d, Y, kFrameHeight - X - w, h, w, h, 0, 0, block);
+}
+
+// The cross on the cancel box, in the frame's orientation.
+const uint8_t* crossMask() {
+    static uint8_t mask[kCancelH * kCancelW];
+    for (int32_t j = 0; j < kCancelW; ++j) {
+        for (int32_t i = 0; i < kCancelH; ++i) {
+            const int32_t lx = kCancelW - 1 - j - kCancelW / 2, ly = i - kCancelH / 2;
+            const bool diagonal = (lx - ly >= -1 && lx - ly <= 1) || (lx + ly >= -1 && lx + ly <= 1);
+            mask[j * kCancelH + i] = (ly >= -8 && ly <= 8 && diagonal) ? 255 : 0;
+        }
+    }
+    return mask;
+}
+
+}  // namespace
+
+uint32_t chooserColour(int32_t i) {
+    const Rgb c = paletteRgb(i);
+    return static_cast<uint32_t>(c.r) | (static_cast<uint32_t>(c.g) << 8) | (static_cast<uint32_t>(c.b) << 16);
+}
+
+int32_t chooserHit(int32_t x, int32_t y) {
+    const int32_t X = kFrameHeight - 1 - y, Y = x;
+    if (inside(X, Y, kCancelX, kCancelY, kCancelW, kCancelH)) return kChooserCancel;
+    for (int32_t i = 0; i < kChooserColours; ++i) {
+        const int32_t left = kMargin + (i % kColumns) * kStepX, top = kMargin + (i / kColumns) * kStepY;
+        if (inside(X, Y, left, top, kSwatchW, kSwatchH)) return i;
+    }
+    return -1;
+}
+
+void drawChooser(uint16_t* frame, int32_t highlighted) {
+    Display& d = canvas();
+    fillBackBuffer(d, kBackground);
+    for (int32_t i = 0; i < kChooserColours; ++i) {
+        const int32_t left = kMargin + (i % kColumns) * kStepX, top = kMargin + (i / kColumns) * kStepY;
+        if (i == highlighted) fillRect(d, left - 2, top - 2, kSwatchW + 4, kSwatchH + 4, kFrameColour);
+        const Rgb c = paletteRgb(i);
+        fillRect(d, left, top, kSwatchW, kSwatchH, colourFromRgb(c.r, c.g, c.b));
+    }
+    fillRect(d, kCancelX, kCancelY, kCancelW, kCancelH, kCancelColour);
+    d.blits->blitMaskColour(d, kCancelY, kFrameHeight - kCancelX - kCancelW, kCancelH, kCancelW, crossMask(),
+                            kFrameColour);
+    std::memcpy(frame, d.backBuffer, sizeof(uint16_t) * kFrameWidth * kFrameHeight);
+}
+
+bool chooseColourInWindow(uint32_t& colour, uint16_t* frame, uint32_t (*framePointOf)(int, int), void (*show)()) {
+    int32_t highlighted = -1;
+    for (;;) {
+        drawChooser(frame, highlighted);
+        show();
+        SDL_Event e;
+        if (SDL_WaitEvent(&e) == 0) return false;
+        int32_t hit = -1;
+        if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONUP) {
+            const int mx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+            const int my = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+            const uint32_t point = framePointOf(mx, my);
+            hit = chooserHit(static_cast<int32_t>(point & 0xFFFF), static_cast<int32_t>(point >> 16));
+        }
+        switch (e.type) {
+            case SDL_QUIT:
+                SDL_PushEvent(&e);  // the game closes once the chooser is gone
+                return false;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    SDL_PushEvent(&e);
+                    return false;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE) return false;
+                break;
+            case SDL_MOUSEMOTION:
+                highlighted = hit >= 0 ? hit : -1;
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                if (hit == kChooserCancel) return false;
+                if (hit >= 0) {
+                    colour = chooserColour(hit);
+                    return true;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace sdl
