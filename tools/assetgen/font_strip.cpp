@@ -23,7 +23,7 @@ const int kHeight = 18;
 }  // namespace
 
 bool makeFontStrip(const std::string& folder) {
-    const std::string font = fontFile("DejaVuSans.ttf");
+    const std::string font = fontFile("DejaVuSans-Bold.ttf");
     int stripWidth = 0;
     for (int w : kFontWidths) stripWidth += w;
 
