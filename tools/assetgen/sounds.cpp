@@ -39,7 +39,10 @@ struct BandPass {
     }
 };
 
-std::vector<int16_t> toPcm(const std::vector<float>& signal, float peak) {
+// Scales the loudest sample to `peak` and fades the last 5 ms out, so no sound ends in a step.
+std::vector<int16_t> toPcm(std::vector<float> signal, float peak) {
+    const size_t fade = std::min<size_t>(signal.size(), kRate / 200);
+    for (size_t i = 0; i < fade; ++i) signal[signal.size() - 1 - i] *= float(i) / fade;
     float most = 0;
     for (float s : signal) most = std::max(most, std::fabs(s));
     const float gain = most > 0 ? peak / most : 0;
