@@ -163,7 +163,9 @@ TEST_F(GameMenuTest, OpenMenuItemsByColumn) {
         EXPECT_EQ(menu.isOpen, c.openAfter);
         EXPECT_EQ(screenState, c.screen);
         EXPECT_EQ(countLog("sound click"), c.result == kMenuNothing ? 0u : 1u);
-        if (c.logged != nullptr) EXPECT_EQ(countLog(c.logged), 1u);
+        if (c.logged != nullptr) {
+            EXPECT_EQ(countLog(c.logged), 1u);
+        }
     }
 }
 
