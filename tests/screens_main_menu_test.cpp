@@ -77,6 +77,26 @@ TEST_F(MenuFixture, StartState) {
     }
 }
 
+TEST_F(MenuFixture, SelectedThumbnailOpaqueOthersDarkened) {
+    frames(1);
+    for (uint32_t i = 0; i < 3; ++i) {  // the fourth slot lies beyond the right edge
+        SCOPED_TRACE(i);
+        const Image& p = menu.slots[i].entry->picture;
+        // Landscape top-left at the slot's position + (2, 2).
+        EXPECT_EQ(p.x, menu.slots[i].slotY + 2);
+        EXPECT_EQ(p.y, 320 - p.thumbHeight - (menu.slots[i].slotX + 2));
+        const size_t centre = static_cast<size_t>(p.thumbHeight / 2) * p.thumbWidth + p.thumbWidth / 2;
+        const uint16_t source = p.thumbnail[centre];
+        const uint16_t shown = app->display.backBuffer[(p.y + p.thumbHeight / 2) * 240 + p.x + p.thumbWidth / 2];
+        if (i == menu.selectedSlot) {
+            EXPECT_EQ(shown, source);
+        } else {
+            EXPECT_EQ(shown >> 11, ((source >> 11) * 64) >> 8);
+            EXPECT_EQ(shown & 0x1F, ((source & 0x1F) * 64) >> 8);
+        }
+    }
+}
+
 TEST_F(MenuFixture, StylePictures) {
     // The selected style is skipped, so tapping it does nothing and plays nothing.
     EXPECT_EQ(tap(centre(menu.styles[kShapeCurly])), -1);
