@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,19 @@ namespace {
 const std::string kSizeMessage =
     "message \"Puzzle file should be no more than 320x240 and no less\t\t\t\tthan 100x74\" \"Error\" -> ok";
 
-std::string tempFolder() {
-    static std::string folder;
-    if (folder.empty()) {
+// A folder of this process for written fixtures, removed when the tests end.
+struct TempFolder {
+    std::string path;
+    TempFolder() {
         char pattern[] = "/tmp/tavorinex-catalogue-XXXXXX";
-        folder = mkdtemp(pattern);
+        path = mkdtemp(pattern);
     }
-    return folder;
+    ~TempFolder() { std::filesystem::remove_all(path); }
+};
+
+std::string tempFolder() {
+    static const TempFolder folder;
+    return folder.path;
 }
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {

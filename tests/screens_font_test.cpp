@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,19 @@ namespace {
 
 constexpr uint16_t kInk = 0xFFFF;
 
-std::string tempFolder() {
-    static std::string folder;
-    if (folder.empty()) {
+// A folder of this process for written fixtures, removed when the tests end.
+struct TempFolder {
+    std::string path;
+    TempFolder() {
         char pattern[] = "/tmp/tavorinex-font-XXXXXX";
-        folder = mkdtemp(pattern);
+        path = mkdtemp(pattern);
     }
-    return folder;
+    ~TempFolder() { std::filesystem::remove_all(path); }
+};
+
+std::string tempFolder() {
+    static const TempFolder folder;
+    return folder.path;
 }
 
 // A strip file of the given width and height whose coverage byte at (column, row counted from the top)

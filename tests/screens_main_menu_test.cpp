@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -272,13 +273,19 @@ TEST_F(MenuFixture, PlayAndTheSelectedThumbnailStartTheGame) {
     EXPECT_EQ(board.flags, kStyleClassic);
 }
 
-std::string tempFolder() {
-    static std::string folder;
-    if (folder.empty()) {
+// A folder of this process for written fixtures, removed when the tests end.
+struct TempFolder {
+    std::string path;
+    TempFolder() {
         char pattern[] = "/tmp/tavorinex-menu-XXXXXX";
-        folder = mkdtemp(pattern);
+        path = mkdtemp(pattern);
     }
-    return folder;
+    ~TempFolder() { std::filesystem::remove_all(path); }
+};
+
+std::string tempFolder() {
+    static const TempFolder folder;
+    return folder.path;
 }
 
 TEST_F(MenuFixture, AddRemoveAndAnUnreadablePicture) {
