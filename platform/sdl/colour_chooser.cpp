@@ -127,7 +127,8 @@ void drawChooser(uint16_t* frame, int32_t highlighted) {
 }
 
 bool chooseColourInWindow(uint32_t& colour, uint16_t* frame, uint32_t (*framePointOf)(int, int), void (*show)()) {
-    int32_t highlighted = -1;
+    // Like the system's dialog, the chooser starts on black.
+    int32_t highlighted = 0;
     for (;;) {
         drawChooser(frame, highlighted);
         show();
@@ -151,10 +152,21 @@ bool chooseColourInWindow(uint32_t& colour, uint16_t* frame, uint32_t (*framePoi
                 }
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE) return false;
+                switch (e.key.keysym.sym) {
+                    case SDLK_ESCAPE: return false;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                        colour = chooserColour(highlighted);
+                        return true;
+                    case SDLK_LEFT: highlighted = (highlighted + kChooserColours - 1) % kChooserColours; break;
+                    case SDLK_RIGHT: highlighted = (highlighted + 1) % kChooserColours; break;
+                    case SDLK_UP: highlighted = (highlighted + kChooserColours - kColumns) % kChooserColours; break;
+                    case SDLK_DOWN: highlighted = (highlighted + kColumns) % kChooserColours; break;
+                    default: break;
+                }
                 break;
             case SDL_MOUSEMOTION:
-                highlighted = hit >= 0 ? hit : -1;
+                if (hit >= 0) highlighted = hit;
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button != SDL_BUTTON_LEFT) break;

@@ -18,7 +18,8 @@ int32_t chooserHit(int32_t x, int32_t y);
 // `highlighted` (or none, -1) framed.
 void drawChooser(uint16_t* frame, int32_t highlighted);
 
-// Modal: handles the window's events itself until the player picks a colour (true, 0x00BBGGRR) or
+// Modal: handles the window's events itself until the player picks a colour (true, 0x00BBGGRR) by a
+// click, or by Return on the framed entry (black at first, moved by the mouse and the arrow keys), or
 // cancels (false: the cancel box, Escape, or closing the window, which is handed on to the game).
 // `framePointOf` maps a window point to the packed frame point, `show` presents `frame`.
 bool chooseColourInWindow(uint32_t& colour, uint16_t* frame, uint32_t (*framePointOf)(int, int), void (*show)());

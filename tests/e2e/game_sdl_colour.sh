@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game under Xvfb on a desktop without a colour dialog program: the in-game menu's colour item
-# opens the chooser inside the window; a click on a colour or Escape closes it, and the quit item ends
-# the game.
+# opens the chooser inside the window, on black; a click on a colour, Return or Escape closes it, and
+# the quit item ends the game.
 . "$(dirname "$0")/common.bash"
 
 command -v Xvfb >/dev/null || fail "Xvfb is not installed"
@@ -74,6 +74,13 @@ is_cyan 175 130 || fail "the chooser did not open a second time"
 xdotool key --window "$window" Escape
 sleep 1
 is_cyan 175 130 && fail "Escape did not close the chooser"
+
+# It starts on black: the black swatch is framed, and Return takes it.
+click 299 20 1
+is_white 4 15 || fail "black is not framed when the chooser opens: rgb($(pixel 4 15))"
+xdotool key --window "$window" Return
+sleep 1
+is_cyan 175 130 && fail "Return did not close the chooser"
 
 click 299 90 1   # the quit item (frame 90, 20)
 for _ in $(seq 50); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
