@@ -51,7 +51,8 @@ bpp=$(be32 "$WORK/shot.xwd" 44)
 line=$(be32 "$WORK/shot.xwd" 48)
 colours=$(be32 "$WORK/shot.xwd" 76)
 [ "$bpp" = 32 ] || fail "unexpected dump depth $bpp"
-offset=$((header + colours * 12 + (height / 4) * line + (width / 4) * 4))
+# Landscape (5, 15) is plain background in every screen of the main menu.
+offset=$((header + colours * 12 + (height / 16) * line + (width / 64) * 4))
 read -r b g r _ <<<"$(od -An -tu1 -j "$offset" -N4 "$WORK/shot.xwd")"
 # The menus' background 0x1111 is red 2/31, green 8/63, blue 17/31.
 [ "$r" -ge 8 ] && [ "$r" -le 24 ] && [ "$g" -ge 24 ] && [ "$g" -le 40 ] && [ "$b" -ge 130 ] && [ "$b" -le 150 ] ||
