@@ -111,8 +111,9 @@ bool PuzzleBoard::newGame(const std::string& path, uint8_t styleMask, bool rotat
     // The fancy figures are not cut yet: such a game is cut in the curly style.
     uint8_t style = styleMask;
     if (style == kStyleFancy) style = kStyleCurly;
+    // The progress step divides by the piece count less one, so a puzzle has at least two pieces.
     const uint64_t count = static_cast<uint64_t>(columns) * rows;
-    if (count == 0 || count > kMaxPieces) return false;
+    if (count < 2 || count > kMaxPieces) return false;
 
     // The picture is decoded before the previous puzzle is given up, so that a picture that cannot be
     // opened leaves that puzzle playable and saveable.

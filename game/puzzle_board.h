@@ -67,7 +67,7 @@ struct PuzzleBoard {
     // decoder), upright, converted for 4:4:4, with its hint copy. False, with the board unchanged, when it
     // cannot be decoded.
     bool loadPicture(const std::string& path, bool isFullPath);
-    // Sets up a new puzzle of columns x rows pieces (at most 256) in the given style. False when the
+    // Sets up a new puzzle of columns x rows pieces (2 to 256) in the given style. False when the
     // picture cannot be decoded (the previous puzzle is then left as it was) or the pieces cannot be
     // allocated.
     bool newGame(const std::string& path, uint8_t styleMask, bool rotation, bool isFullPath,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/puzzle_board.h"
@@ -245,7 +246,10 @@ TEST_F(BoardTest, UnreadablePictureFailsAndKeepsThePreviousPuzzle) {
         EXPECT_EQ(board.flags, kStyleCurly);
         EXPECT_EQ(board.picturePath, folder + "/picture_90x120.bmp");
     }
-    EXPECT_FALSE(board.newGame(picture(90, 120), kStyleRectangular, false, true, 17, 16));  // over 256 pieces
+    for (const auto& size : {std::pair<uint32_t, uint32_t>{17, 16}, {1, 1}, {0, 5}, {65536, 65536}}) {
+        EXPECT_FALSE(board.newGame(picture(90, 120), kStyleRectangular, false, true, size.first, size.second));
+        EXPECT_EQ(board.pieces, before);
+    }
 
     reportUnreadablePicture(folder + "/missing.jpg");
     ASSERT_FALSE(headless::log().empty());
