@@ -211,6 +211,33 @@ TEST_F(Assets, SliderBallTravelsBetweenTheArrows) {
     EXPECT_EQ(length % 2, 0);  // so that the stored 50 % gives back exactly 50 %
 }
 
+// Number of 4-connected regions of the non-zero bytes of a mask.
+int regionCount(const uint8_t* mask, int w, int h) {
+    std::vector<uint8_t> seen(static_cast<size_t>(w) * h, 0);
+    int count = 0;
+    for (int start = 0; start < w * h; ++start) {
+        if (!mask[start] || seen[start]) continue;
+        ++count;
+        std::vector<int> stack{start};
+        seen[start] = 1;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const int x = i % w, y = i / w;
+            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+                const int j = n[1] * w + n[0];
+                if (mask[j] && !seen[j]) {
+                    seen[j] = 1;
+                    stack.push_back(j);
+                }
+            }
+        }
+    }
+    return count;
+}
+
 TEST_F(Assets, FigureCatalogueCoversEachRectangleOnce) {
     FigureMasks masks;
     masks.load();
@@ -226,6 +253,8 @@ TEST_F(Assets, FigureCatalogueCoversEachRectangleOnce) {
         const int w = outline.width, h = outline.height;
         std::vector<int> claims(static_cast<size_t>(w) * h, 0);
         for (int i = 0; i < w * h; ++i) claims[i] += outline.mask[i] != 0;
+        // Every piece is one piece: a mask in several islands would give the player loose crumbs.
+        EXPECT_EQ(regionCount(outline.mask, w, h), 1);
         for (int p = 0; p < figure.partCount; ++p) {
             SCOPED_TRACE(kFigureFiles[f].parts[p]);
             ASSERT_LT(figure.partIndex[p], kFigurePartCount);
@@ -239,6 +268,7 @@ TEST_F(Assets, FigureCatalogueCoversEachRectangleOnce) {
                 inside += part.mask[i] != 0;
             }
             EXPECT_GT(inside, 0);
+            EXPECT_EQ(regionCount(part.mask, w, h), 1);
         }
         int unclaimed = 0, twice = 0;
         for (int c : claims) {
