@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ std::string writePicture() {
     }
     char name[] = "/tmp/tavorinex-bench-XXXXXX";
     const char* folder = mkdtemp(name);
-    const std::string path = std::string(folder != nullptr ? folder : "/tmp") + "/picture.bmp";
+    if (folder == nullptr) return "";
+    const std::string path = std::string(folder) + "/picture.bmp";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f != nullptr) {
         std::fwrite(out.data(), 1, out.size(), f);
@@ -67,6 +69,10 @@ struct GameScreen {
         progressBar.load();
         menu.init(display, progressBar, sounds, &screenState);
         picture = writePicture();
+    }
+    ~GameScreen() {
+        std::error_code ignored;
+        if (!picture.empty()) std::filesystem::remove_all(std::filesystem::path(picture).parent_path(), ignored);
     }
 };
 

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         headless::reset({});
         clearRandomScript();
-        folder = fixtures::makeFolder();
+        folder = temp.path;
     }
     void TearDown() override { clearRandomScript(); }
 
@@ -45,6 +45,7 @@ protected:
         scriptRandomValues(zeros.data(), zeros.size());
     }
 
+    fixtures::TempFolder temp;
     std::string folder;
 };
 

@@ -43,7 +43,7 @@ protected:
 
     void start(const headless::Config& config) {
         headless::reset(config);
-        folder = fixtures::makeFolder();
+        folder = temp.path;
         fixtures::writeGameSounds(folder);
         // The tab covers 13 x 41 pixels with both edges, the strip reaches past the quit item.
         fixtures::writeAssetPicture(folder + "/popup_menu_closed.bmp", 12, 40, kTabColour);
@@ -81,6 +81,7 @@ protected:
         menu.onInput(os::kMsgStylusUp, x, y);
     }
 
+    fixtures::TempFolder temp;
     std::string folder;
     Display display;
     ProgressBar progressBar;
@@ -327,7 +328,8 @@ TEST_F(GameMenuTest, DefaultBackgroundOnAFourFourFourDisplay) {
 }
 
 TEST_F(GameMenuTest, MissingPicturesLeaveTheTabAtTheCornerPointOnly) {
-    setAssetFolder(fixtures::makeFolder());
+    fixtures::TempFolder empty;
+    setAssetFolder(empty.path);
     GameMenu bare;
     bare.init(display, progressBar, sounds, &screenState);
     EXPECT_EQ(bare.toggleArea.width, 0);

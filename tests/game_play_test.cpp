@@ -25,7 +25,7 @@ class PlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         headless::reset({});
-        folder = fixtures::makeFolder();
+        folder = temp.path;
         fixtures::writeGameSounds(folder);
         setAssetFolder(folder);
         loadAllSounds(sounds);
@@ -57,6 +57,7 @@ protected:
         board.active = true;
     }
 
+    fixtures::TempFolder temp;
     std::string folder;
     SoundEffect sounds[kSoundCount];
     PuzzleBoard board;

@@ -146,7 +146,8 @@ struct Planner {
 };
 
 TEST(SolvePuzzle, EveryStyleAndDifficultyThroughStylusAndRotateKey) {
-    const std::string folder = fixtures::makeFolder();
+    fixtures::TempFolder temp;
+    const std::string& folder = temp.path;
     fixtures::writeGameSounds(folder);
     fixtures::writeAssetPicture(folder + "/popup_menu_closed.bmp", 12, 40, 0xF800);
     fixtures::writeAssetPicture(folder + "/popup_menu.bmp", 98, 40, 0x07C0);

@@ -18,11 +18,12 @@ class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         headless::reset({});
-        folder = fixtures::makeFolder();
+        folder = temp.path;
         setAssetFolder(folder);
     }
     void TearDown() override { soundVolume = kDefaultSoundVolume; }
 
+    fixtures::TempFolder temp;
     std::string folder;
 };
 
