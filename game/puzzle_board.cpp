@@ -37,11 +37,12 @@ bool decodePicture(const std::string& path, bool isFullPath, Image& decoded) {
     return decodeWithLibrary(decoded, path, isFullPath, PictureUse::Puzzle);
 }
 
-// The unsigned spread step of one axis. A picture larger than the screen on that axis gets 0, so that
-// its pieces stay within reach instead of flying off by a wrapped step.
-uint32_t spreadStep(uint32_t screen, uint32_t picture, uint32_t cells) {
-    if (picture > screen || cells < 2) return 0;
-    return (screen - picture) / (cells - 1);
+// The spread step of one axis: the gap that puts the last column (row) at the screen's edge. A picture
+// larger than the screen on that axis gets a negative step instead of a wrapped unsigned one, so that
+// its pieces are drawn together until every one of them starts on the screen.
+int32_t spreadStep(int32_t screen, int32_t picture, uint32_t cells) {
+    if (cells < 2) return 0;
+    return (screen - picture) / static_cast<int32_t>(cells - 1);
 }
 
 }  // namespace
@@ -198,12 +199,12 @@ void PuzzleBoard::turnAtRandom() {
 }
 
 void PuzzleBoard::spread(uint32_t columns, uint32_t rows) {
-    const uint32_t stepX = spreadStep(240, pictureWidth, columns);
-    const uint32_t stepY = spreadStep(320, pictureHeight, rows);
+    const int32_t stepX = spreadStep(240, pictureWidth, columns);
+    const int32_t stepY = spreadStep(320, pictureHeight, rows);
     for (uint32_t i = 0; i < pieceCount; ++i) {
         Piece& piece = pieces[i];
-        int32_t dx = static_cast<int32_t>((i % columns) * stepX);
-        int32_t dy = static_cast<int32_t>((i / columns) * stepY);
+        int32_t dx = static_cast<int32_t>(i % columns) * stepX;
+        int32_t dy = static_cast<int32_t>(i / columns) * stepY;
         const int32_t nx = dx + static_cast<int32_t>(piece.x);
         const int32_t ny = dy + static_cast<int32_t>(piece.y);
         // Keep every corner out of the closed game menu's tab.

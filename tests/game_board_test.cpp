@@ -258,17 +258,62 @@ TEST_F(BoardTest, UnreadablePictureFailsAndKeepsThePreviousPuzzle) {
               "message \"The picture \"" + folder + "/missing.jpg\" could not be opened.\" \"Error\" -> ok");
 }
 
-// A nearly square picture stays wider than the screen after turning upright: its pieces are spread
-// with a step of 0 on that axis instead of a wrapped one.
+// A nearly square picture stays wider than the screen after turning upright: its columns are drawn
+// together by a negative step instead of a wrapped one, so every piece starts on the screen.
 TEST_F(BoardTest, PictureWiderThanTheScreenKeepsItsPiecesInReach) {
     PuzzleBoard board;
     scriptQuietSwaps(9);
     ASSERT_TRUE(board.newGame(picture(280, 280), kStyleRectangular, false, true, 3, 3));
     EXPECT_EQ(board.pictureWidth, 280);
     for (uint32_t i = 0; i < 9; ++i) {
-        EXPECT_EQ(board.pieces[i].shiftX, i == 0 ? 13 : 0) << "piece " << i;
-        EXPECT_EQ(board.pieces[i].shiftY, static_cast<int32_t>((i / 3) * 20 + (i == 0 ? 41 : 0))) << "piece " << i;
-        EXPECT_LT(board.pieces[i].x, 240.0f);
+        // stepX (240 - 280) / 2 = -20, stepY (320 - 280) / 2 = 20.
+        EXPECT_EQ(board.pieces[i].shiftX, static_cast<int32_t>(i % 3) * -20 + (i == 0 ? 13 : 0)) << "piece " << i;
+        EXPECT_EQ(board.pieces[i].shiftY, static_cast<int32_t>(i / 3) * 20 + (i == 0 ? 41 : 0)) << "piece " << i;
+    }
+    // A step of 0 would leave the last columns at x 240 and beyond at these difficulties.
+    for (const int entry : {8, 12, 25}) {
+        const uint32_t columns = kDifficultyTable[entry][0], rows = kDifficultyTable[entry][1];
+        scriptQuietSwaps(columns * rows);
+        ASSERT_TRUE(board.newGame(picture(280, 280), kStyleCurly, false, true, columns, rows));
+        for (uint32_t i = 0; i < board.pieceCount; ++i) {
+            EXPECT_LT(board.pieces[i].x, 240.0f) << "entry " << entry << " piece " << i;
+            EXPECT_GE(board.pieces[i].x, 0.0f) << "entry " << entry << " piece " << i;
+        }
+    }
+}
+
+// Pictures far from the screen's size still give a playable board: cells of no pixels, long thin
+// pictures, and one larger than the screen both ways.
+TEST_F(BoardTest, ExtremePictureSizesGiveAPlayableBoard) {
+    struct Case {
+        uint32_t w, h;
+        int entry;
+    };
+    const Case cases[] = {{1, 1, 25}, {3, 3, 25}, {2, 600, 0}, {600, 2, 6}, {400, 500, 25}, {15, 15, 25}};
+    for (const Case& c : cases) {
+        for (const uint8_t style : {kStyleRectangular, kStyleClassic, kStyleCurly}) {
+            SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " style " + std::to_string(style));
+            PuzzleBoard board;
+            const uint32_t columns = kDifficultyTable[c.entry][0], rows = kDifficultyTable[c.entry][1];
+            ASSERT_TRUE(board.newGame(picture(c.w, c.h), style, true, true, columns, rows));
+            EXPECT_EQ(board.pieceCount, columns * rows);
+            // Every piece with pixels shows some of its box on the screen.
+            for (uint32_t i = 0; i < board.pieceCount; ++i) {
+                const Piece& p = board.pieces[i];
+                if (p.width == 0 || p.height == 0) continue;
+                EXPECT_TRUE(p.x < 240.0f && p.x + p.width > 0.0f && p.y < 320.0f && p.y + p.height > 0.0f)
+                    << "piece " << i << " at " << p.x << ", " << p.y;
+            }
+            // Play on it: grab, drag, turn and drop every piece where it lies.
+            for (uint32_t i = 0; i < board.pieceCount; ++i) {
+                const Piece& p = board.pieces[i];
+                const int32_t x = static_cast<int32_t>(p.x) + p.width / 2, y = static_cast<int32_t>(p.y) + p.height / 2;
+                if (!board.grabAt(x, y)) continue;
+                board.dragTo(x + 5, y + 5);
+                board.turnGrabbed();
+                EXPECT_TRUE(board.drop());
+            }
+        }
     }
 }
 

@@ -154,14 +154,18 @@ TEST(SolvePuzzle, EveryStyleAndDifficultyThroughStylusAndRotateKey) {
     struct Picture {
         int difficulty;
         uint32_t w, h;
+        bool turnedToo;
     };
     // Landscape pictures are turned upright; 320 x 240 fills the screen and spreads with steps of 0.
-    const Picture pictures[] = {{0, 320, 240}, {6, 200, 280}, {25, 180, 300}};
+    // A 280 x 280 picture is wider than the screen: the planner, which brings groups home when it finds
+    // no other drag, is only sure to finish it unturned.
+    const Picture pictures[] = {{0, 320, 240, true}, {6, 200, 280, true}, {25, 180, 300, true}, {25, 280, 280, false}};
     for (const Picture& pic : pictures) {
         const std::string path = folder + "/p" + std::to_string(pic.w) + ".bmp";
         fixtures::writeBmp24(path, pic.w, pic.h, [](uint32_t x, uint32_t y) { return (x * 0x010203u) ^ (y * 0x030102u); });
         for (const uint8_t style : {kStyleRectangular, kStyleClassic, kStyleCurly}) {
             for (const bool rotation : {false, true}) {
+                if (rotation && !pic.turnedToo) continue;
                 SCOPED_TRACE("difficulty " + std::to_string(pic.difficulty) + " style " + std::to_string(style) +
                              (rotation ? " turned" : ""));
                 headless::reset({});
