@@ -4,9 +4,12 @@ TAVORINEX_PACKAGES="build-essential cmake pkg-config libsdl2-dev libjpeg62-turbo
 libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core xvfb xdotool x11-apps \
 clang libclang-rt-14-dev"
 
+# The desktop's file and colour dialogs for the player; the tests do without them.
+TAVORINEX_PLAY_PACKAGES="zenity"
+
 tavorinex_missing_packages() {
     local missing="" p
-    for p in $TAVORINEX_PACKAGES; do
+    for p in $TAVORINEX_PACKAGES ${TAVORINEX_EXTRA_PACKAGES:-}; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
     done
     echo "$missing"

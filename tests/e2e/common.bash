@@ -59,9 +59,11 @@ start_game_in_xvfb() {
     scale=$((WINDOW_WIDTH / 320))
 }
 
+# Runs on every exit, failures included, so nothing in it may stop the script early.
 stop_xvfb() {
-    [ -n "${GAME:-}" ] && kill "$GAME" 2>/dev/null
-    kill "$XVFB" 2>/dev/null
+    if [ -n "${GAME:-}" ]; then kill "$GAME" 2>/dev/null || true; fi
+    kill "$XVFB" 2>/dev/null || true
+    wait "$XVFB" 2>/dev/null || true
     rm -rf "$WORK"
 }
 
