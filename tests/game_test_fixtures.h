@@ -10,24 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace fixtures {
-
-// A folder of its own, removed with everything in it when the object goes.
-struct TempFolder {
-    std::string path;
-
-    TempFolder() {
-        char name[] = "/tmp/tavorinex-game-XXXXXX";
-        const char* made = mkdtemp(name);
-        path = made != nullptr ? made : "";
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-};
 
 inline void putLE16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));

@@ -12,6 +12,7 @@
 #include "gfx/display.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
+#include "temp_folder.h"
 #include "screens/picture_catalogue.h"
 
 namespace {
@@ -20,17 +21,8 @@ const std::string kSizeMessage =
     "message \"Puzzle file should be no more than 320x240 and no less\t\t\t\tthan 100x74\" \"Error\" -> ok";
 
 // A folder of this process for written fixtures, removed when the tests end.
-struct TempFolder {
-    std::string path;
-    TempFolder() {
-        char pattern[] = "/tmp/tavorinex-catalogue-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-};
-
 std::string tempFolder() {
-    static const TempFolder folder;
+    static const fixtures::TempFolder folder("catalogue");
     return folder.path;
 }
 

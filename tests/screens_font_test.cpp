@@ -11,6 +11,7 @@
 #include "gfx/display.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
+#include "temp_folder.h"
 #include "screens/bitmap_font.h"
 
 namespace {
@@ -18,17 +19,8 @@ namespace {
 constexpr uint16_t kInk = 0xFFFF;
 
 // A folder of this process for written fixtures, removed when the tests end.
-struct TempFolder {
-    std::string path;
-    TempFolder() {
-        char pattern[] = "/tmp/tavorinex-font-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-};
-
 std::string tempFolder() {
-    static const TempFolder folder;
+    static const fixtures::TempFolder folder("font");
     return folder.path;
 }
 

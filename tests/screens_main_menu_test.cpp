@@ -16,6 +16,7 @@
 #include "game/puzzle_board.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -274,17 +275,8 @@ TEST_F(MenuFixture, PlayAndTheSelectedThumbnailStartTheGame) {
 }
 
 // A folder of this process for written fixtures, removed when the tests end.
-struct TempFolder {
-    std::string path;
-    TempFolder() {
-        char pattern[] = "/tmp/tavorinex-menu-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-};
-
 std::string tempFolder() {
-    static const TempFolder folder;
+    static const fixtures::TempFolder folder("menu");
     return folder.path;
 }
 
