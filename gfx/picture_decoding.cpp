@@ -32,25 +32,26 @@ void readBmp16Rows(FileStream& stream, uint16_t* pixels, uint32_t width, uint32_
     }
 }
 
-// Decodes the open stream from its start; the request's buffer is the caller's 2048 bytes.
-bool decodeStream(FileStream& stream, uint32_t percent, DecodedBitmap& bitmap) {
-    uint8_t buffer[kDecodePieceBytes] = {};
+// A request that reads the open stream from its start through the caller's 2048-byte buffer.
+ImageDecodeRequest streamRequest(FileStream& stream, uint8_t (&buffer)[kDecodePieceBytes]) {
     ImageDecodeRequest request;
     request.buffer = buffer;
     request.bufferSize = kDecodePieceBytes;
-    request.scalePercent = percent;
     request.supply = supplyImageData;
     request.user = &stream;
+    return request;
+}
+
+bool decodeStream(FileStream& stream, uint32_t percent, DecodedBitmap& bitmap) {
+    uint8_t buffer[kDecodePieceBytes] = {};
+    ImageDecodeRequest request = streamRequest(stream, buffer);
+    request.scalePercent = percent;
     return decodeImage(request, bitmap);
 }
 
 bool sizeOfStream(FileStream& stream, uint32_t& width, uint32_t& height) {
     uint8_t buffer[kDecodePieceBytes] = {};
-    ImageDecodeRequest request;
-    request.buffer = buffer;
-    request.bufferSize = kDecodePieceBytes;
-    request.supply = supplyImageData;
-    request.user = &stream;
+    const ImageDecodeRequest request = streamRequest(stream, buffer);
     return readImageSize(request, width, height) && width <= request.maxWidth &&
            height <= request.maxHeight;
 }
