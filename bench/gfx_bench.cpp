@@ -54,33 +54,35 @@ struct Frame {
     }
 };
 
-void BM_BlitAlphaFrame(benchmark::State& state) {
-    Frame frame;
+// Draws every sprite of the frame once per iteration through `blit`.
+template <class Blit>
+void drawFrames(benchmark::State& state, Frame& frame, Blit blit) {
     const BlitTable& t = *frame.display.blits;
     for (auto _ : state) {
-        for (size_t i = 0; i < frame.sprites.size(); ++i) {
-            const Sprite& s = frame.sprites[i];
-            t.blitAlpha(frame.display, frame.places[i].first, frame.places[i].second, Sprite::kSize,
-                        Sprite::kSize, Sprite::kSize, 0, 0, s.pixels.data(), s.alpha.data());
-        }
+        for (size_t i = 0; i < frame.sprites.size(); ++i)
+            blit(t, frame.display, frame.places[i].first, frame.places[i].second, frame.sprites[i]);
         benchmark::DoNotOptimize(frame.display.backBuffer[1000]);
     }
     state.SetItemsProcessed(state.iterations() * 49 * Sprite::kSize * Sprite::kSize);
+}
+
+void alphaSprite(const BlitTable& t, Display& d, int32_t x, int32_t y, const Sprite& s) {
+    t.blitAlpha(d, x, y, Sprite::kSize, Sprite::kSize, Sprite::kSize, 0, 0, s.pixels.data(), s.alpha.data());
+}
+
+void opaqueSprite(const BlitTable& t, Display& d, int32_t x, int32_t y, const Sprite& s) {
+    t.blitOpaque(d, x, y, Sprite::kSize, Sprite::kSize, Sprite::kSize, 0, 0, s.pixels.data());
+}
+
+void BM_BlitAlphaFrame(benchmark::State& state) {
+    Frame frame;
+    drawFrames(state, frame, alphaSprite);
 }
 BENCHMARK(BM_BlitAlphaFrame);
 
 void BM_BlitOpaqueFrame(benchmark::State& state) {
     Frame frame;
-    const BlitTable& t = *frame.display.blits;
-    for (auto _ : state) {
-        for (size_t i = 0; i < frame.sprites.size(); ++i) {
-            const Sprite& s = frame.sprites[i];
-            t.blitOpaque(frame.display, frame.places[i].first, frame.places[i].second, Sprite::kSize,
-                         Sprite::kSize, Sprite::kSize, 0, 0, s.pixels.data());
-        }
-        benchmark::DoNotOptimize(frame.display.backBuffer[1000]);
-    }
-    state.SetItemsProcessed(state.iterations() * 49 * Sprite::kSize * Sprite::kSize);
+    drawFrames(state, frame, opaqueSprite);
 }
 BENCHMARK(BM_BlitOpaqueFrame);
 
@@ -93,16 +95,7 @@ void BM_BlitAlphaFrameGeneric(benchmark::State& state) {
     closeDisplay(frame.display);
     openDisplay(frame.display);
     selectBlitTable(frame.display, false);
-    const BlitTable& t = *frame.display.blits;
-    for (auto _ : state) {
-        for (size_t i = 0; i < frame.sprites.size(); ++i) {
-            const Sprite& s = frame.sprites[i];
-            t.blitAlpha(frame.display, frame.places[i].first, frame.places[i].second, Sprite::kSize,
-                        Sprite::kSize, Sprite::kSize, 0, 0, s.pixels.data(), s.alpha.data());
-        }
-        benchmark::DoNotOptimize(frame.display.backBuffer[1000]);
-    }
-    state.SetItemsProcessed(state.iterations() * 49 * Sprite::kSize * Sprite::kSize);
+    drawFrames(state, frame, alphaSprite);
 }
 BENCHMARK(BM_BlitAlphaFrameGeneric);
 
