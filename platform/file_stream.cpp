@@ -1,13 +1,19 @@
 #include "platform/file_stream.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "gfx/display.h"
 
 namespace {
+
+int32_t injectedReplaceFailure = -1;
 
 std::string& folderOverride() {
     static std::string folder;
@@ -44,6 +50,32 @@ std::string assetPath(const std::string& name) {
     std::string path = folder + name;
     if (path.size() + 1 > PATH_MAX) return std::string();
     return path;
+}
+
+std::string dataPath(const std::string& name) { return assetPath(name); }
+
+void injectReplaceFailure(int32_t step) { injectedReplaceFailure = step; }
+
+bool replaceFileAtomically(const std::string& path, const void* data, size_t size) {
+    if (path.empty()) return false;
+    std::string temporary = path + ".XXXXXX";
+    const int fd = injectedReplaceFailure == 0 ? -1 : mkstemp(temporary.data());
+    if (fd < 0) return false;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    bool ok = injectedReplaceFailure != 1;
+    for (size_t done = 0; ok && done < size;) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && injectedReplaceFailure != 2 && fsync(fd) == 0;
+    // mkstemp makes the file private; the game's files are as readable as any other it writes.
+    ok = ok && fchmod(fd, 0644) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && injectedReplaceFailure != 3 && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
 }
 
 bool FileStream::openRead(const std::string& name, bool isFullPath) {

@@ -12,6 +12,17 @@ std::string assetFolder();
 void setAssetFolder(const std::string& folder);
 // The asset folder joined with a bare file name; empty when the result would be too long to open.
 std::string assetPath(const std::string& name);
+// Where a file the player must not lose lives (the saved game, the settings), by bare name; empty when
+// the path would be too long to open.
+std::string dataPath(const std::string& name);
+
+// Replaces the file at `path` with `size` bytes so that a reader sees either the old file or the whole
+// new one: the bytes go to a temporary file in the same folder, which is flushed and renamed over the
+// old one. False, with the old file untouched and no temporary file left, when any step fails.
+bool replaceFileAtomically(const std::string& path, const void* data, size_t size);
+// Tests: make step `step` of the next replacements fail (0 open, 1 write, 2 flush, 3 rename); -1 for
+// none.
+void injectReplaceFailure(int32_t step);
 
 struct FileStream {
     std::FILE* handle = nullptr;

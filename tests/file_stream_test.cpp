@@ -192,4 +192,28 @@ TEST_F(FileStreamTest, ShortFilesGiveZeroPixelsNeverStrayReads) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(idx[i], expectedIdx[i]) << i;
 }
 
+std::vector<uint8_t> readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(FileStreamTest, ReplacingAFileKeepsTheOldOneWholeWhenAnyStepFails) {
+    const std::string path = dataPath("settings.dat");
+    const std::vector<uint8_t> before = {1, 2, 3};
+    const std::vector<uint8_t> after = {9, 8, 7, 6, 5};
+    writeFile("settings.dat", before);
+    for (int32_t step = 0; step < 4; ++step) {
+        injectReplaceFailure(step);
+        EXPECT_FALSE(replaceFileAtomically(path, after.data(), after.size())) << step;
+        injectReplaceFailure(-1);
+        EXPECT_EQ(readAll(path), before) << step;
+        // No temporary file is left behind.
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << step;
+    }
+    ASSERT_TRUE(replaceFileAtomically(path, after.data(), after.size()));
+    EXPECT_EQ(readAll(path), after);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::others_read, fs::perms::others_read);
+    EXPECT_FALSE(replaceFileAtomically((folder / "missing" / "x").string(), after.data(), after.size()));
+}
+
 }  // namespace
