@@ -44,6 +44,7 @@ bool App::startUp() {
     mainMenu.load(curl, filledCurl, font, sounds, screenState, gameMenu);
     options.load();
     gameMenu.init(display, progressBar, sounds, &screenState);
+    gameMenu.board.figures = &figureMasks;
     lastFrameStamp = os::tickCount();
     intro.setUp();
     if (screenState == kScreenIntro) intro.prepare(*this);

@@ -109,12 +109,11 @@ void PuzzleBoard::showProgressValue(int32_t value) {
 
 bool PuzzleBoard::newGame(const std::string& path, uint8_t styleMask, bool rotation, bool isFullPath,
                           uint32_t columns, uint32_t rows) {
-    // The fancy figures are not cut yet: such a game is cut in the curly style.
-    uint8_t style = styleMask;
-    if (style == kStyleFancy) style = kStyleCurly;
-    // The progress step divides by the piece count less one, so a puzzle has at least two pieces.
+    const bool fancy = styleMask == kStyleFancy;
+    // The progress step divides by the piece count less one, so a grid puzzle has at least two pieces.
+    // The fancy style decides its own count.
     const uint64_t count = static_cast<uint64_t>(columns) * rows;
-    if (count < 2 || count > kMaxPieces) return false;
+    if (!fancy && (count < 2 || count > kMaxPieces)) return false;
 
     // The picture is decoded before the previous puzzle is given up, so that a picture that cannot be
     // opened leaves that puzzle playable and saveable.
@@ -123,15 +122,27 @@ bool PuzzleBoard::newGame(const std::string& path, uint8_t styleMask, bool rotat
 
     active = false;
     release();
-    flags = static_cast<uint8_t>((rotation ? kRotationOn : 0) | style);
+    flags = static_cast<uint8_t>((rotation ? kRotationOn : 0) | styleMask);
     picturePath = isFullPath ? path : assetPath(path);
     picturePathBytes = (utf16Units(picturePath) + 1) * 2;
-
-    pieceCount = static_cast<uint32_t>(count);
-    if (!allocatePieces()) return false;
     adoptPicture(decoded.pixels, decoded.width, decoded.height);
     decoded.pixels = nullptr;
 
+    bool ready;
+    if (fancy) {
+        ready = setUpFancy();
+    } else {
+        pieceCount = static_cast<uint32_t>(count);
+        ready = allocatePieces();
+        if (ready) setUpGrid(styleMask, columns, rows);
+    }
+    delete[] picture;
+    picture = nullptr;
+    active = ready;
+    return ready;
+}
+
+void PuzzleBoard::setUpGrid(uint8_t style, uint32_t columns, uint32_t rows) {
     if (style == kStyleRectangular) cut.cutRect(columns, rows);
     else if (style == kStyleClassic) cut.cutClassic(columns, rows);
     else cut.cutCurl(columns, rows);
@@ -160,13 +171,21 @@ bool PuzzleBoard::newGame(const std::string& path, uint8_t styleMask, bool rotat
 
     if (style == kStyleClassic || style == kStyleCurly) resolveOverlaps();
     for (uint32_t i = 0; i < pieceCount; ++i) computeNeighbourOffsets(i);
-    if (rotation) turnAtRandom();
+    if ((flags & kRotationOn) != 0) turnAtRandom();
     spread(columns, rows);
     swapAtRandom();
+}
 
-    delete[] picture;
-    picture = nullptr;
-    active = true;
+bool PuzzleBoard::setUpFancy() {
+    int16_t fillLevels[320] = {};
+    showProgressValue(200);
+    if (!layoutFancy()) return false;
+    showProgressValue(100);
+    for (uint32_t i = 0; i < pieceCount; ++i) computeNeighbourOffsets(i);
+    showProgressValue(90);
+    if ((flags & kRotationOn) != 0) turnAtRandom();
+    scatterFancy(fillLevels);
+    showProgressValue(80);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "pieces/cut_pattern.h"
 #include "pieces/piece.h"
 
+struct FigureMasks;
 struct SoundEffect;
 
 // Piece styles and the rotation bit of PuzzleBoard::flags.
@@ -51,6 +52,8 @@ struct PuzzleBoard {
     void* progressContext = nullptr;
     const SoundEffect* glueSound = nullptr;
     const SoundEffect* completeSound = nullptr;
+    // The fancy figures the fancy style cuts from; without them every fancy piece is a plain rectangle.
+    const FigureMasks* figures = nullptr;
 
     // Seeds the random generator with the tick count.
     PuzzleBoard();
@@ -72,6 +75,12 @@ struct PuzzleBoard {
     // allocated.
     bool newGame(const std::string& path, uint8_t styleMask, bool rotation, bool isFullPath,
                  uint32_t columns, uint32_t rows);
+    // Fancy style: covers the decoded picture with shelves of figure rectangles, sets pieceCount and
+    // creates the pieces with their neighbour lists. False when the pieces cannot be allocated.
+    bool layoutFancy();
+    // Fancy style: stacks the whole figures from x 62 along the rows of the fill table (one level per
+    // screen row, zeroed by the caller), then at random; parts and rectangles go to the left strip.
+    void scatterFancy(int16_t (&fillLevels)[320]);
     void computeNeighbourOffsets(uint32_t i);
     // Knobs make neighbouring outlines overlap: the lower-numbered piece keeps every disputed pixel.
     void resolveOverlaps();
@@ -91,6 +100,8 @@ private:
     void showProgressValue(int32_t value);
     void adoptPicture(uint16_t* pixels, uint16_t width, uint16_t height);
     void turnAtRandom();
+    void setUpGrid(uint8_t style, uint32_t columns, uint32_t rows);
+    bool setUpFancy();
     void spread(uint32_t columns, uint32_t rows);
     void swapAtRandom();
     // The grabbed leader and its place in drawOrder, or null.

@@ -102,6 +102,12 @@ void Piece::addNeighbour(Piece& other) {
     if (!lists(other, groupId)) append(other, groupId);
 }
 
+void Piece::initNeighbourLists(uint32_t i) {
+    freeNeighbourLists();
+    groupId = i;
+    reserveNeighbours(10);
+}
+
 void Piece::reserveNeighbours(uint16_t capacity) {
     uint8_t* ids = new (std::nothrow) uint8_t[capacity];
     NeighbourOffset* offsets = new (std::nothrow) NeighbourOffset[capacity];

@@ -70,6 +70,8 @@ struct Piece {
     void setGridNeighbours(uint32_t i, uint32_t columns, uint32_t rows);
     // Makes the two groups neighbours of each other; the offsets are left for the caller.
     void addNeighbour(Piece& other);
+    // Numbers a fancy piece i as its own group with empty lists that have room for ten neighbours.
+    void initNeighbourLists(uint32_t i);
     void reserveNeighbours(uint16_t capacity);
     void freeNeighbourLists();
 
@@ -80,6 +82,9 @@ struct Piece {
     // transparent. The size as built and the centre follow the new size.
     void extendMaskWidth(uint16_t newWidth);
     void extendMaskHeight(uint16_t newHeight);
+    // True when the mask pixel at (dx, dy) from the top-left corner, or one of its four direct
+    // neighbours, is part of the piece; pixels outside the mask count as transparent.
+    bool touchesMask(int32_t dx, int32_t dy) const;
     // Copies the piece's box out of a source picture (pitch in bytes), clipped at the source's edges.
     // Pixels outside the source are 0.
     void copyPixelsClipped(const uint16_t* source, int32_t pitch, int32_t sourceHeight);

@@ -70,6 +70,16 @@ void Piece::extendMaskHeight(uint16_t newHeight) {
     takeStretchedSize(*this);
 }
 
+bool Piece::touchesMask(int32_t dx, int32_t dy) const {
+    if (mask == nullptr) return false;
+    const int32_t w = width, h = height;
+    const auto solid = [&](int32_t col, int32_t row) {
+        return col >= 0 && col < w && row >= 0 && row < h && mask[static_cast<size_t>(row) * w + col] != 0;
+    };
+    if (dx >= 0 && dx < w && (solid(dx, dy) || solid(dx, dy + 1) || solid(dx, dy - 1))) return true;
+    return dy >= 0 && dy < h && (solid(dx + 1, dy) || solid(dx - 1, dy));
+}
+
 void Piece::copyPixelsClipped(const uint16_t* source, int32_t pitch, int32_t sourceHeight) {
     delete[] pixels;
     const int32_t w = baseWidth > 0 ? baseWidth : 0;
