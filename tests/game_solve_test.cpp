@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "platform/file_stream.h"
+#include "screens/picture_catalogue.h"
 #include "platform/headless/headless.h"
 #include "game_test_fixtures.h"
 
@@ -32,6 +33,7 @@ bool onScreen(int32_t x, int32_t y) { return x >= 0 && x < 240 && y >= 0 && y < 
 struct Planner {
     App* app = nullptr;
     std::string picture;
+    bool isFullPath = true;
     uint8_t style = 0;
     bool rotation = false;
     uint32_t columns = 0, rows = 0;
@@ -111,6 +113,9 @@ struct Planner {
             if (!g.isLeader) continue;
             for (uint32_t k = 0; k < g.neighbourCount; ++k) {
                 const Piece& p = board().pieces[g.neighbours[k]];
+                // A joined group's list may name the group itself; groups turned apart never snap, and
+                // a hidden turned group is straightened once it shows.
+                if (&p == &g || p.rotation != g.rotation) continue;
                 if (drag(g, p.shiftX - g.shiftX, p.shiftY - g.shiftY, lines)) return true;
             }
         }
@@ -130,7 +135,7 @@ struct Planner {
             started = true;
             app->screenState = kScreenGame;
             app->gameMenu.rotationEnabled = rotation;
-            ASSERT_TRUE(board().newGame(picture, style, rotation, true, columns, rows));
+            ASSERT_TRUE(board().newGame(picture, style, rotation, isFullPath, columns, rows));
         } else if (board().completed) {
             more = false;
         } else if (drags >= 8 * board().pieceCount || (!straighten(lines) && !join(lines))) {
@@ -144,6 +149,47 @@ struct Planner {
         ASSERT_TRUE(headless::loadScript(lines, error)) << error;
     }
 };
+
+// Plays one puzzle to the end through the App's input path and checks the sounds of every join.
+void solve(const std::string& folder, const std::string& picture, bool isFullPath, uint8_t style, bool rotation,
+           int difficulty) {
+    headless::reset({});
+    setAssetFolder(folder);
+    auto app = std::make_unique<App>();
+    Planner planner;
+    planner.app = app.get();
+    planner.picture = picture;
+    planner.isFullPath = isFullPath;
+    planner.style = style;
+    planner.rotation = rotation;
+    planner.columns = kDifficultyTable[difficulty][0];
+    planner.rows = kDifficultyTable[difficulty][1];
+    headless::setCommandHook([&planner](const std::string& line) {
+        if (line != "board") return false;
+        planner.onBoard();
+        return true;
+    });
+    std::string error;
+    ASSERT_TRUE(headless::loadScript({"frames 1", "board"}, error)) << error;
+    EXPECT_EQ(app->run(), 0);
+    headless::setCommandHook(nullptr);
+
+    const PuzzleBoard& board = app->gameMenu.board;
+    EXPECT_EQ(board.flags, style | (rotation ? kRotationOn : 0));
+    EXPECT_FALSE(planner.stuck);
+    EXPECT_EQ(planner.turnKeys > 0, rotation);
+    EXPECT_TRUE(board.completed);
+    EXPECT_EQ(countLog("sound complete"), 1u);
+    EXPECT_EQ(countLog("sound glue"), board.pieceCount - 1);
+    EXPECT_EQ(countLog("sound click"), 0u);
+    const auto& log = headless::log();
+    const auto complete = std::find(log.begin(), log.end(), "sound complete");
+    ASSERT_NE(complete, log.begin());
+    EXPECT_EQ(*(complete - 1), "sound glue");
+    uint32_t leaders = 0;
+    for (uint32_t i = 0; i < board.pieceCount; ++i) leaders += board.pieces[i].isLeader ? 1 : 0;
+    EXPECT_EQ(leaders, 1u);
+}
 
 TEST(SolvePuzzle, EveryStyleAndDifficultyThroughStylusAndRotateKey) {
     fixtures::TempFolder temp;
@@ -168,41 +214,30 @@ TEST(SolvePuzzle, EveryStyleAndDifficultyThroughStylusAndRotateKey) {
                 if (rotation && !pic.turnedToo) continue;
                 SCOPED_TRACE("difficulty " + std::to_string(pic.difficulty) + " style " + std::to_string(style) +
                              (rotation ? " turned" : ""));
-                headless::reset({});
-                setAssetFolder(folder);
-                auto app = std::make_unique<App>();
-                Planner planner;
-                planner.app = app.get();
-                planner.picture = path;
-                planner.style = style;
-                planner.rotation = rotation;
-                planner.columns = kDifficultyTable[pic.difficulty][0];
-                planner.rows = kDifficultyTable[pic.difficulty][1];
-                headless::setCommandHook([&planner](const std::string& line) {
-                    if (line != "board") return false;
-                    planner.onBoard();
-                    return true;
-                });
-                std::string error;
-                ASSERT_TRUE(headless::loadScript({"frames 1", "board"}, error)) << error;
-                EXPECT_EQ(app->run(), 0);
-                headless::setCommandHook(nullptr);
-
-                const PuzzleBoard& board = app->gameMenu.board;
-                EXPECT_FALSE(planner.stuck);
-                EXPECT_EQ(planner.turnKeys > 0, rotation);
-                EXPECT_TRUE(board.completed);
-                EXPECT_EQ(countLog("sound complete"), 1u);
-                EXPECT_EQ(countLog("sound glue"), board.pieceCount - 1);
-                EXPECT_EQ(countLog("sound click"), 0u);
-                const auto& log = headless::log();
-                const auto complete = std::find(log.begin(), log.end(), "sound complete");
-                ASSERT_NE(complete, log.begin());
-                EXPECT_EQ(*(complete - 1), "sound glue");
-                uint32_t leaders = 0;
-                for (uint32_t i = 0; i < board.pieceCount; ++i) leaders += board.pieces[i].isLeader ? 1 : 0;
-                EXPECT_EQ(leaders, 1u);
+                solve(folder, path, true, style, rotation, pic.difficulty);
             }
+        }
+    }
+}
+
+// Fancy puzzles of every preset, cut with the real figure catalogue.
+TEST(SolvePuzzle, FancyFiguresOfEveryPreset) {
+    fixtures::TempFolder temp;
+    const std::string& folder = temp.path;
+    fixtures::writeGameSounds(folder);
+    fixtures::writeAssetPicture(folder + "/popup_menu_closed.bmp", 12, 40, 0xF800);
+    fixtures::writeAssetPicture(folder + "/popup_menu.bmp", 98, 40, 0x07C0);
+    for (const auto& entry : std::filesystem::directory_iterator(TAVORINEX_SOURCE_DIR "/assets")) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".bmpa") == 0)
+            std::filesystem::copy_file(entry.path(), folder + "/" + name);
+    }
+    for (uint32_t preset = 0; preset < kPresetCount; ++preset) {
+        std::filesystem::copy_file(std::string(TAVORINEX_SOURCE_DIR "/assets/") + kPresetPictures[preset],
+                                   folder + "/" + kPresetPictures[preset]);
+        for (const bool rotation : {false, true}) {
+            SCOPED_TRACE(std::string(kPresetPictures[preset]) + (rotation ? " turned" : ""));
+            solve(folder, kPresetPictures[preset], false, kStyleFancy, rotation, 0);
         }
     }
 }
