@@ -63,4 +63,31 @@ expected=$(awk -v x="$bx" -v y="$by" -v sx="$bsx" -v sy="$bsy" \
 [ "$after" = "$expected" ] || fail "piece 8 after the drag: '$after', expected '$expected'"
 grep -q '^order .* 8$' "$WORK/drag.log" || fail "the dragged piece is drawn last"
 grep -qx "exit 0" "$WORK/drag.log" || fail "the close button did not end the program"
+
+# The pawn picks the fancy figures; with the rotation box ticked too, the board's flags are 8 + 16. The
+# figure pieces are stacked from x 62, the parts and rectangles lie in the strip left of it.
+for rotation in off on; do
+    {
+        echo "frames 2"
+        echo "tap 10 10"
+        echo "frames 2"
+        echo "tap 303 162"
+        [ "$rotation" = on ] && echo "tap 279 222"
+        echo "tap 59 166"
+        echo "frames 1"
+        echo "board"
+        echo "close"
+    } >"$WORK/fancy_$rotation.txt"
+    replay "fancy_$rotation" "$WORK/fancy_$rotation.txt" --home "$home" || fail "fancy replay exited $?"
+    flags=8
+    [ "$rotation" = on ] && flags=24
+    header=$(grep '^board' "$WORK/fancy_$rotation.log")
+    [[ "$header" =~ ^board\ pieces\ ([0-9]+)\ flags\ $flags\ completed\ 0\ active\ 1$ ]] ||
+        fail "fancy board header: $header"
+    count=${BASH_REMATCH[1]}
+    [ "$count" -gt 9 ] && [ "$count" -le 255 ] || fail "fancy piece count $count"
+    [ "$(grep -c '^piece ' "$WORK/fancy_$rotation.log")" = "$count" ] || fail "fancy piece lines"
+    grep -q '^piece 0 leader 1 group 0 x 62\.[0-9]* y 0\.[0-9]* ' "$WORK/fancy_$rotation.log" ||
+        [ "$rotation" = on ] || fail "the first figure is not stacked at (62, 0)"
+done
 echo "ok"
