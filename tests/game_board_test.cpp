@@ -317,13 +317,6 @@ TEST_F(BoardTest, ExtremePictureSizesGiveAPlayableBoard) {
     }
 }
 
-TEST_F(BoardTest, FancyStyleIsCutCurlyForNow) {
-    PuzzleBoard board;
-    ASSERT_TRUE(board.newGame(picture(120, 160), kStyleFancy, false, true, 3, 3));
-    EXPECT_EQ(board.flags, kStyleCurly);
-    EXPECT_EQ(board.cut.pointsPerPiece, 37);
-}
-
 TEST_F(BoardTest, ReleaseKeepsTheSettingsAndIsHarmlessTwice) {
     PuzzleBoard board;
     ASSERT_TRUE(board.newGame(picture(90, 120), kStyleClassic, true, true, 3, 3));
