@@ -150,6 +150,15 @@ struct Planner {
     }
 };
 
+// The sounds and the game menu's pictures, which the game screen needs.
+struct GameFolder : fixtures::TempFolder {
+    GameFolder() {
+        fixtures::writeGameSounds(path);
+        fixtures::writeAssetPicture(path + "/popup_menu_closed.bmp", 12, 40, 0xF800);
+        fixtures::writeAssetPicture(path + "/popup_menu.bmp", 98, 40, 0x07C0);
+    }
+};
+
 // Plays one puzzle to the end through the App's input path and checks the sounds of every join.
 void solve(const std::string& folder, const std::string& picture, bool isFullPath, uint8_t style, bool rotation,
            int difficulty) {
@@ -192,11 +201,8 @@ void solve(const std::string& folder, const std::string& picture, bool isFullPat
 }
 
 TEST(SolvePuzzle, EveryStyleAndDifficultyThroughStylusAndRotateKey) {
-    fixtures::TempFolder temp;
+    GameFolder temp;
     const std::string& folder = temp.path;
-    fixtures::writeGameSounds(folder);
-    fixtures::writeAssetPicture(folder + "/popup_menu_closed.bmp", 12, 40, 0xF800);
-    fixtures::writeAssetPicture(folder + "/popup_menu.bmp", 98, 40, 0x07C0);
     struct Picture {
         int difficulty;
         uint32_t w, h;
@@ -222,11 +228,8 @@ TEST(SolvePuzzle, EveryStyleAndDifficultyThroughStylusAndRotateKey) {
 
 // Fancy puzzles of every preset, cut with the real figure catalogue.
 TEST(SolvePuzzle, FancyFiguresOfEveryPreset) {
-    fixtures::TempFolder temp;
+    GameFolder temp;
     const std::string& folder = temp.path;
-    fixtures::writeGameSounds(folder);
-    fixtures::writeAssetPicture(folder + "/popup_menu_closed.bmp", 12, 40, 0xF800);
-    fixtures::writeAssetPicture(folder + "/popup_menu.bmp", 98, 40, 0x07C0);
     for (const auto& entry : std::filesystem::directory_iterator(TAVORINEX_SOURCE_DIR "/assets")) {
         const std::string name = entry.path().filename().string();
         if (name.size() > 5 && name.compare(name.size() - 5, 5, ".bmpa") == 0)
