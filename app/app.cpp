@@ -45,6 +45,8 @@ bool App::startUp() {
     options.load();
     gameMenu.init(display, progressBar, sounds, &screenState);
     gameMenu.board.figures = &figureMasks;
+    // A resumed puzzle opens the game screen at once, without the intro.
+    if (gameMenu.offerSavedGame()) screenState = kScreenGame;
     lastFrameStamp = os::tickCount();
     intro.setUp();
     if (screenState == kScreenIntro) intro.prepare(*this);
@@ -157,6 +159,7 @@ void App::routeStylus(uint32_t code, uint32_t position) {
         case kScreenMainMenu:
             if (code == os::kMsgStylusDown && mainMenu.onTap(static_cast<int32_t>(x), static_cast<int32_t>(y)) == 2) {
                 sounds[kSoundClick].play();
+                gameMenu.board.save();
                 os::postQuit(0);
             }
             break;

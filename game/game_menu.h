@@ -62,9 +62,11 @@ struct GameMenu {
     // 512 stylus move, 513 stylus down, 514 stylus up (frame point), 256 the rotate key.
     void onInput(uint32_t code, int32_t x, int32_t y);
     void draw(Display& display);
-    // Ends the program the way the quit item does: the board is given up and the quit message posted.
-    // Saving the puzzle comes first here once the game can be saved.
+    // Ends the program the way the quit item does: the puzzle is saved, the board given up and the quit
+    // message posted.
     void quitGame();
+    // Offers the saved puzzle at start-up; the rotate key follows the saved puzzle's rotation setting.
+    bool offerSavedGame();
 
 private:
     void playClick() const;

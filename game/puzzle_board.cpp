@@ -8,6 +8,7 @@
 #include "platform/file_stream.h"
 #include "platform/os.h"
 #include "platform/random.h"
+#include "platform/utf16.h"
 
 const uint8_t kDifficultyTable[kDifficultyCount][2] = {
     {3, 3},   {3, 4},   {4, 4},   {5, 4},   {5, 5},   {5, 6},   {6, 6},   {7, 6},   {7, 7},
@@ -19,17 +20,6 @@ namespace {
 
 // Piece numbers are kept in single bytes.
 constexpr uint32_t kMaxPieces = 256;
-
-// UTF-16 code units of a UTF-8 path: the size the path takes in the saved game.
-int32_t utf16Units(const std::string& text) {
-    int32_t units = 0;
-    for (const char c : text) {
-        const uint8_t b = static_cast<uint8_t>(c);
-        if ((b & 0xC0) == 0x80) continue;  // continuation byte
-        units += (b >= 0xF0) ? 2 : 1;      // four-byte sequences need a surrogate pair
-    }
-    return units;
-}
 
 bool decodePicture(const std::string& path, bool isFullPath, Image& decoded) {
     if (path.find(".bmp") != std::string::npos)
@@ -124,7 +114,7 @@ bool PuzzleBoard::newGame(const std::string& path, uint8_t styleMask, bool rotat
     release();
     flags = static_cast<uint8_t>((rotation ? kRotationOn : 0) | styleMask);
     picturePath = isFullPath ? path : assetPath(path);
-    picturePathBytes = (utf16Units(picturePath) + 1) * 2;
+    picturePathBytes = static_cast<int32_t>((utf16FromUtf8(picturePath).size() + 1) * 2);
     adoptPicture(decoded.pixels, decoded.width, decoded.height);
     decoded.pixels = nullptr;
 
@@ -199,13 +189,7 @@ void PuzzleBoard::computeNeighbourOffsets(uint32_t i) {
     }
 }
 
-void PuzzleBoard::resolveOverlaps() {
-    const size_t size = static_cast<size_t>(pictureWidth) * pictureHeight;
-    uint8_t* map = new (std::nothrow) uint8_t[size == 0 ? 1 : size]();
-    if (map == nullptr) return;
-    for (uint32_t i = 0; i < pieceCount; ++i) pieces[i].claimPixels(map, pictureWidth, pictureHeight);
-    delete[] map;
-}
+void PuzzleBoard::resolveOverlaps() { shareOutOverlaps(pieces, pieceCount, pictureWidth, pictureHeight); }
 
 void PuzzleBoard::turnAtRandom() {
     for (uint32_t i = 0; i < pieceCount; ++i) {

@@ -82,6 +82,15 @@ struct PuzzleBoard {
     // screen row, zeroed by the caller), then at random; parts and rectangles go to the left strip.
     void scatterFancy(int16_t (&fillLevels)[320]);
     void computeNeighbourOffsets(uint32_t i);
+
+    // Writes the puzzle to "puzzle_game" in the data folder when the board is active, replacing the old
+    // file only once the new one is whole; a completed puzzle is written as an empty record. False when
+    // nothing was written.
+    bool save() const;
+    // Offers the saved puzzle: when the file holds a consistent puzzle the player is asked whether to
+    // load it, and a Yes rebuilds it from its picture. False, with the file untouched, when there is no
+    // such puzzle, the player declines, or the picture cannot be opened (which the player is told).
+    bool loadSaved();
     // Knobs make neighbouring outlines overlap: the lower-numbered piece keeps every disputed pixel.
     void resolveOverlaps();
 

@@ -4,6 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+struct ByteReader;
+struct ByteWriter;
 
 // A point of an outline, in pixels of the cutting area (0, 0 at its top-left corner).
 struct OutlinePoint {
@@ -16,6 +20,17 @@ struct OutlinePoint {
 // top-left again.
 constexpr int32_t kRectPointsPerPiece = 4;
 constexpr int32_t kCurvedPointsPerPiece = 37;
+
+// The cut section of a saved puzzle, read before any of it is used.
+struct SavedCut {
+    uint32_t columns = 0;
+    uint32_t rows = 0;
+    int32_t pointsPerPiece = 0;
+    std::vector<OutlinePoint> points;
+
+    // pieceCount x P points after the three fields; false unless P is 4 or 37 and every point is there.
+    bool readFrom(ByteReader& in, uint32_t pieceCount);
+};
 
 struct CutPattern {
     int32_t cursor = 0;     // points written so far while the curly style is generated
@@ -40,6 +55,11 @@ struct CutPattern {
     void cutRect(uint32_t columns, uint32_t rows);
     void cutClassic(uint32_t columns, uint32_t rows);
     void cutCurl(uint32_t columns, uint32_t rows);
+
+    // The saved game's cut section: the two grid fields as held, P, then the whole point list.
+    void writeTo(ByteWriter& out) const;
+    // Replaces the points by the saved ones; false when they cannot be allocated.
+    bool adopt(const SavedCut& saved);
 
 private:
     bool allocate(uint32_t gridColumns, uint32_t gridRows, int32_t perPiece);

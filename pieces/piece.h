@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+struct ByteReader;
+struct ByteWriter;
 struct Display;
 struct OutlinePoint;
 struct SoundEffect;
@@ -104,4 +106,19 @@ struct Piece {
     void turnQuarter();
     // Turns only this piece's pixels and mask and exchanges width and height.
     void turnImageQuarter();
+
+    // The saved game's piece record; the fancy style adds the home position and the mask number.
+    void writeTo(ByteWriter& out, bool fancy) const;
+    // Reads the record's fields, and nothing else: the pixels, mask and size are the board's to rebuild.
+    // False for a short record, a neighbour or group id not below pieceCount, a rotation above 3, a base
+    // size that is not positive, or a position that is not a number within reach.
+    bool readFrom(ByteReader& in, bool fancy, uint32_t pieceCount);
+    void swapHome();
+    // Takes the saved fields (and the neighbour lists) of a record read by readFrom; this piece keeps its
+    // pixels, mask, size, home, mask number and chain.
+    void takeSavedState(Piece& saved);
 };
+
+// Knobs make neighbouring outlines overlap: over a map of the width x height picture, the lower-numbered
+// piece keeps every disputed pixel.
+void shareOutOverlaps(Piece* pieces, uint32_t count, uint32_t width, uint32_t height);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "pieces/piece.h"
 
@@ -134,4 +135,10 @@ void Piece::claimPixels(uint8_t* map, uint32_t mapWidth, uint32_t mapHeight) {
             }
         }
     }
+}
+
+void shareOutOverlaps(Piece* pieces, uint32_t count, uint32_t width, uint32_t height) {
+    std::vector<uint8_t> map(static_cast<size_t>(width) * height, 0);
+    if (map.empty()) return;
+    for (uint32_t i = 0; i < count; ++i) pieces[i].claimPixels(map.data(), width, height);
 }
