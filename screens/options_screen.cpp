@@ -19,6 +19,8 @@ constexpr int32_t kCheckBoxY = 75;
 constexpr int32_t kArrowStep = 2;
 constexpr uint32_t kMaxVolumePercent = 100;
 constexpr const char* kSettingsFile = "settings.dat";
+// What onInput reports for the redefine line; the button's own id is not used.
+constexpr int32_t kRedefineTapped = 11;
 
 }  // namespace
 
@@ -149,7 +151,7 @@ int32_t OptionsScreen::onInput(uint32_t code, uint32_t first, uint32_t second) {
     const int32_t tapY = landscapeY(px, py);
     if (redefineButton.hit(tapX, tapY) >= 0) {
         waitingForKey = true;
-        return redefineButton.id;
+        return kRedefineTapped;
     }
     placeAt(*checkOff, kCheckBoxX, kCheckBoxY);
     if (containsPoint(*checkOff, px, py)) {
