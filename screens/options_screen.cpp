@@ -168,7 +168,7 @@ int32_t OptionsScreen::onInput(uint32_t code, uint32_t first, uint32_t second) {
 }
 
 void OptionsScreen::draw(Display& display) {
-    if (slider.hasLength() && (slider.rightHeld || slider.leftHeld)) {
+    if (slider.rightHeld || slider.leftHeld) {
         slider.moveBall(slider.rightHeld ? kArrowStep : -kArrowStep);
         applyVolume(true);
     }

@@ -57,7 +57,7 @@ struct VolumeSlider {
     void placeBall(uint32_t percent);
     // Moves the ball by d pixels, kept between the two arrows.
     void moveBall(int32_t d);
-    // A stylus event at landscape (tapX, tapY); returns true when the ball moved.
+    // A stylus event at frame point (px, py); returns true when a drag moved the ball.
     bool onStylus(uint32_t code, int32_t px, int32_t py);
     void draw(Display& display);
 };
