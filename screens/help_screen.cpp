@@ -63,6 +63,8 @@ constexpr int32_t kFirstLineY = 27;
 constexpr int32_t kLineHeight = 19;
 // Lines are centred on the room left of the scroll bar.
 constexpr int32_t kTextRoom = 306;
+// What onInput reports when the scroll bar took the event.
+constexpr int32_t kScrollBarActed = 11;
 
 }  // namespace
 
@@ -79,6 +81,10 @@ void HelpScreen::loadPictures(const BitmapFont& textFont, const SoundEffect* sou
     placeAt(scroller, kScrollX, scrollerY);
 }
 
+void HelpScreen::click() const {
+    if (sounds != nullptr) sounds[kSoundClick].play();
+}
+
 void HelpScreen::placeScroller() {
     scrollerY = kScrollTop + (kScrollBottom - kScrollTop) * static_cast<int32_t>(topLine) / kHelpLastTopLine;
     placeAt(scroller, kScrollX, scrollerY);
@@ -92,30 +98,30 @@ int32_t HelpScreen::onInput(uint32_t code, uint32_t px, uint32_t py) {
         // Lifted away from both arrows, a held arrow keeps scrolling to the end of the text.
         if (containsPoint(upArrow, x, y) || containsPoint(downArrow, x, y)) upHeld = downHeld = false;
         else dragging = false;
-        return 11;
+        return kScrollBarActed;
     }
     if (code != os::kMsgStylusDown && code != os::kMsgStylusMove) return -1;
     if (code == os::kMsgStylusDown && containsPoint(scroller, x, y)) {
         dragging = true;
-        return 11;
+        return kScrollBarActed;
     }
     if (code == os::kMsgStylusMove && dragging && tapY >= kScrollTop && tapY <= kScrollBottom) {
         topLine = kHelpLastTopLine * static_cast<uint32_t>(tapY - kScrollTop) / (kScrollBottom - kScrollTop);
         scrollerY = tapY;
         placeAt(scroller, kScrollX, scrollerY);
-        return 11;
+        return kScrollBarActed;
     }
     if (topLine < kHelpLastTopLine && containsPoint(downArrow, x, y)) {
         downHeld = true;
-        return 11;
+        return kScrollBarActed;
     }
     if (topLine > 0 && containsPoint(upArrow, x, y)) {
         upHeld = true;
-        return 11;
+        return kScrollBarActed;
     }
     if (back.hit(tapX, tapY) >= 0) {
         *screenState = kScreenMainMenu;
-        if (sounds != nullptr) sounds[kSoundClick].play();
+        click();
         return back.id;
     }
     return -1;
@@ -123,11 +129,11 @@ int32_t HelpScreen::onInput(uint32_t code, uint32_t px, uint32_t py) {
 
 void HelpScreen::draw(Display& display) {
     if (topLine > 0 && upHeld) {
-        if (sounds != nullptr) sounds[kSoundClick].play();
+        click();
         --topLine;
         placeScroller();
     } else if (topLine < kHelpLastTopLine && downHeld) {
-        if (sounds != nullptr) sounds[kSoundClick].play();
+        click();
         ++topLine;
         placeScroller();
     }

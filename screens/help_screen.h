@@ -53,4 +53,5 @@ struct HelpScreen {
 
 private:
     void placeScroller();
+    void click() const;
 };
