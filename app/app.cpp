@@ -33,7 +33,7 @@ bool App::startUp() {
         return false;
     }
     is444 = (display.properties.formatFlags & os::kFormat444) != 0;
-    help.loadPictures();
+    help.loadPictures(font, sounds, screenState);
     loadAllSounds(sounds);
     figureMasks.load();
     font.load("base_font_mask.bmp");
@@ -42,7 +42,7 @@ bool App::startUp() {
     loadImage(curl, "curl.bmp");
     loadImage(filledCurl, "filled_curl.bmp");
     mainMenu.load(curl, filledCurl, font, sounds, screenState, gameMenu);
-    options.load();
+    options.load(curl, filledCurl, font, sounds, screenState);
     gameMenu.init(display, progressBar, sounds, &screenState);
     gameMenu.board.figures = &figureMasks;
     // A resumed puzzle opens the game screen at once, without the intro.
@@ -60,6 +60,8 @@ int App::run() {
         os::Message message;
         if (os::peekMessage(message)) {
             if (message.code == os::kMsgQuit) {
+                // The player's own ways out keep the settings; the system closing the window does not.
+                if (!closedBySystem) options.saveSettings();
                 intro.release();
                 return static_cast<int>(message.wParam);
             }
@@ -98,6 +100,7 @@ void App::drawFrame() {
 void App::windowProcedure(const os::Message& message) {
     switch (message.code) {
         case os::kMsgDestroy:
+            closedBySystem = true;
             os::postQuit(0);
             break;
         case os::kMsgActivate:

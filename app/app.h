@@ -41,6 +41,7 @@ struct App {
     int32_t screenState = kScreenIntro;
     bool active = false;     // frames are drawn only while the window is active
     bool suspended = false;  // drawing is suspended because the window lost the focus
+    bool closedBySystem = false;  // the quit comes from the system closing the window, not the player
     uint32_t lastFrameStamp = 0;
     uint32_t frameTime = 0;
 

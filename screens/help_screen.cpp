@@ -1,7 +1,157 @@
 #include "screens/help_screen.h"
 
+#include <algorithm>
+
+#include "app/screen_state.h"
 #include "gfx/display.h"
+#include "gfx/draw.h"
+#include "platform/os.h"
+#include "platform/sound_effect.h"
+#include "screens/bitmap_font.h"
 
-void HelpScreen::draw(Display& display) { fillBackBuffer(display, 0x1111); }
+// Shown exactly as written, the old picture size limits included.
+const char* const kHelpLines[kHelpLineCount] = {
+    "To move a piece, tap it and drag to",
+    "another place. If you put together two",
+    "adjacent pieces they got stuck. To",
+    "rotate a piece, tap it with stylus",
+    "pressing the button on your device.",
+    "You can choose any preset picture or",
+    "your own picture (it must be in bmp",
+    "format and not larger than 320x240",
+    "and not less than 104x74). You can",
+    "add your own pictures by pressing Plus",
+    "button under the thumbs and you can",
+    "delete any added images (not preset",
+    "ones) by pressing Minus button under",
+    "the thumbs. The active chosen puzzle",
+    "image is highlighted.",
+    "You can choose the style of your shape",
+    "pieces-rectangular, classic, curly or",
+    "fancy figures. You can also set the",
+    "number of pieces by pressing button",
+    "Minus or Plus near Difficulty. This",
+    "option is not valid for fancy style.",
+    "If you enable Rotation option, you'll",
+    "have not only to move pieces correctly",
+    "but also to rotate some or all of",
+    "them to fit the original image.",
+    "In the menu Options you can regulate",
+    "sound volume, screen orientation (Flip",
+    "Screen) and choose button on your",
+    "device with which you rotate pieces.",
+    "During the game you can activate Game",
+    "menu by pressing Menu shape button.",
+    "You can minimize the puzzle game to",
+    "switch to other applications on your",
+    "pda, abort doing the current puzzle",
+    "and come to the main menu to choose",
+    "another picture or to choose",
+    "background color for the current",
+    "puzzle. You can hide Game menu by",
+    "pressing Menu button again.",
+    "Have a nice play!",
+};
 
-void HelpScreen::onInput(uint32_t, uint32_t, uint32_t) {}
+namespace {
+
+constexpr uint16_t kTextColour = 0xEF07;
+constexpr uint16_t kBackgroundColour = 0x1111;
+constexpr int32_t kScrollX = 305;
+constexpr int32_t kTrackSecondX = 312;
+constexpr int32_t kFirstLineY = 27;
+constexpr int32_t kLineHeight = 19;
+// Lines are centred on the room left of the scroll bar.
+constexpr int32_t kTextRoom = 306;
+// What onInput reports when the scroll bar took the event.
+constexpr int32_t kScrollBarActed = 11;
+
+}  // namespace
+
+void HelpScreen::loadPictures(const BitmapFont& textFont, const SoundEffect* soundEffects, int32_t& state) {
+    font = &textFont;
+    sounds = soundEffects;
+    screenState = &state;
+    loadImage(downArrow, "scroll_down.bmp");
+    loadImage(upArrow, "scroll_up.bmp");
+    loadImage(trackLine, "scroll_line.bmp");
+    loadImage(scroller, "scroller.bmp");
+    placeAt(downArrow, 301, 219);
+    placeAt(upArrow, 301, 6);
+    placeAt(scroller, kScrollX, scrollerY);
+}
+
+void HelpScreen::click() const {
+    if (sounds != nullptr) sounds[kSoundClick].play();
+}
+
+void HelpScreen::placeScroller() {
+    scrollerY = kScrollTop + (kScrollBottom - kScrollTop) * static_cast<int32_t>(topLine) / kHelpLastTopLine;
+    placeAt(scroller, kScrollX, scrollerY);
+}
+
+int32_t HelpScreen::onInput(uint32_t code, uint32_t px, uint32_t py) {
+    const int32_t x = static_cast<int32_t>(px), y = static_cast<int32_t>(py);
+    const int32_t tapX = landscapeX(x, y);
+    const int32_t tapY = landscapeY(x, y);
+    if (code == os::kMsgStylusUp) {
+        // Lifted away from both arrows, a held arrow keeps scrolling to the end of the text.
+        if (containsPoint(upArrow, x, y) || containsPoint(downArrow, x, y)) upHeld = downHeld = false;
+        else dragging = false;
+        return kScrollBarActed;
+    }
+    if (code != os::kMsgStylusDown && code != os::kMsgStylusMove) return -1;
+    if (code == os::kMsgStylusDown && containsPoint(scroller, x, y)) {
+        dragging = true;
+        return kScrollBarActed;
+    }
+    if (code == os::kMsgStylusMove && dragging && tapY >= kScrollTop && tapY <= kScrollBottom) {
+        topLine = kHelpLastTopLine * static_cast<uint32_t>(tapY - kScrollTop) / (kScrollBottom - kScrollTop);
+        scrollerY = tapY;
+        placeAt(scroller, kScrollX, scrollerY);
+        return kScrollBarActed;
+    }
+    if (topLine < kHelpLastTopLine && containsPoint(downArrow, x, y)) {
+        downHeld = true;
+        return kScrollBarActed;
+    }
+    if (topLine > 0 && containsPoint(upArrow, x, y)) {
+        upHeld = true;
+        return kScrollBarActed;
+    }
+    if (back.hit(tapX, tapY) >= 0) {
+        *screenState = kScreenMainMenu;
+        click();
+        return back.id;
+    }
+    return -1;
+}
+
+void HelpScreen::draw(Display& display) {
+    if (topLine > 0 && upHeld) {
+        click();
+        --topLine;
+        placeScroller();
+    } else if (topLine < kHelpLastTopLine && downHeld) {
+        click();
+        ++topLine;
+        placeScroller();
+    }
+
+    fillBackBuffer(display, kBackgroundColour);
+    font->drawText(display, "Help", 140, 10, kTextColour);
+    font->drawText(display, "Back", 140, 217, kTextColour);
+    const uint32_t last = std::min(topLine + kHelpVisibleLines - 1, kHelpLineCount - 1);
+    for (uint32_t k = topLine; k <= last; ++k) {
+        const int32_t X = (kTextRoom - font->measure(kHelpLines[k])) / 2;
+        const int32_t Y = kFirstLineY + kLineHeight * static_cast<int32_t>(k - topLine);
+        font->drawText(display, kHelpLines[k], X, Y, kTextColour);
+    }
+    drawImageKeyed(downArrow, display);
+    drawImageKeyed(upArrow, display);
+    placeAt(trackLine, kScrollX, kScrollTop);
+    drawImage(trackLine, display);
+    placeAt(trackLine, kTrackSecondX, kScrollTop);
+    drawImage(trackLine, display);
+    drawImageKeyed(scroller, display);
+}

@@ -1,12 +1,57 @@
+// The help screen: a fixed text of 40 lines shown ten at a time, centred, with a scroll bar on the right
+// (an arrow at each end and a scroller that can be dragged) and "Back" to the main menu. Where the text
+// stands is kept when the player leaves and comes back. Laid out in the landscape screen space.
 #pragma once
 
 #include <cstdint>
 
-struct Display;
+#include "gfx/image.h"
+#include "screens/button.h"
 
-// Placeholder until the screen is built: loads nothing and shows the menus' background.
+struct BitmapFont;
+struct Display;
+struct SoundEffect;
+
+constexpr uint32_t kHelpLineCount = 40;
+constexpr uint32_t kHelpVisibleLines = 10;
+constexpr uint32_t kHelpLastTopLine = kHelpLineCount - kHelpVisibleLines;
+extern const char* const kHelpLines[kHelpLineCount];
+
+// The scroller's top Y runs from kScrollTop (first line on top) to kScrollBottom (last line shown).
+constexpr int32_t kScrollTop = 22;
+constexpr int32_t kScrollBottom = 211;
+
 struct HelpScreen {
-    void loadPictures() {}
+    uint32_t topLine = 0;  // the first line shown, 0 to kHelpLastTopLine
+    Button back{140, 217, 40, 17, 6};
+    Image downArrow;
+    Image upArrow;
+    Image trackLine;
+    Image scroller;
+    int32_t scrollerY = kScrollTop;
+    bool downHeld = false;
+    bool upHeld = false;
+    bool dragging = false;
+
+    // What the screen uses of the application, set by loadPictures.
+    const BitmapFont* font = nullptr;
+    const SoundEffect* sounds = nullptr;  // indexed by SoundIndex
+    int32_t* screenState = nullptr;
+
+    HelpScreen() = default;
+    HelpScreen(const HelpScreen&) = delete;
+    HelpScreen& operator=(const HelpScreen&) = delete;
+
+    // Loads the scroll bar's pictures once the display's pixel format is known. The font may be loaded
+    // later; it is only used for drawing.
+    void loadPictures(const BitmapFont& textFont, const SoundEffect* soundEffects, int32_t& state);
+    // Scrolls a line while an arrow is held, then draws the whole screen.
     void draw(Display& display);
-    void onInput(uint32_t code, uint32_t first, uint32_t second);
+    // 513 stylus down, 512 move, 514 up with the frame point. Returns 6 when the back button acted,
+    // 11 when the scroll bar took the event, -1 otherwise.
+    int32_t onInput(uint32_t code, uint32_t px, uint32_t py);
+
+private:
+    void placeScroller();
+    void click() const;
 };

@@ -1,7 +1,223 @@
 #include "screens/options_screen.h"
 
+#include <cstdlib>
+
+#include "app/screen_state.h"
 #include "gfx/display.h"
+#include "gfx/draw.h"
+#include "platform/file_stream.h"
+#include "platform/os.h"
+#include "platform/sound_effect.h"
+#include "screens/bitmap_font.h"
 
-void OptionsScreen::draw(Display& display) { fillBackBuffer(display, 0x1111); }
+namespace {
 
-void OptionsScreen::onInput(uint32_t, uint32_t, uint32_t) {}
+constexpr uint16_t kTextColour = 0xEF07;
+constexpr uint16_t kBackgroundColour = 0x1111;
+constexpr int32_t kCheckBoxX = 200;
+constexpr int32_t kCheckBoxY = 75;
+constexpr int32_t kArrowStep = 2;
+constexpr uint32_t kMaxVolumePercent = 100;
+constexpr const char* kSettingsFile = "settings.dat";
+// What onInput reports for the redefine line; the button's own id is not used.
+constexpr int32_t kRedefineTapped = 11;
+
+}  // namespace
+
+std::string keyNameFor(uint32_t keyCode) {
+    switch (keyCode) {
+        case os::kKeyLeft: return "D-Pad Left";
+        case os::kKeyUp: return "D-Pad Top";
+        case os::kKeyRight: return "D-Pad Right";
+        case os::kKeyDown: return "D-Pad Bottom";
+        case os::kKeyAction: return "Central Key";
+        default: return "Key Code " + std::to_string(keyCode);
+    }
+}
+
+// --- VolumeSlider ------------------------------------------------------------------------------------
+
+void VolumeSlider::setUp(Image& panelImage, Image& ballImage) {
+    panel = &panelImage;
+    ball = &ballImage;
+    length = panel->height;
+    radius = static_cast<uint16_t>(panel->width / 2);
+    leftArrowX = start + radius;
+    leftArrowY = top + radius;
+    rightArrowX = start + length - radius;
+    rightArrowY = top + radius;
+    ballY = static_cast<uint16_t>(top + radius - ballWidth() / 2);
+    placeAt(*panel, start, top);
+}
+
+uint32_t VolumeSlider::percent() const {
+    const int32_t p = (ballWidth() / 2 + ballX - start) * 100 / length;
+    return static_cast<uint32_t>(p);
+}
+
+void VolumeSlider::placeBall(uint32_t percentValue) {
+    ballX = static_cast<uint16_t>(start + percentValue * length / 100 - ballWidth() / 2);
+    placeAt(*ball, ballX, ballY);
+}
+
+void VolumeSlider::moveBall(int32_t d) {
+    ballX = static_cast<uint16_t>(ballX + d);
+    const int32_t leftEnd = start + 2 * radius;
+    const int32_t rightEnd = start + length - 2 * radius;
+    if (ballX < leftEnd) ballX = static_cast<uint16_t>(leftEnd);
+    else if (ballX + ballWidth() > rightEnd) ballX = static_cast<uint16_t>(rightEnd - ballWidth());
+    placeAt(*ball, ballX, ballY);
+}
+
+bool VolumeSlider::onStylus(uint32_t code, int32_t px, int32_t py) {
+    if (!hasLength()) return false;
+    const int32_t tapX = landscapeX(px, py);
+    const int32_t tapY = landscapeY(px, py);
+    switch (code) {
+        case os::kMsgStylusDown:
+            pressed = true;
+            if (std::abs(tapX - leftArrowX) <= radius && std::abs(tapY - leftArrowY) <= radius) {
+                leftHeld = true;
+            } else if (std::abs(tapX - rightArrowX) <= radius && std::abs(tapY - rightArrowY) <= radius) {
+                rightHeld = true;
+            } else if (containsPoint(*ball, px, py)) {
+                dragging = true;
+                lastTapX = static_cast<int16_t>(tapX);
+            }
+            return false;
+        case os::kMsgStylusMove:
+            if (!pressed || !dragging) return false;
+            moveBall(tapX - lastTapX);
+            lastTapX = static_cast<int16_t>(tapX);
+            return true;
+        case os::kMsgStylusUp:
+            pressed = dragging = leftHeld = rightHeld = false;
+            return false;
+        default:
+            return false;
+    }
+}
+
+void VolumeSlider::draw(Display& display) {
+    if (!hasLength()) return;
+    drawImageKeyed(*panel, display);
+    drawAlphaImage(*ball, display);
+}
+
+// --- OptionsScreen -----------------------------------------------------------------------------------
+
+void OptionsScreen::load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,
+                         const SoundEffect* soundEffects, int32_t& state) {
+    checkOff = &checkBoxOff;
+    checkOn = &checkBoxOn;
+    font = &textFont;
+    sounds = soundEffects;
+    screenState = &state;
+    loadAlphaImage(sliderBall, "slider_ball.bmpa");
+    loadImage(sliderPanel, "slider_panel.bmp");
+    slider.setUp(sliderPanel, sliderBall);
+    if (slider.hasLength()) slider.placeBall(volumePercent);
+    applyVolume(false);
+}
+
+uint32_t OptionsScreen::currentPercent() const {
+    return slider.hasLength() ? slider.percent() : volumePercent;
+}
+
+void OptionsScreen::applyVolume(bool click) {
+    soundVolume = volumeFromPercent(currentPercent());
+    if (click) playClick();
+}
+
+void OptionsScreen::playClick() const {
+    if (sounds != nullptr) sounds[kSoundClick].play();
+}
+
+int32_t OptionsScreen::onInput(uint32_t code, uint32_t first, uint32_t second) {
+    const int32_t px = static_cast<int32_t>(first);
+    const int32_t py = static_cast<int32_t>(second);
+    if (code == os::kMsgKeyDown) {
+        if (waitingForKey) {
+            rotateKey = first;
+            waitingForKey = false;
+            keyName = keyNameFor(rotateKey);
+        }
+        return -1;
+    }
+    if (slider.onStylus(code, px, py)) applyVolume(true);
+    if (code != os::kMsgStylusDown) return -1;
+
+    const int32_t tapX = landscapeX(px, py);
+    const int32_t tapY = landscapeY(px, py);
+    if (redefineButton.hit(tapX, tapY) >= 0) {
+        waitingForKey = true;
+        return kRedefineTapped;
+    }
+    placeAt(*checkOff, kCheckBoxX, kCheckBoxY);
+    if (containsPoint(*checkOff, px, py)) {
+        flipScreen = !flipScreen;
+        playClick();
+        return -1;
+    }
+    if (backButton.hit(tapX, tapY) >= 0) {
+        *screenState = kScreenMainMenu;
+        playClick();
+        return backButton.id;
+    }
+    return -1;
+}
+
+void OptionsScreen::draw(Display& display) {
+    if (slider.rightHeld || slider.leftHeld) {
+        slider.moveBall(slider.rightHeld ? kArrowStep : -kArrowStep);
+        applyVolume(true);
+    }
+    ++blinkCounter;
+    if (blinkCounter % kBlinkPeriod == 0) blinkIndex ^= 1;
+
+    fillBackBuffer(display, kBackgroundColour);
+    slider.draw(display);
+    display.flipped = flipScreen;
+    Image& checkBox = flipScreen ? *checkOn : *checkOff;
+    placeAt(checkBox, kCheckBoxX, kCheckBoxY);
+    drawImageKeyed(checkBox, display);
+
+    font->drawText(display, "Options", 132, 10, kTextColour);
+    font->drawText(display, "Sound", 38, 40, kTextColour);
+    font->drawText(display, "Flip Screen", 36, 75, kTextColour);
+    font->drawText(display, "Back", 140, 215, kTextColour);
+    font->drawText(display, "Rotate Key", 35, 150, kTextColour);
+    const uint16_t blinking = blinkColours[blinkIndex];
+    if (waitingForKey) {
+        font->drawText(display, "Press a new key", 135, 150, blinking);
+        font->drawText(display, "Click here to redefine the key", 35, 170, kTextColour);
+    } else {
+        font->drawText(display, keyName.c_str(), 135, 150, kTextColour);
+        font->drawText(display, "Click here to redefine the key", 35, 170, blinking);
+    }
+}
+
+// --- Settings file -----------------------------------------------------------------------------------
+
+void OptionsScreen::loadSettings() {
+    FileStream stream;
+    const std::string path = dataPath(kSettingsFile);
+    if (path.empty() || !stream.openRead(path, true)) return;
+    uint8_t bytes[kSettingsFileSize];
+    const int32_t count = stream.read(bytes, kSettingsFileSize);
+    if (count >= 4) {
+        rotateKey = loadLE32(bytes);
+        keyName = keyNameFor(rotateKey);
+    }
+    if (count >= 8) {
+        const uint32_t stored = loadLE32(bytes + 4);
+        volumePercent = stored > kMaxVolumePercent ? kMaxVolumePercent : stored;
+    }
+}
+
+bool OptionsScreen::saveSettings() const {
+    uint8_t bytes[kSettingsFileSize];
+    storeLE32(bytes, rotateKey);
+    storeLE32(bytes + 4, static_cast<uint16_t>(currentPercent()));
+    return replaceFileAtomically(dataPath(kSettingsFile), bytes, sizeof bytes);
+}

@@ -1,14 +1,114 @@
+// The options screen: the sound volume on a slider with an arrow at each end, the flipped screen and
+// the rotate key. The volume and the rotate key are kept in "settings.dat" (8 bytes, little-endian:
+// the key code, then the volume in percent); the flipped screen is forgotten when the program ends.
+// Everything is laid out and hit-tested in the landscape screen space.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "gfx/image.h"
+#include "screens/button.h"
+
+struct BitmapFont;
 struct Display;
+struct SoundEffect;
 
-// Placeholder until the screen is built: loads nothing and shows the menus' background.
-struct OptionsScreen {
-    uint32_t rotateKey = 134;  // the key that turns the held group in the game
+constexpr uint32_t kDefaultRotateKey = 134;
+constexpr uint32_t kDefaultVolumePercent = 50;
+constexpr uint32_t kSettingsFileSize = 8;
+// Frames between two changes of the blinking text's colour.
+constexpr uint32_t kBlinkPeriod = 20;
 
-    void load() {}
+// The display name of a key code: the direction pad and its central key by name, any other key as
+// "Key Code N".
+std::string keyNameFor(uint32_t keyCode);
+
+// The horizontal volume slider: a panel with an arrow at each end and a ball that is dragged along it
+// or pushed 2 pixels a frame by a held arrow. Its length, the arrows' radius and the ball's width come
+// from the two pictures. Without a panel picture the slider has no length: it then shows nothing and
+// ignores the stylus.
+struct VolumeSlider {
+    Image* panel = nullptr;  // borrowed from the options screen, as is the ball
+    Image* ball = nullptr;
+    bool dragging = false;
+    bool rightHeld = false;
+    bool leftHeld = false;
+    bool pressed = false;
+    uint16_t start = 128;  // the panel's left X
+    uint16_t top = 38;     // the panel's top Y
+    uint16_t ballX = 0;
+    uint16_t ballY = 0;
+    int16_t lastTapX = 0;
+    uint16_t length = 0;  // the panel's landscape width
+    uint16_t radius = 0;  // half the panel's landscape height
+    int32_t leftArrowX = 0;
+    int32_t leftArrowY = 0;
+    int32_t rightArrowX = 0;
+    int32_t rightArrowY = 0;
+
+    // Takes the geometry from the two pictures and places the panel.
+    void setUp(Image& panelImage, Image& ballImage);
+    bool hasLength() const { return length != 0; }
+    uint16_t ballWidth() const { return ball != nullptr ? ball->height : 0; }
+    // The volume in percent that the ball's position stands for; only meaningful with a length.
+    uint32_t percent() const;
+    // Places the ball for a volume of 0 to 100 percent.
+    void placeBall(uint32_t percent);
+    // Moves the ball by d pixels, kept between the two arrows.
+    void moveBall(int32_t d);
+    // A stylus event at frame point (px, py); returns true when a drag moved the ball.
+    bool onStylus(uint32_t code, int32_t px, int32_t py);
     void draw(Display& display);
-    void onInput(uint32_t code, uint32_t first, uint32_t second);
+};
+
+struct OptionsScreen {
+    // Borrowed from the application, which shares them with the main menu.
+    Image* checkOff = nullptr;
+    Image* checkOn = nullptr;
+    AlphaImage sliderBall;
+    Image sliderPanel;
+    VolumeSlider slider;
+    Button backButton{140, 217, 40, 17, 6};
+    Button redefineButton{35, 170, 200, 20, 20};
+    bool flipScreen = false;
+    bool waitingForKey = false;
+    uint8_t blinkCounter = 0;
+    std::string keyName = keyNameFor(kDefaultRotateKey);
+    uint32_t rotateKey = kDefaultRotateKey;  // the key that turns the held group in the game
+    uint32_t volumePercent = kDefaultVolumePercent;  // as read from the settings, 0 to 100
+    uint16_t blinkColours[2] = {0x9505, 0xEF07};
+    uint16_t blinkIndex = 0;
+
+    // What the screen uses of the application, set by load.
+    const BitmapFont* font = nullptr;
+    const SoundEffect* sounds = nullptr;  // indexed by SoundIndex
+    int32_t* screenState = nullptr;
+
+    // Reads the settings file.
+    OptionsScreen() { loadSettings(); }
+    OptionsScreen(const OptionsScreen&) = delete;
+    OptionsScreen& operator=(const OptionsScreen&) = delete;
+
+    // Loads the slider's pictures, places the ball for the stored volume and sets the sound volume from
+    // it without a click.
+    void load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont, const SoundEffect* soundEffects,
+              int32_t& state);
+    void draw(Display& display);
+    // 513 stylus down, 512 move, 514 up with the frame point; 256 key down with the key code. Returns
+    // 11 when the redefine line was tapped, 6 for the back button, -1 otherwise.
+    int32_t onInput(uint32_t code, uint32_t first, uint32_t second);
+
+    // The stored settings: a missing file keeps the defaults, a short one keeps them for what it does
+    // not hold, and a volume above 100 is read as 100.
+    void loadSettings();
+    // Replaces the settings file with the rotate key and the slider's volume; a failure is silent.
+    bool saveSettings() const;
+    // The volume the slider shows, or the stored one when the slider has no length.
+    uint32_t currentPercent() const;
+    // Sets the sound volume from the slider; with click, plays the click as a sample of it.
+    void applyVolume(bool click);
+
+private:
+    void playClick() const;
 };

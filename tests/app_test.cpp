@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ TEST(MainLoop, NoFrameIsDrawnWhileInactive) {
 TEST(MainLoop, CloseButtonAndSystemCloseBothQuitWithZero) {
     GameRun closed = runScript({"frames 2", "close", "frames 50"});
     EXPECT_EQ(closed.exitCode, 0);
+    // The player's close keeps the settings; later runs in this folder start from none.
+    EXPECT_EQ(std::remove(dataPath("settings.dat").c_str()), 0);
     EXPECT_EQ(headless::framesPresented(), 2u);
     GameRun ended = runScript({"frames 2"});  // the script's end is the system closing the window
     EXPECT_EQ(ended.exitCode, 0);
