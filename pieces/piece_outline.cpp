@@ -3,6 +3,7 @@
 // filled by scanning from each pixel.
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "pieces/cut_pattern.h"
 #include "pieces/piece.h"
@@ -78,34 +79,49 @@ void drawSegment(uint8_t* mask, int32_t w, int32_t h, const Segment& s) {
 }
 
 // A 0 byte inside the box becomes solid when a solid byte lies to its right, left, above and below it,
-// and the row halfway between the solid bytes above and below has non-zero bytes on both sides of its
-// column. Bytes filled here count as solid for every later test. The outermost rows and columns are
-// never filled.
+// and the row halfway between the nearest solid bytes above and below has non-zero bytes on both sides
+// of its column. Bytes filled here count as solid for every later test. The outermost rows and columns
+// are never filled.
+//
+// The scans are answered from bookkeeping instead of walking the mask, with the same result:
+// - Every byte is 0 or solid, and a byte is filled only between solid bytes of its own row, so the
+//   first and last solid column of every row never change. The left and right tests, and both halves of
+//   the middle-row test, compare the column with those two.
+// - Rows below the current one are not filled yet: the nearest solid byte below is the outline's.
+// - The nearest solid byte above is kept per column as the rows are finished, fills included.
 void fillInterior(uint8_t* mask, int32_t w, int32_t h) {
+    if (w < 3 || h < 3) return;
+    std::vector<int32_t> first(static_cast<size_t>(h)), last(static_cast<size_t>(h));
+    for (int32_t yy = 0; yy < h; ++yy) {
+        const uint8_t* row = mask + static_cast<size_t>(yy) * w;
+        int32_t a = 0;
+        while (a < w && row[a] == 0) ++a;
+        int32_t b = w - 1;
+        while (b >= a && row[b] == 0) --b;
+        first[yy] = a;  // w for a row without a solid byte
+        last[yy] = b;   // below a for such a row
+    }
+    constexpr int32_t kNone = -1;
+    std::vector<int32_t> above(static_cast<size_t>(w)), below(static_cast<size_t>(w), 0);
+    for (int32_t c = 0; c < w; ++c) above[c] = mask[c] != 0 ? 0 : kNone;
     for (int32_t yy = 1; yy < h - 1; ++yy) {
-        uint8_t* row = mask + yy * w;
-        for (int32_t xx = 1; xx < w - 1; ++xx) {
-            if (row[xx] != 0) continue;
-            int32_t c = xx + 1;
-            while (c < w - 1 && row[c] != kSolid) ++c;
-            if (row[c] != kSolid) continue;
-            c = xx - 1;
-            while (c > 0 && row[c] != kSolid) --c;
-            if (row[c] != kSolid) continue;
-            int32_t up = yy - 1;
-            while (up > 0 && mask[up * w + xx] != kSolid) --up;
-            if (mask[up * w + xx] != kSolid) continue;
-            int32_t down = yy + 1;
-            while (down < h - 1 && mask[down * w + xx] != kSolid) ++down;
-            if (mask[down * w + xx] != kSolid) continue;
-            const uint8_t* middle = mask + ((up + down) / 2) * w;
-            c = xx - 1;
-            while (c > 0 && middle[c] == 0) --c;
-            if (middle[c] == 0) continue;
-            c = xx + 1;
-            while (c < w - 1 && middle[c] == 0) ++c;
-            if (middle[c] == 0) continue;
+        uint8_t* row = mask + static_cast<size_t>(yy) * w;
+        const int32_t from = first[yy] + 1 > 1 ? first[yy] + 1 : 1;
+        const int32_t to = last[yy] - 1 < w - 2 ? last[yy] - 1 : w - 2;
+        for (int32_t xx = from; xx <= to; ++xx) {
+            if (row[xx] != 0 || above[xx] == kNone) continue;
+            if (below[xx] <= yy) {
+                int32_t d = yy + 1;
+                while (d < h - 1 && mask[static_cast<size_t>(d) * w + xx] == 0) ++d;
+                below[xx] = mask[static_cast<size_t>(d) * w + xx] != 0 ? d : h;
+            }
+            if (below[xx] == h) continue;
+            const int32_t middle = (above[xx] + below[xx]) / 2;
+            if (first[middle] > xx - 1 || last[middle] < xx + 1) continue;
             row[xx] = kSolid;
+        }
+        for (int32_t c = 0; c < w; ++c) {
+            if (row[c] != 0) above[c] = yy;
         }
     }
 }
