@@ -12,6 +12,10 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void DecodedBitmap::release() {
     delete[] bits;
     bits = nullptr;
@@ -366,6 +370,76 @@ struct AreaTaps {
     }
 };
 
+// Sums fit 32 bits whenever the reciprocal exists: below 255 x 2^16.
+template <class Sum>
+void averageAcross(const RgbPicture& picture, const AreaTaps& across, RgbPicture& narrowed) {
+    const size_t inRow = static_cast<size_t>(picture.width) * 3, outRow = static_cast<size_t>(narrowed.width) * 3;
+    for (uint32_t y = 0; y < picture.height; ++y) {
+        const uint8_t* in = picture.rgb + y * inRow;
+        uint8_t* row = narrowed.rgb + y * outRow;
+        for (uint32_t i = 0; i < narrowed.width; ++i, row += 3) {
+            Sum r = 0, g = 0, b = 0;
+            const uint8_t* source = in + static_cast<size_t>(across.first[i]) * 3;
+            for (uint32_t t = across.offset[i]; t < across.offset[i + 1]; ++t, source += 3) {
+                const Sum weight = across.weights[t];
+                r += weight * source[0];
+                g += weight * source[1];
+                b += weight * source[2];
+            }
+            row[0] = across.average(r);
+            row[1] = across.average(g);
+            row[2] = across.average(b);
+        }
+    }
+}
+
+// sums[x] += weight * in[x] over a row.
+template <class Sum>
+void addWeighted(Sum* sums, const uint8_t* in, size_t count, Sum weight) {
+    for (size_t x = 0; x < count; ++x) sums[x] += weight * in[x];
+}
+
+#if defined(__SSE2__)
+// Weights stay below 2^16 wherever 32-bit sums are used, so each product is put together from the low and
+// high halves of a 16-bit multiplication.
+template <>
+void addWeighted<uint32_t>(uint32_t* sums, const uint8_t* in, size_t count, uint32_t weight) {
+    const __m128i w = _mm_set1_epi16(static_cast<int16_t>(weight));
+    const __m128i zero = _mm_setzero_si128();
+    size_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x)), zero);
+        const __m128i lo = _mm_mullo_epi16(v, w), hi = _mm_mulhi_epu16(v, w);
+        __m128i* s = reinterpret_cast<__m128i*>(sums + x);
+        _mm_storeu_si128(s, _mm_add_epi32(_mm_loadu_si128(s), _mm_unpacklo_epi16(lo, hi)));
+        _mm_storeu_si128(s + 1, _mm_add_epi32(_mm_loadu_si128(s + 1), _mm_unpackhi_epi16(lo, hi)));
+    }
+    for (; x < count; ++x) sums[x] += weight * in[x];
+}
+#endif
+
+// Rows of the bitmap come out blue, green, red.
+template <class Sum, class RowOf>
+void averageDown(const RgbPicture& narrowed, const AreaTaps& down, uint32_t height, RowOf bitmapRow) {
+    const size_t outRow = static_cast<size_t>(narrowed.width) * 3;
+    std::vector<Sum> sums(outRow);
+    for (uint32_t y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), Sum{0});
+        uint32_t k = down.first[y];
+        for (uint32_t t = down.offset[y]; t < down.offset[y + 1]; ++t, ++k) {
+            const uint8_t* in = narrowed.rgb + k * outRow;
+            const Sum weight = down.weights[t];
+            addWeighted(sums.data(), in, outRow, weight);
+        }
+        uint8_t* row = bitmapRow(y);
+        for (size_t x = 0; x < outRow; x += 3) {
+            row[x] = down.average(sums[x + 2]);
+            row[x + 1] = down.average(sums[x + 1]);
+            row[x + 2] = down.average(sums[x]);
+        }
+    }
+}
+
 // Scales the top-down RGB picture to width x height by area averaging (across, then down) and stores
 // it as the bitmap: rows bottom-up, blue, green, red.
 bool storeBitmap(const RgbPicture& picture, uint32_t width, uint32_t height, DecodedBitmap& out) {
@@ -400,34 +474,10 @@ bool storeBitmap(const RgbPicture& picture, uint32_t width, uint32_t height, Dec
         out.release();
         return false;
     }
-    for (uint32_t y = 0; y < picture.height; ++y) {
-        const uint8_t* in = picture.rgb + y * inRow;
-        uint8_t* row = narrowed.rgb + y * outRow;
-        for (uint32_t i = 0; i < width; ++i) {
-            uint64_t sum[3] = {0, 0, 0};
-            const uint8_t* source = in + static_cast<size_t>(across.first[i]) * 3;
-            for (uint32_t t = across.offset[i]; t < across.offset[i + 1]; ++t, source += 3) {
-                const uint64_t weight = across.weights[t];
-                for (int c = 0; c < 3; ++c) sum[c] += weight * source[c];
-            }
-            for (int c = 0; c < 3; ++c) row[i * 3 + c] = across.average(sum[c]);
-        }
-    }
-    std::vector<uint64_t> sums(outRow);
-    for (uint32_t y = 0; y < height; ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
-        uint32_t k = down.first[y];
-        for (uint32_t t = down.offset[y]; t < down.offset[y + 1]; ++t, ++k) {
-            const uint8_t* in = narrowed.rgb + k * outRow;
-            for (size_t x = 0; x < outRow; ++x) sums[x] += static_cast<uint64_t>(down.weights[t]) * in[x];
-        }
-        uint8_t* row = bitmapRow(y);
-        for (size_t x = 0; x < outRow; x += 3) {
-            row[x] = down.average(sums[x + 2]);
-            row[x + 1] = down.average(sums[x + 1]);
-            row[x + 2] = down.average(sums[x]);
-        }
-    }
+    if (across.reciprocal != 0) averageAcross<uint32_t>(picture, across, narrowed);
+    else averageAcross<uint64_t>(picture, across, narrowed);
+    if (down.reciprocal != 0) averageDown<uint32_t>(narrowed, down, height, bitmapRow);
+    else averageDown<uint64_t>(narrowed, down, height, bitmapRow);
     return true;
 }
 
