@@ -107,6 +107,21 @@ void NewGameCurly256TurnedNoProgress(benchmark::State& state) {
 }
 BENCHMARK(NewGameCurly256TurnedNoProgress)->Unit(benchmark::kMillisecond);
 
+// Every style (style bit, then columns = rows) at the smallest, a middle and the largest size, rotation
+// on, progress bar shown.
+void NewGame(benchmark::State& state) {
+    GameScreen screen;
+    const uint8_t style = static_cast<uint8_t>(state.range(0));
+    const uint32_t columns = static_cast<uint32_t>(state.range(1)), rows = columns;
+    for (auto _ : state) {
+        const bool ok = screen.menu.board.newGame(screen.picture, style, true, true, columns, rows);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(NewGame)
+    ->ArgsProduct({{kStyleRectangular, kStyleClassic, kStyleCurly, kStyleFancy}, {3, 8, 16}})
+    ->Unit(benchmark::kMillisecond);
+
 // The argument turns the pieces at random (1) or not (0).
 void GameFrame256Pieces(benchmark::State& state) {
     GameScreen screen;

@@ -5,6 +5,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "pieces/cut_pattern.h"
 #include "pieces/piece.h"
 
@@ -31,15 +35,61 @@ int32_t max4(const int32_t (&v)[4]) {
     return m;
 }
 
-// One coordinate of the cubic curve, rounded to 32-bit floats after every step in exactly this order:
-// the stored masks depend on it.
-float bezier(const int32_t (&v)[4], float t, float u, float t2, float t3) {
-    const float a = static_cast<float>(v[0]) * u;
-    const float b = (static_cast<float>(v[1]) * t) * 3.0f;
-    const float c = (static_cast<float>(v[2]) * t2) * 3.0f;
-    const float d = static_cast<float>(v[3]) * t3;
-    return ((a + b) * u + c) * u + d;
+// The sample parameters are the same for every curve: t starts at 0 and grows by 0.005 per sample, in
+// 32-bit floats, and u, t squared and t cubed follow from it. The table is padded to whole groups of four.
+struct CurveSamples {
+    static constexpr int kPadded = (kCurveSamples + 3) & ~3;
+    alignas(16) float t[kPadded];
+    alignas(16) float u[kPadded];
+    alignas(16) float t2[kPadded];
+    alignas(16) float t3[kPadded];
+
+    CurveSamples() {
+        float v = 0.0f;
+        for (int i = 0; i < kPadded; ++i) {
+            t[i] = v;
+            u[i] = 1.0f - v;
+            t2[i] = v * v;
+            t3[i] = t2[i] * v;
+            v = v + 0.005f;
+        }
+    }
+};
+
+const CurveSamples& curveSamples() {
+    static const CurveSamples samples;
+    return samples;
 }
+
+// One coordinate of the cubic curve at four samples, rounded to 32-bit floats after every step in
+// exactly this order: the stored masks depend on it. Vector and scalar float steps round alike.
+struct Coordinates {
+    alignas(16) int32_t at[4];
+};
+
+#if defined(__SSE2__)
+inline void bezier4(const int32_t (&v)[4], const CurveSamples& k, int i, Coordinates& out) {
+    const __m128 tt = _mm_load_ps(k.t + i), u = _mm_load_ps(k.u + i);
+    const __m128 t2 = _mm_load_ps(k.t2 + i), t3 = _mm_load_ps(k.t3 + i);
+    const __m128 three = _mm_set1_ps(3.0f);
+    const __m128 a = _mm_mul_ps(_mm_set1_ps(static_cast<float>(v[0])), u);
+    const __m128 b = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(static_cast<float>(v[1])), tt), three);
+    const __m128 c = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(static_cast<float>(v[2])), t2), three);
+    const __m128 d = _mm_mul_ps(_mm_set1_ps(static_cast<float>(v[3])), t3);
+    const __m128 r = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_add_ps(a, b), u), c), u), d);
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.at), _mm_cvttps_epi32(r));
+}
+#else
+inline void bezier4(const int32_t (&v)[4], const CurveSamples& k, int i, Coordinates& out) {
+    for (int n = 0; n < 4; ++n) {
+        const float a = static_cast<float>(v[0]) * k.u[i + n];
+        const float b = (static_cast<float>(v[1]) * k.t[i + n]) * 3.0f;
+        const float c = (static_cast<float>(v[2]) * k.t2[i + n]) * 3.0f;
+        const float d = static_cast<float>(v[3]) * k.t3[i + n];
+        out.at[n] = static_cast<int32_t>(((a + b) * k.u[i + n] + c) * k.u[i + n] + d);
+    }
+}
+#endif
 
 void drawSegment(uint8_t* mask, int32_t w, int32_t h, const Segment& s) {
     const int32_t(&x)[4] = s.x;
@@ -59,22 +109,21 @@ void drawSegment(uint8_t* mask, int32_t w, int32_t h, const Segment& s) {
         for (int32_t row = from; row <= to; ++row) mask[row * w + col] = kSolid;
         return;
     }
-    float t = 0.0f;
-    for (int i = 0; i < kCurveSamples; ++i) {
-        const float u = 1.0f - t;
-        const float t2 = t * t;
-        const float t3 = t2 * t;
-        float px = bezier(x, t, u, t2, t3);
-        float py = bezier(y, t, u, t2, t3);
-        if (static_cast<int32_t>(px) >= w) px = static_cast<float>(w - 1);
-        if (static_cast<int32_t>(py) >= h) py = static_cast<float>(h - 1);
-        int32_t col = static_cast<int32_t>(px);
-        int32_t row = static_cast<int32_t>(py);
-        // t ends a hair above 1, which can take a sample a hair below 0.
-        if (col < 0) col = 0;
-        if (row < 0) row = 0;
-        mask[row * w + col] = kSolid;
-        t = t + 0.005f;
+    const CurveSamples& k = curveSamples();
+    for (int i = 0; i < kCurveSamples; i += 4) {
+        Coordinates cx, cy;
+        bezier4(x, k, i, cx);
+        bezier4(y, k, i, cy);
+        const int n = kCurveSamples - i < 4 ? kCurveSamples - i : 4;
+        for (int m = 0; m < n; ++m) {
+            // A sample truncated past the last column or row is drawn on it; t ends a hair above 1,
+            // which can take a sample a hair below 0.
+            int32_t col = cx.at[m] >= w ? w - 1 : cx.at[m];
+            int32_t row = cy.at[m] >= h ? h - 1 : cy.at[m];
+            if (col < 0) col = 0;
+            if (row < 0) row = 0;
+            mask[row * w + col] = kSolid;
+        }
     }
 }
 
