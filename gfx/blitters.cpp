@@ -181,9 +181,11 @@ struct SseChannels {
     __m128i mask[3];
     __m128i unit[3];   // the lowest bit of each channel
     __m128i shift[3];  // the channel's position, as a shift count
+    __m128i all;       // the three masks together: a blend drops every other bit
 
     // False when a channel is not one run of 1 to 7 bits inside the 16-bit pixel.
     bool set(const Display& d) {
+        all = _mm_set1_epi16(static_cast<int16_t>(d.channelMasks[0] | d.channelMasks[1] | d.channelMasks[2]));
         for (int c = 0; c < 3; ++c) {
             const uint32_t m = d.channelMasks[c];
             if (m == 0 || m > 0xFFFF) return false;
@@ -214,7 +216,7 @@ inline __m128i blendLanes(const SseChannels& ch, __m128i d, __m128i s, __m128i f
 // drops one step.
 inline __m128i darkenLanes(const SseChannels& ch, __m128i s) {
     const __m128i zero = _mm_setzero_si128();
-    __m128i out = s;
+    __m128i out = _mm_and_si128(s, ch.all);
     for (int c = 0; c < 3; ++c) {
         const __m128i empty = _mm_cmpeq_epi16(_mm_and_si128(s, ch.mask[c]), zero);
         out = _mm_sub_epi16(out, _mm_andnot_si128(empty, ch.unit[c]));
@@ -317,8 +319,9 @@ struct AvxChannels {
     __m256i mask[3];
     __m256i unit[3];
     __m128i shift[3];
+    __m256i all;
 
-    TAVORINEX_AVX2 explicit AvxChannels(const SseChannels& ch) {
+    TAVORINEX_AVX2 explicit AvxChannels(const SseChannels& ch) : all(_mm256_broadcastsi128_si256(ch.all)) {
         for (int c = 0; c < 3; ++c) {
             mask[c] = _mm256_broadcastsi128_si256(ch.mask[c]);
             unit[c] = _mm256_broadcastsi128_si256(ch.unit[c]);
@@ -341,7 +344,7 @@ TAVORINEX_AVX2 inline __m256i blendLanes(const AvxChannels& ch, __m256i d, __m25
 
 TAVORINEX_AVX2 inline __m256i darkenLanes(const AvxChannels& ch, __m256i s) {
     const __m256i zero = _mm256_setzero_si256();
-    __m256i out = s;
+    __m256i out = _mm256_and_si256(s, ch.all);
     for (int c = 0; c < 3; ++c) {
         const __m256i empty = _mm256_cmpeq_epi16(_mm256_and_si256(s, ch.mask[c]), zero);
         out = _mm256_sub_epi16(out, _mm256_andnot_si256(empty, ch.unit[c]));
