@@ -1,10 +1,13 @@
 // The blitters over a realistic frame of puzzle pieces, and decoding a large photograph into a puzzle
-// picture.
+// picture and into a catalogue thumbnail, both beside a plain full-size libjpeg decode of the same file.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 #include "gfx/blit_table.h"
 #include "gfx/display.h"
@@ -99,8 +102,40 @@ void BM_BlitAlphaFrameGeneric(benchmark::State& state) {
 }
 BENCHMARK(BM_BlitAlphaFrameGeneric);
 
+const std::string kLargeJpeg = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_1600x1200.jpg";
+
+// The yardstick: libjpeg-turbo decoding the file at 1/1 into one reused row, nothing kept.
+void BM_DecodeFullSizeReference1600x1200(benchmark::State& state) {
+    std::FILE* file = std::fopen(kLargeJpeg.c_str(), "rb");
+    if (file == nullptr) {
+        state.SkipWithError("the picture cannot be opened");
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t piece[4096];
+    for (size_t got; (got = std::fread(piece, 1, sizeof piece, file)) > 0;) bytes.insert(bytes.end(), piece, piece + got);
+    std::fclose(file);
+    for (auto _ : state) {
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr errors;
+        cinfo.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, bytes.data(), bytes.size());
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&cinfo);
+        std::vector<uint8_t> row(static_cast<size_t>(cinfo.output_width) * 3);
+        JSAMPROW target = row.data();
+        while (cinfo.output_scanline < cinfo.output_height) jpeg_read_scanlines(&cinfo, &target, 1);
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        benchmark::DoNotOptimize(row.data());
+    }
+}
+BENCHMARK(BM_DecodeFullSizeReference1600x1200)->Unit(benchmark::kMillisecond);
+
 void BM_DecodePuzzlePicture1600x1200(benchmark::State& state) {
-    const std::string path = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_1600x1200.jpg";
+    const std::string& path = kLargeJpeg;
     for (auto _ : state) {
         Image picture;
         if (!decodeWithLibrary(picture, path, true, PictureUse::Puzzle)) {
@@ -113,7 +148,7 @@ void BM_DecodePuzzlePicture1600x1200(benchmark::State& state) {
 BENCHMARK(BM_DecodePuzzlePicture1600x1200)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeCataloguePicture1600x1200(benchmark::State& state) {
-    const std::string path = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_1600x1200.jpg";
+    const std::string& path = kLargeJpeg;
     for (auto _ : state) {
         Image entry;
         decodeWithLibrary(entry, path, true, PictureUse::Catalogue);

@@ -3,9 +3,53 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "gfx/blit_table.h"
 
 bool is444 = false;
+
+namespace {
+
+// The whole-frame loops run every frame, eight pixels at a time where the processor allows.
+void fillPixels(uint16_t* pixels, uint32_t count, uint16_t value) {
+    uint32_t n = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi16(static_cast<int16_t>(value));
+    for (; n + 8 <= count; n += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + n), v);
+#endif
+    for (; n < count; ++n) pixels[n] = value;
+}
+
+void halvePixels(uint16_t* pixels, uint32_t count, uint16_t keep) {
+    uint32_t n = 0;
+#if defined(__SSE2__)
+    const __m128i k = _mm_set1_epi16(static_cast<int16_t>(keep));
+    for (; n + 8 <= count; n += 8) {
+        __m128i* p = reinterpret_cast<__m128i*>(pixels + n);
+        _mm_storeu_si128(p, _mm_and_si128(_mm_srli_epi16(_mm_loadu_si128(p), 1), k));
+    }
+#endif
+    for (; n < count; ++n) pixels[n] = static_cast<uint16_t>((pixels[n] >> 1) & keep);
+}
+
+void copyReversed(uint16_t* destination, const uint16_t* source, uint32_t count) {
+    uint32_t n = 0;
+#if defined(__SSE2__)
+    for (; n + 8 <= count; n += 8) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + count - 8 - n));
+        v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+        v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+        v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(2, 3, 0, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + n), v);
+    }
+#endif
+    for (; n < count; ++n) destination[n] = source[count - 1 - n];
+}
+
+}  // namespace
 
 Display::~Display() { closeDisplay(*this); }
 
@@ -61,7 +105,7 @@ int endFrame(Display& display) {
             std::memcpy(destination, display.backBuffer, span * sizeof(uint16_t));
         } else {
             // Offsets are linear in x and y, so reversing the span turns the picture by 180 degrees.
-            for (uint32_t n = 0; n < span; ++n) destination[n] = display.backBuffer[span - 1 - n];
+            copyReversed(destination, display.backBuffer, span);
         }
     }
     return os::endDraw();
@@ -72,17 +116,14 @@ void clearBackBuffer(Display& display) { fillBackBuffer(display, 0); }
 void fillBackBuffer(Display& display, uint16_t colour) {
     if (display.backBuffer == nullptr) return;
     const uint16_t value = is444 ? convertTo444(colour) : colour;
-    const uint32_t span = display.spanPixels();
-    for (uint32_t n = 0; n < span; ++n) display.backBuffer[n] = value;
+    fillPixels(display.backBuffer, display.spanPixels(), value);
 }
 
 void dimBackBuffer(Display& display) {
     if (display.backBuffer == nullptr) return;
     uint32_t k = 0;
     for (uint32_t m : display.channelMasks) k |= m & (m >> 1);
-    const uint32_t span = display.spanPixels();
-    for (uint32_t n = 0; n < span; ++n)
-        display.backBuffer[n] = static_cast<uint16_t>((display.backBuffer[n] >> 1) & k);
+    halvePixels(display.backBuffer, display.spanPixels(), static_cast<uint16_t>(k));
 }
 
 void selectBlitTable(Display& display, bool standard) {

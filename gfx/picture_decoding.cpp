@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <new>
+#include <vector>
 
 #include "gfx/display.h"
 #include "platform/file_stream.h"
@@ -42,18 +43,127 @@ ImageDecodeRequest streamRequest(FileStream& stream, uint8_t (&buffer)[kDecodePi
     return request;
 }
 
-bool decodeStream(FileStream& stream, uint32_t percent, DecodedBitmap& bitmap) {
+uint32_t puzzlePercentOfSize(uint32_t width, uint32_t height) {
+    return puzzleScalePercent(static_cast<int32_t>(width), static_cast<int32_t>(height));
+}
+
+// Only a picture over the frame's limits is decoded reduced; the header tells its size.
+bool decodeStream(FileStream& stream, DecodedBitmap& bitmap) {
     uint8_t buffer[kDecodePieceBytes] = {};
     ImageDecodeRequest request = streamRequest(stream, buffer);
-    request.scalePercent = percent;
+    request.choosePercent = puzzlePercentOfSize;
     return decodeImage(request, bitmap);
 }
 
-bool sizeOfStream(FileStream& stream, uint32_t& width, uint32_t& height) {
+// Where the thumbnail samples the upright picture: one sample per thumbnail pixel at a step of the
+// smaller of the two size ratios, from the top-left corner. Columns and rows are -1 where the sample
+// falls outside the picture.
+struct ThumbnailPlan {
+    uint16_t width = 0;
+    uint16_t height = 0;
+    std::vector<int32_t> columns;
+    std::vector<int32_t> rows;
+
+    ThumbnailPlan(uint16_t pictureWidth, uint16_t pictureHeight, uint16_t maxHeight, uint16_t maxWidth)
+        : width(maxWidth < pictureWidth ? maxWidth : pictureWidth),
+          height(maxHeight < pictureHeight ? maxHeight : pictureHeight) {
+        if (width == 0 || height == 0) return;
+        const float sx = pictureWidth == width ? 1.0f : static_cast<float>(pictureWidth) / static_cast<float>(width);
+        const float sy =
+            pictureHeight == height ? 1.0f : static_cast<float>(pictureHeight) / static_cast<float>(height);
+        const float step = sx < sy ? sx : sy;
+        float f = 0.0f;
+        for (uint32_t j = 0; j < width; ++j, f += step)
+            columns.push_back(f < pictureWidth ? static_cast<int32_t>(f) : -1);
+        f = 0.0f;
+        for (uint32_t i = 0; i < height; ++i, f += step)
+            rows.push_back(f < pictureHeight ? static_cast<int32_t>(f) : -1);
+    }
+};
+
+// Builds a catalogue thumbnail while the decoder hands over the rows of the picture, so that the
+// picture itself is never held. A landscape picture is sampled as it will stand upright: its row r is
+// the upright picture's column r, read from the right end.
+struct ThumbnailSink {
+    uint32_t sourceWidth = 0;
+    bool turned = false;
+    uint16_t uprightWidth = 0;
+    uint16_t uprightHeight = 0;
+    ThumbnailPlan* plan = nullptr;
+    uint16_t* thumbnail = nullptr;
+    size_t nextSample = 0;  // the first thumbnail column (turned) or row (upright) not yet sampled
+
+    ~ThumbnailSink() {
+        delete plan;
+        delete[] thumbnail;
+    }
+
+    static bool start(void* user, uint32_t width, uint32_t height) {
+        ThumbnailSink& sink = *static_cast<ThumbnailSink*>(user);
+        if (width > 0xFFFF || height > 0xFFFF) return false;
+        sink.sourceWidth = width;
+        sink.turned = width > height;
+        sink.uprightWidth = static_cast<uint16_t>(sink.turned ? height : width);
+        sink.uprightHeight = static_cast<uint16_t>(sink.turned ? width : height);
+        sink.plan = new (std::nothrow)
+            ThumbnailPlan(sink.uprightWidth, sink.uprightHeight, kThumbnailHeight, kThumbnailWidth);
+        if (sink.plan == nullptr) return false;
+        const size_t count = static_cast<size_t>(sink.plan->width) * sink.plan->height;
+        if (count > 0) sink.thumbnail = new (std::nothrow) uint16_t[count]();
+        return true;
+    }
+
+    static void row(void* user, uint32_t y, const uint8_t* rgb) {
+        ThumbnailSink& sink = *static_cast<ThumbnailSink*>(user);
+        if (sink.thumbnail == nullptr) return;
+        const ThumbnailPlan& plan = *sink.plan;
+        auto colour = [rgb](size_t x) { return colourFromRgb(rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]); };
+        if (sink.turned) {
+            for (; sink.nextSample < plan.width && plan.columns[sink.nextSample] <= static_cast<int32_t>(y) &&
+                   plan.columns[sink.nextSample] >= 0;
+                 ++sink.nextSample) {
+                if (plan.columns[sink.nextSample] != static_cast<int32_t>(y)) continue;
+                for (size_t i = 0; i < plan.height; ++i) {
+                    if (plan.rows[i] < 0) continue;
+                    sink.thumbnail[i * plan.width + sink.nextSample] = colour(sink.sourceWidth - 1 - plan.rows[i]);
+                }
+            }
+            return;
+        }
+        for (; sink.nextSample < plan.height && plan.rows[sink.nextSample] <= static_cast<int32_t>(y) &&
+               plan.rows[sink.nextSample] >= 0;
+             ++sink.nextSample) {
+            if (plan.rows[sink.nextSample] != static_cast<int32_t>(y)) continue;
+            uint16_t* out = sink.thumbnail + sink.nextSample * plan.width;
+            for (size_t j = 0; j < plan.width; ++j) {
+                if (plan.columns[j] >= 0) out[j] = colour(static_cast<size_t>(plan.columns[j]));
+            }
+        }
+    }
+};
+
+bool decodeThumbnail(FileStream& stream, Image& picture) {
     uint8_t buffer[kDecodePieceBytes] = {};
-    const ImageDecodeRequest request = streamRequest(stream, buffer);
-    return readImageSize(request, width, height) && width <= request.maxWidth &&
-           height <= request.maxHeight;
+    ImageDecodeRequest request = streamRequest(stream, buffer);
+    ThumbnailSink sink;
+    ImageRowSink rows;
+    rows.start = ThumbnailSink::start;
+    rows.row = ThumbnailSink::row;
+    rows.user = &sink;
+    if (!decodeImageRows(request, rows)) return false;
+    freeImage(picture);
+    picture.setSize(sink.uprightWidth, sink.uprightHeight);
+    picture.thumbWidth = sink.plan->width;
+    picture.thumbHeight = sink.plan->height;
+    picture.thumbnail = sink.thumbnail;
+    sink.thumbnail = nullptr;
+    if (picture.thumbnail == nullptr) {
+        picture.thumbWidth = 0;
+        picture.thumbHeight = 0;
+    } else if (is444) {
+        convertTo444(picture.thumbnail, static_cast<uint32_t>(picture.thumbWidth) * picture.thumbHeight);
+    }
+    return true;
 }
 
 }  // namespace
@@ -110,16 +220,12 @@ bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath,
     const bool failed = use == PictureUse::Catalogue;  // the catalogue keeps an entry it cannot show
     FileStream stream;
     if (!stream.openRead(path, isFullPath)) return failed;
-    uint32_t percent = 100;
-    if (use == PictureUse::Puzzle) {
-        // The header tells the size; only a picture over the frame's limits is decoded reduced.
-        uint32_t w = 0, h = 0;
-        if (!sizeOfStream(stream, w, h)) return false;
-        percent = puzzleScalePercent(static_cast<int32_t>(w), static_cast<int32_t>(h));
-        if (!stream.openRead(path, isFullPath)) return false;
+    if (use == PictureUse::Catalogue) {
+        decodeThumbnail(stream, picture);
+        return true;
     }
     DecodedBitmap bitmap;
-    if (!decodeStream(stream, percent, bitmap)) return failed;
+    if (!decodeStream(stream, bitmap)) return false;
     uint16_t* pixels = new (std::nothrow) uint16_t[static_cast<size_t>(bitmap.width) * bitmap.height];
     if (pixels == nullptr) return failed;
     convertBgrRows(bitmap.bits, pixels, bitmap.width, bitmap.height);
@@ -131,8 +237,8 @@ bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath,
 
 bool makeThumbnail(Image& image, uint16_t maxHeight, uint16_t maxWidth) {
     if (maxHeight == 0 || maxWidth == 0) return true;
-    const uint16_t th = maxHeight < image.height ? maxHeight : image.height;
-    const uint16_t tw = maxWidth < image.width ? maxWidth : image.width;
+    const ThumbnailPlan plan(image.width, image.height, maxHeight, maxWidth);
+    const uint16_t tw = plan.width, th = plan.height;
     delete[] image.thumbnail;
     image.thumbnail = nullptr;
     image.thumbWidth = tw;
@@ -144,18 +250,12 @@ bool makeThumbnail(Image& image, uint16_t maxHeight, uint16_t maxWidth) {
         image.thumbHeight = 0;
         return true;
     }
-    const float sx = image.width == tw ? 1.0f : static_cast<float>(image.width) / static_cast<float>(tw);
-    const float sy = image.height == th ? 1.0f : static_cast<float>(image.height) / static_cast<float>(th);
-    const float step = sx < sy ? sx : sy;
     if (image.pixels != nullptr) {
-        float fy = 0.0f;
-        for (uint32_t i = 0; i < th; ++i, fy += step) {
-            float fx = 0.0f;
-            for (uint32_t j = 0; j < tw; ++j, fx += step) {
-                if (fx < image.width && fy < image.height) {
-                    image.thumbnail[static_cast<size_t>(i) * tw + j] =
-                        image.pixels[static_cast<size_t>(fy) * image.width + static_cast<size_t>(fx)];
-                }
+        for (uint32_t i = 0; i < th; ++i) {
+            if (plan.rows[i] < 0) continue;
+            const uint16_t* row = image.pixels + static_cast<size_t>(plan.rows[i]) * image.width;
+            for (uint32_t j = 0; j < tw; ++j) {
+                if (plan.columns[j] >= 0) image.thumbnail[static_cast<size_t>(i) * tw + j] = row[plan.columns[j]];
             }
         }
     }

@@ -3,6 +3,11 @@
 // filled by scanning from each pixel.
 #include <cstring>
 #include <new>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "pieces/cut_pattern.h"
 #include "pieces/piece.h"
@@ -30,15 +35,61 @@ int32_t max4(const int32_t (&v)[4]) {
     return m;
 }
 
-// One coordinate of the cubic curve, rounded to 32-bit floats after every step in exactly this order:
-// the stored masks depend on it.
-float bezier(const int32_t (&v)[4], float t, float u, float t2, float t3) {
-    const float a = static_cast<float>(v[0]) * u;
-    const float b = (static_cast<float>(v[1]) * t) * 3.0f;
-    const float c = (static_cast<float>(v[2]) * t2) * 3.0f;
-    const float d = static_cast<float>(v[3]) * t3;
-    return ((a + b) * u + c) * u + d;
+// The sample parameters are the same for every curve: t starts at 0 and grows by 0.005 per sample, in
+// 32-bit floats, and u, t squared and t cubed follow from it. The table is padded to whole groups of four.
+struct CurveSamples {
+    static constexpr int kPadded = (kCurveSamples + 3) & ~3;
+    alignas(16) float t[kPadded];
+    alignas(16) float u[kPadded];
+    alignas(16) float t2[kPadded];
+    alignas(16) float t3[kPadded];
+
+    CurveSamples() {
+        float v = 0.0f;
+        for (int i = 0; i < kPadded; ++i) {
+            t[i] = v;
+            u[i] = 1.0f - v;
+            t2[i] = v * v;
+            t3[i] = t2[i] * v;
+            v = v + 0.005f;
+        }
+    }
+};
+
+const CurveSamples& curveSamples() {
+    static const CurveSamples samples;
+    return samples;
 }
+
+// One coordinate of the cubic curve at four samples, rounded to 32-bit floats after every step in
+// exactly this order: the stored masks depend on it. Vector and scalar float steps round alike.
+struct Coordinates {
+    alignas(16) int32_t at[4];
+};
+
+#if defined(__SSE2__)
+inline void bezier4(const int32_t (&v)[4], const CurveSamples& k, int i, Coordinates& out) {
+    const __m128 tt = _mm_load_ps(k.t + i), u = _mm_load_ps(k.u + i);
+    const __m128 t2 = _mm_load_ps(k.t2 + i), t3 = _mm_load_ps(k.t3 + i);
+    const __m128 three = _mm_set1_ps(3.0f);
+    const __m128 a = _mm_mul_ps(_mm_set1_ps(static_cast<float>(v[0])), u);
+    const __m128 b = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(static_cast<float>(v[1])), tt), three);
+    const __m128 c = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(static_cast<float>(v[2])), t2), three);
+    const __m128 d = _mm_mul_ps(_mm_set1_ps(static_cast<float>(v[3])), t3);
+    const __m128 r = _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_add_ps(a, b), u), c), u), d);
+    _mm_store_si128(reinterpret_cast<__m128i*>(out.at), _mm_cvttps_epi32(r));
+}
+#else
+inline void bezier4(const int32_t (&v)[4], const CurveSamples& k, int i, Coordinates& out) {
+    for (int n = 0; n < 4; ++n) {
+        const float a = static_cast<float>(v[0]) * k.u[i + n];
+        const float b = (static_cast<float>(v[1]) * k.t[i + n]) * 3.0f;
+        const float c = (static_cast<float>(v[2]) * k.t2[i + n]) * 3.0f;
+        const float d = static_cast<float>(v[3]) * k.t3[i + n];
+        out.at[n] = static_cast<int32_t>(((a + b) * k.u[i + n] + c) * k.u[i + n] + d);
+    }
+}
+#endif
 
 void drawSegment(uint8_t* mask, int32_t w, int32_t h, const Segment& s) {
     const int32_t(&x)[4] = s.x;
@@ -58,54 +109,68 @@ void drawSegment(uint8_t* mask, int32_t w, int32_t h, const Segment& s) {
         for (int32_t row = from; row <= to; ++row) mask[row * w + col] = kSolid;
         return;
     }
-    float t = 0.0f;
-    for (int i = 0; i < kCurveSamples; ++i) {
-        const float u = 1.0f - t;
-        const float t2 = t * t;
-        const float t3 = t2 * t;
-        float px = bezier(x, t, u, t2, t3);
-        float py = bezier(y, t, u, t2, t3);
-        if (static_cast<int32_t>(px) >= w) px = static_cast<float>(w - 1);
-        if (static_cast<int32_t>(py) >= h) py = static_cast<float>(h - 1);
-        int32_t col = static_cast<int32_t>(px);
-        int32_t row = static_cast<int32_t>(py);
-        // t ends a hair above 1, which can take a sample a hair below 0.
-        if (col < 0) col = 0;
-        if (row < 0) row = 0;
-        mask[row * w + col] = kSolid;
-        t = t + 0.005f;
+    const CurveSamples& k = curveSamples();
+    for (int i = 0; i < kCurveSamples; i += 4) {
+        Coordinates cx, cy;
+        bezier4(x, k, i, cx);
+        bezier4(y, k, i, cy);
+        const int n = kCurveSamples - i < 4 ? kCurveSamples - i : 4;
+        for (int m = 0; m < n; ++m) {
+            // A sample truncated past the last column or row is drawn on it; t ends a hair above 1,
+            // which can take a sample a hair below 0.
+            int32_t col = cx.at[m] >= w ? w - 1 : cx.at[m];
+            int32_t row = cy.at[m] >= h ? h - 1 : cy.at[m];
+            if (col < 0) col = 0;
+            if (row < 0) row = 0;
+            mask[row * w + col] = kSolid;
+        }
     }
 }
 
 // A 0 byte inside the box becomes solid when a solid byte lies to its right, left, above and below it,
-// and the row halfway between the solid bytes above and below has non-zero bytes on both sides of its
-// column. Bytes filled here count as solid for every later test. The outermost rows and columns are
-// never filled.
+// and the row halfway between the nearest solid bytes above and below has non-zero bytes on both sides
+// of its column. Bytes filled here count as solid for every later test. The outermost rows and columns
+// are never filled.
+//
+// The scans are answered from bookkeeping instead of walking the mask, with the same result:
+// - Every byte is 0 or solid, and a byte is filled only between solid bytes of its own row, so the
+//   first and last solid column of every row never change. The left and right tests, and both halves of
+//   the middle-row test, compare the column with those two.
+// - Rows below the current one are not filled yet: the nearest solid byte below is the outline's.
+// - The nearest solid byte above is kept per column as the rows are finished, fills included.
 void fillInterior(uint8_t* mask, int32_t w, int32_t h) {
+    if (w < 3 || h < 3) return;
+    std::vector<int32_t> first(static_cast<size_t>(h)), last(static_cast<size_t>(h));
+    for (int32_t yy = 0; yy < h; ++yy) {
+        const uint8_t* row = mask + static_cast<size_t>(yy) * w;
+        int32_t a = 0;
+        while (a < w && row[a] == 0) ++a;
+        int32_t b = w - 1;
+        while (b >= a && row[b] == 0) --b;
+        first[yy] = a;  // w for a row without a solid byte
+        last[yy] = b;   // below a for such a row
+    }
+    constexpr int32_t kNone = -1;
+    std::vector<int32_t> above(static_cast<size_t>(w)), below(static_cast<size_t>(w), 0);
+    for (int32_t c = 0; c < w; ++c) above[c] = mask[c] != 0 ? 0 : kNone;
     for (int32_t yy = 1; yy < h - 1; ++yy) {
-        uint8_t* row = mask + yy * w;
-        for (int32_t xx = 1; xx < w - 1; ++xx) {
-            if (row[xx] != 0) continue;
-            int32_t c = xx + 1;
-            while (c < w - 1 && row[c] != kSolid) ++c;
-            if (row[c] != kSolid) continue;
-            c = xx - 1;
-            while (c > 0 && row[c] != kSolid) --c;
-            if (row[c] != kSolid) continue;
-            int32_t up = yy - 1;
-            while (up > 0 && mask[up * w + xx] != kSolid) --up;
-            if (mask[up * w + xx] != kSolid) continue;
-            int32_t down = yy + 1;
-            while (down < h - 1 && mask[down * w + xx] != kSolid) ++down;
-            if (mask[down * w + xx] != kSolid) continue;
-            const uint8_t* middle = mask + ((up + down) / 2) * w;
-            c = xx - 1;
-            while (c > 0 && middle[c] == 0) --c;
-            if (middle[c] == 0) continue;
-            c = xx + 1;
-            while (c < w - 1 && middle[c] == 0) ++c;
-            if (middle[c] == 0) continue;
+        uint8_t* row = mask + static_cast<size_t>(yy) * w;
+        const int32_t from = first[yy] + 1 > 1 ? first[yy] + 1 : 1;
+        const int32_t to = last[yy] - 1 < w - 2 ? last[yy] - 1 : w - 2;
+        for (int32_t xx = from; xx <= to; ++xx) {
+            if (row[xx] != 0 || above[xx] == kNone) continue;
+            if (below[xx] <= yy) {
+                int32_t d = yy + 1;
+                while (d < h - 1 && mask[static_cast<size_t>(d) * w + xx] == 0) ++d;
+                below[xx] = mask[static_cast<size_t>(d) * w + xx] != 0 ? d : h;
+            }
+            if (below[xx] == h) continue;
+            const int32_t middle = (above[xx] + below[xx]) / 2;
+            if (first[middle] > xx - 1 || last[middle] < xx + 1) continue;
             row[xx] = kSolid;
+        }
+        for (int32_t c = 0; c < w; ++c) {
+            if (row[c] != 0) above[c] = yy;
         }
     }
 }

@@ -12,6 +12,10 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void DecodedBitmap::release() {
     delete[] bits;
     bits = nullptr;
@@ -69,6 +73,26 @@ struct RgbPicture {
         width = w;
         height = h;
         return rgb != nullptr;
+    }
+};
+
+// Where decoded rows go: into a whole picture, or one at a time to a sink.
+struct RowTarget {
+    RgbPicture* picture = nullptr;
+    const ImageRowSink* sink = nullptr;
+    uint32_t percent = 100;  // the scale asked for, or chosen once the size is known
+    std::vector<uint8_t> line;
+
+    bool start(uint32_t w, uint32_t h) {
+        if (picture != nullptr) return picture->allocate(w, h);
+        line.resize(static_cast<size_t>(w) * 3);
+        return sink->start == nullptr || sink->start(sink->user, w, h);
+    }
+    uint8_t* row(uint32_t y) {
+        return picture != nullptr ? picture->rgb + static_cast<size_t>(y) * picture->width * 3 : line.data();
+    }
+    void finishRow(uint32_t y) {
+        if (sink != nullptr && sink->row != nullptr) sink->row(sink->user, y, line.data());
     }
 };
 
@@ -180,15 +204,20 @@ void cmykToRgb(const uint8_t* cmyk, uint8_t* rgb, uint32_t width, bool inverted)
     }
 }
 
-bool runJpeg(JpegJob& job, const ImageDecodeRequest& request, RgbPicture* picture, uint32_t& width,
+bool runJpeg(JpegJob& job, const ImageDecodeRequest& request, RowTarget* target, uint32_t& width,
              uint32_t& height) {
     if (setjmp(job.errors.jump) != 0) return false;
     jpeg_read_header(&job.cinfo, TRUE);
     width = job.cinfo.image_width;
     height = job.cinfo.image_height;
-    if (picture == nullptr) return true;
+    if (target == nullptr) return true;
 
-    const uint32_t percent = request.scalePercent;
+    if (request.choosePercent != nullptr) {
+        if (!fits(request, width, height)) return false;
+        target->percent = request.choosePercent(width, height);
+        if (target->percent == 0) return false;
+    }
+    const uint32_t percent = target->sink != nullptr ? 100 : target->percent;
     const uint32_t m = (8 * percent + 99) / 100;
     job.cinfo.scale_num = m < 1 ? 1 : m > 16 ? 16 : m;
     job.cinfo.scale_denom = 8;
@@ -196,29 +225,31 @@ bool runJpeg(JpegJob& job, const ImageDecodeRequest& request, RgbPicture* pictur
     job.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_calc_output_dimensions(&job.cinfo);
     if (!fits(request, job.cinfo.output_width, job.cinfo.output_height)) return false;
-    if (!picture->allocate(job.cinfo.output_width, job.cinfo.output_height)) return false;
+    const uint32_t outWidth = job.cinfo.output_width;
+    if (!target->start(outWidth, job.cinfo.output_height)) return false;
     if (cmyk) {
-        job.cmykRow = new (std::nothrow) uint8_t[static_cast<size_t>(picture->width) * 4];
+        job.cmykRow = new (std::nothrow) uint8_t[static_cast<size_t>(outWidth) * 4];
         if (job.cmykRow == nullptr) return false;
     }
     jpeg_start_decompress(&job.cinfo);
-    const size_t rowBytes = static_cast<size_t>(picture->width) * 3;
     while (job.cinfo.output_scanline < job.cinfo.output_height) {
-        uint8_t* row = picture->rgb + job.cinfo.output_scanline * rowBytes;
-        JSAMPROW target = cmyk ? job.cmykRow : row;
-        if (jpeg_read_scanlines(&job.cinfo, &target, 1) != 1) return false;
-        if (cmyk) cmykToRgb(job.cmykRow, row, picture->width, job.cinfo.saw_Adobe_marker);
+        const uint32_t y = job.cinfo.output_scanline;
+        uint8_t* row = target->row(y);
+        JSAMPROW destination = cmyk ? job.cmykRow : row;
+        if (jpeg_read_scanlines(&job.cinfo, &destination, 1) != 1) return false;
+        if (cmyk) cmykToRgb(job.cmykRow, row, outWidth, job.cinfo.saw_Adobe_marker);
+        target->finishRow(y);
     }
     jpeg_finish_decompress(&job.cinfo);
     return true;
 }
 
-bool decodeJpeg(ByteSource& bytes, const ImageDecodeRequest& request, RgbPicture* picture,
+bool decodeJpeg(ByteSource& bytes, const ImageDecodeRequest& request, RowTarget* target,
                 uint32_t& width, uint32_t& height) {
     JpegJob* job = new (std::nothrow) JpegJob();
     if (job == nullptr) return false;
     setUpJpeg(*job, bytes);
-    const bool ok = runJpeg(*job, request, picture, width, height);
+    const bool ok = runJpeg(*job, request, target, width, height);
     jpeg_destroy_decompress(&job->cinfo);
     delete[] job->cmykRow;
     delete job;
@@ -248,15 +279,15 @@ struct PngJob {
     png_bytep* rows = nullptr;
 };
 
-bool runPng(PngJob& job, const ImageDecodeRequest& request, ByteSource& bytes, RgbPicture* picture,
-            uint32_t& width, uint32_t& height) {
+bool runPng(PngJob& job, const ImageDecodeRequest& request, ByteSource& bytes, RgbPicture& picture,
+            bool wanted, uint32_t& width, uint32_t& height) {
     if (setjmp(png_jmpbuf(job.png)) != 0) return false;
     png_set_read_fn(job.png, &bytes, pngRead);
     png_set_user_limits(job.png, request.maxWidth, request.maxHeight);
     png_read_info(job.png, job.info);
     width = png_get_image_width(job.png, job.info);
     height = png_get_image_height(job.png, job.info);
-    if (picture == nullptr) return true;
+    if (!wanted) return true;
     if (!fits(request, width, height)) return false;
 
     png_set_expand(job.png);
@@ -266,25 +297,41 @@ bool runPng(PngJob& job, const ImageDecodeRequest& request, ByteSource& bytes, R
     png_set_interlace_handling(job.png);
     png_read_update_info(job.png, job.info);
     if (png_get_rowbytes(job.png, job.info) != static_cast<size_t>(width) * 3) return false;
-    if (!picture->allocate(width, height)) return false;
+    if (!picture.allocate(width, height)) return false;
     job.rows = new (std::nothrow) png_bytep[height];
     if (job.rows == nullptr) return false;
-    for (uint32_t y = 0; y < height; ++y) job.rows[y] = picture->rgb + static_cast<size_t>(y) * width * 3;
+    for (uint32_t y = 0; y < height; ++y) job.rows[y] = picture.rgb + static_cast<size_t>(y) * width * 3;
     png_read_image(job.png, job.rows);
     png_read_end(job.png, nullptr);
     return true;
 }
 
-bool decodePng(ByteSource& bytes, const ImageDecodeRequest& request, RgbPicture* picture,
+// Interlaced files finish their rows only in the last pass, so PNG is always decoded whole and then
+// handed to a row sink.
+bool decodePng(ByteSource& bytes, const ImageDecodeRequest& request, RowTarget* target,
                uint32_t& width, uint32_t& height) {
     PngJob job;
     job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarning);
     if (job.png == nullptr) return false;
     job.info = png_create_info_struct(job.png);
-    const bool ok = job.info != nullptr && runPng(job, request, bytes, picture, width, height);
+    RgbPicture whole;
+    RgbPicture& picture = target != nullptr && target->picture != nullptr ? *target->picture : whole;
+    const bool ok =
+        job.info != nullptr && runPng(job, request, bytes, picture, target != nullptr, width, height);
     png_destroy_read_struct(&job.png, &job.info, nullptr);
     delete[] job.rows;
-    return ok;
+    if (!ok || target == nullptr) return ok;
+    if (request.choosePercent != nullptr) {
+        target->percent = request.choosePercent(width, height);
+        if (target->percent == 0) return false;
+    }
+    if (target->sink == nullptr) return true;
+    if (!target->start(width, height)) return false;
+    for (uint32_t y = 0; y < height; ++y) {
+        std::memcpy(target->row(y), picture.rgb + static_cast<size_t>(y) * width * 3, static_cast<size_t>(width) * 3);
+        target->finishRow(y);
+    }
+    return true;
 }
 
 // --- Area average -----------------------------------------------------------------------------------
@@ -292,13 +339,18 @@ bool decodePng(ByteSource& bytes, const ImageDecodeRequest& request, RgbPicture*
 // Output sample i covers the source interval [i * from, (i + 1) * from) measured in units of 1 / to;
 // every source sample that overlaps it counts with the length of the overlap, so the weights of one
 // output sample add up to `from`.
+//
+// The rounded average (sum + from / 2) / from is taken as a multiplication by a reciprocal rounded up:
+// with sums below 2^24 and `from` below 2^16 the error stays under 2^-16 and never changes the quotient.
 struct AreaTaps {
     std::vector<uint32_t> first;   // first source sample of each output sample
     std::vector<uint32_t> offset;  // where its weights start in `weights`
     std::vector<uint32_t> weights;
     uint32_t from = 0;
+    uint64_t reciprocal = 0;  // ceil(2^40 / from), or 0 when `from` is too large for it
 
     AreaTaps(uint32_t fromSize, uint32_t to) : first(to), offset(to + 1), from(fromSize) {
+        if (from < (1u << 16)) reciprocal = ((uint64_t{1} << 40) + from - 1) / from;
         for (uint32_t i = 0; i < to; ++i) {
             const uint64_t lo = static_cast<uint64_t>(i) * from, hi = lo + from;
             first[i] = static_cast<uint32_t>(lo / to);
@@ -311,19 +363,96 @@ struct AreaTaps {
         }
         offset[to] = static_cast<uint32_t>(weights.size());
     }
-    uint8_t average(uint64_t sum) const { return static_cast<uint8_t>((sum + from / 2) / from); }
+    uint8_t average(uint64_t sum) const {
+        const uint64_t n = sum + from / 2;
+        if (reciprocal != 0) return static_cast<uint8_t>((n * reciprocal) >> 40);
+        return static_cast<uint8_t>(n / from);
+    }
 };
+
+// Sums fit 32 bits whenever the reciprocal exists: below 255 x 2^16.
+template <class Sum>
+void averageAcross(const RgbPicture& picture, const AreaTaps& across, RgbPicture& narrowed) {
+    const size_t inRow = static_cast<size_t>(picture.width) * 3, outRow = static_cast<size_t>(narrowed.width) * 3;
+    for (uint32_t y = 0; y < picture.height; ++y) {
+        const uint8_t* in = picture.rgb + y * inRow;
+        uint8_t* row = narrowed.rgb + y * outRow;
+        for (uint32_t i = 0; i < narrowed.width; ++i, row += 3) {
+            Sum r = 0, g = 0, b = 0;
+            const uint8_t* source = in + static_cast<size_t>(across.first[i]) * 3;
+            for (uint32_t t = across.offset[i]; t < across.offset[i + 1]; ++t, source += 3) {
+                const Sum weight = across.weights[t];
+                r += weight * source[0];
+                g += weight * source[1];
+                b += weight * source[2];
+            }
+            row[0] = across.average(r);
+            row[1] = across.average(g);
+            row[2] = across.average(b);
+        }
+    }
+}
+
+// sums[x] += weight * in[x] over a row.
+template <class Sum>
+void addWeighted(Sum* sums, const uint8_t* in, size_t count, Sum weight) {
+    for (size_t x = 0; x < count; ++x) sums[x] += weight * in[x];
+}
+
+#if defined(__SSE2__)
+// Weights stay below 2^16 wherever 32-bit sums are used, so each product is put together from the low and
+// high halves of a 16-bit multiplication.
+template <>
+void addWeighted<uint32_t>(uint32_t* sums, const uint8_t* in, size_t count, uint32_t weight) {
+    const __m128i w = _mm_set1_epi16(static_cast<int16_t>(weight));
+    const __m128i zero = _mm_setzero_si128();
+    size_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x)), zero);
+        const __m128i lo = _mm_mullo_epi16(v, w), hi = _mm_mulhi_epu16(v, w);
+        __m128i* s = reinterpret_cast<__m128i*>(sums + x);
+        _mm_storeu_si128(s, _mm_add_epi32(_mm_loadu_si128(s), _mm_unpacklo_epi16(lo, hi)));
+        _mm_storeu_si128(s + 1, _mm_add_epi32(_mm_loadu_si128(s + 1), _mm_unpackhi_epi16(lo, hi)));
+    }
+    for (; x < count; ++x) sums[x] += weight * in[x];
+}
+#endif
+
+// Rows of the bitmap come out blue, green, red.
+template <class Sum, class RowOf>
+void averageDown(const RgbPicture& narrowed, const AreaTaps& down, uint32_t height, RowOf bitmapRow) {
+    const size_t outRow = static_cast<size_t>(narrowed.width) * 3;
+    std::vector<Sum> sums(outRow);
+    for (uint32_t y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), Sum{0});
+        uint32_t k = down.first[y];
+        for (uint32_t t = down.offset[y]; t < down.offset[y + 1]; ++t, ++k) {
+            const uint8_t* in = narrowed.rgb + k * outRow;
+            const Sum weight = down.weights[t];
+            addWeighted(sums.data(), in, outRow, weight);
+        }
+        uint8_t* row = bitmapRow(y);
+        for (size_t x = 0; x < outRow; x += 3) {
+            row[x] = down.average(sums[x + 2]);
+            row[x + 1] = down.average(sums[x + 1]);
+            row[x + 2] = down.average(sums[x]);
+        }
+    }
+}
 
 // Scales the top-down RGB picture to width x height by area averaging (across, then down) and stores
 // it as the bitmap: rows bottom-up, blue, green, red.
 bool storeBitmap(const RgbPicture& picture, uint32_t width, uint32_t height, DecodedBitmap& out) {
     out.release();
     const uint32_t rowBytes = width * 3 + width % 4;
-    out.bits = new (std::nothrow) uint8_t[static_cast<size_t>(rowBytes) * height]();
+    out.bits = new (std::nothrow) uint8_t[static_cast<size_t>(rowBytes) * height];
     if (out.bits == nullptr) return false;
     out.width = width;
     out.height = height;
     const size_t inRow = static_cast<size_t>(picture.width) * 3, outRow = static_cast<size_t>(width) * 3;
+    // Every row's pixels are written below; only the padding is cleared here.
+    for (uint32_t y = 0; y < height && rowBytes > outRow; ++y)
+        std::memset(out.bits + static_cast<size_t>(y) * rowBytes + outRow, 0, rowBytes - outRow);
     auto bitmapRow = [&](uint32_t y) { return out.bits + static_cast<size_t>(height - 1 - y) * rowBytes; };
 
     if (width == picture.width && height == picture.height) {
@@ -345,44 +474,20 @@ bool storeBitmap(const RgbPicture& picture, uint32_t width, uint32_t height, Dec
         out.release();
         return false;
     }
-    for (uint32_t y = 0; y < picture.height; ++y) {
-        const uint8_t* in = picture.rgb + y * inRow;
-        uint8_t* row = narrowed.rgb + y * outRow;
-        for (uint32_t i = 0; i < width; ++i) {
-            uint64_t sum[3] = {0, 0, 0};
-            const uint8_t* source = in + static_cast<size_t>(across.first[i]) * 3;
-            for (uint32_t t = across.offset[i]; t < across.offset[i + 1]; ++t, source += 3) {
-                for (int c = 0; c < 3; ++c) sum[c] += static_cast<uint64_t>(across.weights[t]) * source[c];
-            }
-            for (int c = 0; c < 3; ++c) row[i * 3 + c] = across.average(sum[c]);
-        }
-    }
-    std::vector<uint64_t> sums(outRow);
-    for (uint32_t y = 0; y < height; ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
-        uint32_t k = down.first[y];
-        for (uint32_t t = down.offset[y]; t < down.offset[y + 1]; ++t, ++k) {
-            const uint8_t* in = narrowed.rgb + k * outRow;
-            for (size_t x = 0; x < outRow; ++x) sums[x] += static_cast<uint64_t>(down.weights[t]) * in[x];
-        }
-        uint8_t* row = bitmapRow(y);
-        for (size_t x = 0; x < outRow; x += 3) {
-            row[x] = down.average(sums[x + 2]);
-            row[x + 1] = down.average(sums[x + 1]);
-            row[x + 2] = down.average(sums[x]);
-        }
-    }
+    if (across.reciprocal != 0) averageAcross<uint32_t>(picture, across, narrowed);
+    else averageAcross<uint64_t>(picture, across, narrowed);
+    if (down.reciprocal != 0) averageDown<uint32_t>(narrowed, down, height, bitmapRow);
+    else averageDown<uint64_t>(narrowed, down, height, bitmapRow);
     return true;
 }
 
-bool decodeAny(const ImageDecodeRequest& request, RgbPicture* picture, uint32_t& width,
-               uint32_t& height) {
+bool decodeAny(const ImageDecodeRequest& request, RowTarget* target, uint32_t& width, uint32_t& height) {
     if (request.buffer == nullptr || request.bufferSize == 0 || request.supply == nullptr) return false;
     ByteSource bytes{&request};
     if (!bytes.fill()) return false;
     switch (sniff(bytes)) {
-        case FileKind::Jpeg: return decodeJpeg(bytes, request, picture, width, height);
-        case FileKind::Png: return decodePng(bytes, request, picture, width, height);
+        case FileKind::Jpeg: return decodeJpeg(bytes, request, target, width, height);
+        case FileKind::Png: return decodePng(bytes, request, target, width, height);
         case FileKind::Unknown: break;
     }
     return false;
@@ -392,14 +497,24 @@ bool decodeAny(const ImageDecodeRequest& request, RgbPicture* picture, uint32_t&
 
 bool decodeImage(const ImageDecodeRequest& request, DecodedBitmap& out) {
     out.release();
-    if (request.scalePercent == 0) return false;
+    if (request.scalePercent == 0 && request.choosePercent == nullptr) return false;
     RgbPicture picture;
+    RowTarget target;
+    target.picture = &picture;
+    target.percent = request.scalePercent;
     uint32_t width = 0, height = 0;
-    if (!decodeAny(request, &picture, width, height)) return false;
-    const uint32_t outWidth = scaledSize(width, request.scalePercent);
-    const uint32_t outHeight = scaledSize(height, request.scalePercent);
+    if (!decodeAny(request, &target, width, height)) return false;
+    const uint32_t outWidth = scaledSize(width, target.percent);
+    const uint32_t outHeight = scaledSize(height, target.percent);
     if (!fits(request, outWidth, outHeight)) return false;
     return storeBitmap(picture, outWidth, outHeight, out);
+}
+
+bool decodeImageRows(const ImageDecodeRequest& request, const ImageRowSink& sink) {
+    RowTarget target;
+    target.sink = &sink;
+    uint32_t width = 0, height = 0;
+    return decodeAny(request, &target, width, height);
 }
 
 bool readImageSize(const ImageDecodeRequest& request, uint32_t& width, uint32_t& height) {

@@ -28,6 +28,9 @@ struct ImageDecodeRequest {
     uint8_t* buffer = nullptr;  // the caller's buffer that receives the pieces of the file
     uint32_t bufferSize = 0;
     uint32_t scalePercent = 100;
+    // When set, the scale is chosen from the picture's full size as soon as the header tells it (the
+    // file is read once), and that full size must lie within the largest width and height as well.
+    uint32_t (*choosePercent)(uint32_t width, uint32_t height) = nullptr;
     uint32_t maxWidth = 10000;
     uint32_t maxHeight = 10000;
     ImageDataSupplier supply = nullptr;
@@ -40,6 +43,19 @@ struct ImageDecodeRequest {
 // JPEG nor PNG, is damaged or truncated, uses a variant the decoder does not handle, or whose full or
 // scaled size exceeds the request's largest width or height.
 bool decodeImage(const ImageDecodeRequest& request, DecodedBitmap& out);
+
+// Receives a picture decoded at 100 % one row at a time, top-down, 3 bytes per pixel in the order red,
+// green, blue. `start` tells the size before the first row and may refuse the picture.
+struct ImageRowSink {
+    bool (*start)(void* user, uint32_t width, uint32_t height) = nullptr;
+    void (*row)(void* user, uint32_t y, const uint8_t* rgb) = nullptr;
+    void* user = nullptr;
+};
+
+// Decodes the whole file at 100 % into the sink without holding the picture: JPEG rows go out as they
+// are decoded. False for the same files as decodeImage, or when `start` refuses; rows may have been
+// delivered before a damaged file is noticed.
+bool decodeImageRows(const ImageDecodeRequest& request, const ImageRowSink& sink);
 
 // Reads only as much of the file as it takes to learn the picture's size at 100 %.
 bool readImageSize(const ImageDecodeRequest& request, uint32_t& width, uint32_t& height);

@@ -2,6 +2,7 @@
 // generic table agreeing with the standard one on a rotated layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -272,6 +273,84 @@ TEST(Blitters, FoldedBlendMatchesThePlainRuleForEveryFactor) {
                     const uint16_t got = f < 240 ? s.at(f, 7) : s.at(f - 240, 8);
                     ASSERT_EQ(got, referenceBlend(d, v, f)) << std::hex << d << " " << v << " factor " << std::dec << f;
                 }
+            }
+        }
+    }
+}
+
+// The blend written out for any three channel masks: the literal rule every blit kind applies.
+uint16_t plainBlend(const uint32_t (&masks)[3], uint16_t d, uint16_t s, int32_t f) {
+    int32_t out = 0;
+    for (uint32_t um : masks) {
+        const int32_t m = static_cast<int32_t>(um), dc = d & m, sc = s & m;
+        const int32_t t = (sc - dc) * f - dc;
+        out |= m & (dc + (t >= 0 ? t / 256 : -((-t + 255) / 256)));
+    }
+    return static_cast<uint16_t>(out);
+}
+
+// The alpha kinds draw many pixels at a time, in blocks with an overlapping last block per row. Rows of
+// every width from 1 to 70 at every alignment, clipped on all sides, through masks of 0 and 255 (as
+// pieces have), of any value, and mixed, must come out as the pixel rule gives them.
+TEST(Blitters, BlockBlendsMatchThePixelRuleOnEveryWidth) {
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) & 0x7FFF;
+    };
+    enum class AlphaKind { Plain, Shifted, Threshold };
+    for (const bool format444 : {false, true}) {
+        Screen screen(Layout::Standard, format444);
+        const uint32_t(&masks)[3] = screen.display.channelMasks;
+        for (int32_t width = 1; width <= 70; ++width) {
+            for (const AlphaKind kind : {AlphaKind::Plain, AlphaKind::Shifted, AlphaKind::Threshold}) {
+                const int32_t height = 5, stride = width + 3;
+                std::vector<uint16_t> pixels(static_cast<size_t>(stride) * height);
+                std::vector<uint8_t> alpha(pixels.size());
+                for (size_t n = 0; n < pixels.size(); ++n) {
+                    pixels[n] = static_cast<uint16_t>(next() * 2 + (next() & 1));
+                    const uint32_t pick = next() % 8;
+                    alpha[n] = pick < 3 ? 0 : pick < 6 ? 255 : static_cast<uint8_t>(next());
+                    if (width % 3 == 0) alpha[n] = pick < 4 ? 0 : 255;  // piece masks: only 0 and 255
+                }
+                std::vector<uint16_t> before(screen.display.spanPixels());
+                for (uint16_t& v : before) v = static_cast<uint16_t>(next() * 2 + (next() & 1));
+                const int32_t x = static_cast<int32_t>(next() % 260) - 10;
+                const int32_t y = static_cast<int32_t>(next() % 330) - 5;
+                std::copy(before.begin(), before.end(), screen.display.backBuffer);
+                const BlitTable& t = screen.blits();
+                const uint32_t shift = 1 + next() % 3, threshold = next() % 256;
+                switch (kind) {
+                    case AlphaKind::Plain:
+                        t.blitAlpha(screen.display, x, y, stride, height, width, 1, 0, pixels.data(), alpha.data());
+                        break;
+                    case AlphaKind::Shifted:
+                        t.blitAlphaShifted(screen.display, x, y, stride, height, width, 1, 0, pixels.data(),
+                                           alpha.data(), shift);
+                        break;
+                    case AlphaKind::Threshold:
+                        t.blitAlphaThreshold(screen.display, x, y, stride, height, width, 1, 0, pixels.data(),
+                                             alpha.data(), threshold, 200);
+                        break;
+                }
+                std::vector<uint16_t> expected = before;
+                for (int32_t j = 0; j < height; ++j) {
+                    for (int32_t i = 0; i < width; ++i) {
+                        const int32_t sx = x + i, sy = y + j;
+                        const size_t n = static_cast<size_t>(j) * stride + 1 + i;
+                        if (sx < 0 || sy < 0 || sx >= 240 || sy >= 320 || alpha[n] == 0) continue;
+                        const int32_t f = kind == AlphaKind::Plain     ? alpha[n]
+                                          : kind == AlphaKind::Shifted ? alpha[n] >> shift
+                                          : alpha[n] > threshold       ? 200
+                                                                       : 0;
+                        uint16_t& d = expected[static_cast<size_t>(sy) * 240 + sx];
+                        d = plainBlend(masks, d, pixels[n], f);
+                    }
+                }
+                ASSERT_EQ(expected, std::vector<uint16_t>(screen.display.backBuffer,
+                                                          screen.display.backBuffer + expected.size()))
+                    << "width " << width << " at " << x << "," << y << " kind " << static_cast<int>(kind)
+                    << (format444 ? " on 4:4:4" : "");
             }
         }
     }

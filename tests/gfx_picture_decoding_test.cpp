@@ -280,6 +280,41 @@ TEST(DecodeWithLibrary, CatalogueKeepsOnlyTheThumbnail) {
     EXPECT_EQ(entry.thumbHeight, 100);
 }
 
+// The catalogue samples its thumbnail while the rows are decoded; it must equal the thumbnail of the whole
+// picture decoded at full size, turned upright and sampled afterwards.
+TEST(DecodeWithLibrary, StreamedThumbnailEqualsTheWholePictureSampled) {
+    const char* const files[] = {"landscape_1600x1200.jpg", "landscape_640x480.jpg", "landscape_320x240.jpg",
+                                 "portrait_240x320_progressive.jpg", "square_300x300.jpg", "cmyk_16x16.jpg",
+                                 "grey_24x16.jpg", "red_16x16.png", "black_white_2x1.png"};
+    for (const bool format444 : {false, true}) {
+        is444 = format444;
+        for (const char* file : files) {
+            SCOPED_TRACE(std::string(file) + (format444 ? " on 4:4:4" : ""));
+            const Bytes bytes = readWhole(kData + file);
+            DecodedBitmap bitmap;
+            ASSERT_TRUE(decodeBytes(bytes, 100, bitmap));
+            Image whole;
+            whole.pixels = new uint16_t[static_cast<size_t>(bitmap.width) * bitmap.height];
+            convertBgrRows(bitmap.bits, whole.pixels, bitmap.width, bitmap.height);
+            whole.setSize(static_cast<uint16_t>(bitmap.width), static_cast<uint16_t>(bitmap.height));
+            turnToPortrait(whole);
+            makeThumbnail(whole, kThumbnailHeight, kThumbnailWidth);
+
+            Image entry;
+            ASSERT_TRUE(decodeWithLibrary(entry, kData + file, true, PictureUse::Catalogue));
+            EXPECT_EQ(entry.width, whole.width);
+            EXPECT_EQ(entry.height, whole.height);
+            ASSERT_EQ(entry.thumbWidth, whole.thumbWidth);
+            ASSERT_EQ(entry.thumbHeight, whole.thumbHeight);
+            ASSERT_NE(entry.thumbnail, nullptr);
+            const size_t count = static_cast<size_t>(entry.thumbWidth) * entry.thumbHeight;
+            EXPECT_EQ(std::vector<uint16_t>(entry.thumbnail, entry.thumbnail + count),
+                      std::vector<uint16_t>(whole.thumbnail, whole.thumbnail + count));
+        }
+    }
+    is444 = false;
+}
+
 // --- Thumbnails ---------------------------------------------------------------------------------
 
 TEST(MakeThumbnail, SmallerRatioFillsTheThumbnailAndCutsTheRest) {

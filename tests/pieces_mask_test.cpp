@@ -1,6 +1,7 @@
 // Outlines into masks, the mask operations, the clipped pixel copy and the sharing out of edge pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -140,6 +141,108 @@ TEST_F(MaskTest, CurvedMasksAreReproducedBitForBit) {
             hash = (hash ^ (uint32_t(p.width) << 16 | p.height)) * 16777619u;
         }
         EXPECT_EQ(c.expectedHash, hash) << "style " << c.style << " grid " << c.columns << "x" << c.rows;
+    }
+}
+
+// The outline-to-mask rules written out literally, scans and all: the reference for the piece's own
+// bookkeeping version.
+std::vector<uint8_t> literalMask(const OutlinePoint* points, uint32_t n, int32_t& w, int32_t& h) {
+    float minX = 10000.0f, minY = 10000.0f, maxX = -10000.0f, maxY = -10000.0f;
+    for (uint32_t i = 0; i < n; ++i) {
+        const float px = points[i].x, py = points[i].y;
+        if (px > maxX) maxX = px;
+        if (px < minX) minX = px;
+        if (py > maxY) maxY = py;
+        if (py < minY) minY = py;
+    }
+    w = static_cast<int32_t>(maxX - minX);
+    h = static_cast<int32_t>(maxY - minY);
+    std::vector<uint8_t> m(static_cast<size_t>(w) * h, 0);
+    for (uint32_t s = 0; 3 * s + 3 < n; ++s) {
+        int32_t x[4], y[4];
+        for (int i = 0; i < 4; ++i) {
+            x[i] = static_cast<int32_t>(points[3 * s + i].x - minX);
+            y[i] = static_cast<int32_t>(points[3 * s + i].y - minY);
+        }
+        if (x[0] == x[1] && x[2] == x[3] && y[0] == y[1] && y[1] == y[2] && y[2] == y[3]) {
+            for (int32_t c = std::min(x[0], x[2]); c < std::max(x[0], x[2]); ++c) m[std::min(y[0], h - 1) * w + c] = 255;
+        } else if (x[0] == x[1] && x[1] == x[2] && x[2] == x[3]) {
+            const int32_t top = std::max({y[0], y[1], y[2], y[3]});
+            for (int32_t r = std::min({y[0], y[1], y[2], y[3]}); r <= std::min(top, h - 1); ++r)
+                m[r * w + std::min(x[0], w - 1)] = 255;
+        } else {
+            float t = 0.0f;
+            for (int i = 0; i < 201; ++i) {
+                const float u = 1.0f - t, t2 = t * t, t3 = t2 * t;
+                float px = ((float(x[0]) * u + (float(x[1]) * t) * 3.0f) * u + (float(x[2]) * t2) * 3.0f) * u + float(x[3]) * t3;
+                float py = ((float(y[0]) * u + (float(y[1]) * t) * 3.0f) * u + (float(y[2]) * t2) * 3.0f) * u + float(y[3]) * t3;
+                if (static_cast<int32_t>(px) >= w) px = static_cast<float>(w - 1);
+                if (static_cast<int32_t>(py) >= h) py = static_cast<float>(h - 1);
+                m[std::max(0, static_cast<int32_t>(py)) * w + std::max(0, static_cast<int32_t>(px))] = 255;
+                t = t + 0.005f;
+            }
+        }
+    }
+    auto at = [&](int32_t c, int32_t r) -> uint8_t& { return m[r * w + c]; };
+    for (int32_t yy = 1; yy < h - 1; ++yy) {
+        for (int32_t xx = 1; xx < w - 1; ++xx) {
+            if (at(xx, yy) != 0) continue;
+            int32_t c = xx + 1;
+            while (c < w - 1 && at(c, yy) != 255) ++c;
+            if (at(c, yy) != 255) continue;
+            c = xx - 1;
+            while (c > 0 && at(c, yy) != 255) --c;
+            if (at(c, yy) != 255) continue;
+            int32_t up = yy - 1;
+            while (up > 0 && at(xx, up) != 255) --up;
+            if (at(xx, up) != 255) continue;
+            int32_t down = yy + 1;
+            while (down < h - 1 && at(xx, down) != 255) ++down;
+            if (at(xx, down) != 255) continue;
+            const int32_t middle = (up + down) / 2;
+            c = xx - 1;
+            while (c > 0 && at(c, middle) == 0) --c;
+            if (at(c, middle) == 0) continue;
+            c = xx + 1;
+            while (c < w - 1 && at(c, middle) == 0) ++c;
+            if (at(c, middle) == 0) continue;
+            at(xx, yy) = 255;
+        }
+    }
+    return m;
+}
+
+// Every piece of every grid a new game can cut, in the classic and curly styles, has the mask the
+// literal rules give.
+TEST_F(MaskTest, EveryCutMatchesTheLiteralRules) {
+    const uint32_t sizes[][2] = {{3, 3}, {3, 4}, {4, 4}, {5, 4}, {5, 5}, {5, 6}, {6, 6}, {7, 6}, {7, 7},
+                                 {7, 8}, {8, 8}, {8, 9}, {9, 9}, {9, 10}, {10, 10}, {11, 10}, {11, 11},
+                                 {12, 11}, {12, 12}, {13, 12}, {13, 13}, {13, 14}, {14, 14}, {15, 14},
+                                 {15, 15}, {16, 16}};
+    const uint32_t pictures[][2] = {{240, 320}, {180, 240}};
+    for (const auto& picture : pictures) {
+        for (const auto& size : sizes) {
+            for (const bool curly : {false, true}) {
+                CutPattern cut;
+                cut.width = picture[0];
+                cut.height = picture[1];
+                seedRandom(size[0] * 100 + size[1] + picture[0]);
+                if (curly)
+                    cut.cutCurl(size[0], size[1]);
+                else
+                    cut.cutClassic(size[0], size[1]);
+                for (uint32_t i = 0; i < size[0] * size[1]; ++i) {
+                    Piece p;
+                    p.buildFromPoints(37, cut.points + i * 37);
+                    int32_t w = 0, h = 0;
+                    const std::vector<uint8_t> expected = literalMask(cut.points + i * 37, 37, w, h);
+                    ASSERT_EQ(w, p.width);
+                    ASSERT_EQ(h, p.height);
+                    ASSERT_EQ(expected, maskOf(p)) << (curly ? "curly " : "classic ") << size[0] << "x"
+                                                   << size[1] << " piece " << i << " of " << picture[0];
+                }
+            }
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 # configures and builds. Sourced, not run.
 TAVORINEX_PACKAGES="build-essential cmake pkg-config libsdl2-dev libjpeg62-turbo-dev libpng-dev \
 libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core xvfb xdotool x11-apps \
-clang libclang-rt-14-dev"
+clang libclang-rt-14-dev libpixman-1-dev"
 
 # The desktop's file and colour dialogs for the player; the tests do without them.
 TAVORINEX_PLAY_PACKAGES="zenity"

@@ -32,6 +32,7 @@ struct Window {
     SDL_Texture* texture = nullptr;
     std::vector<uint16_t> frame = std::vector<uint16_t>(kFrameWidth * kFrameHeight, 0);
     std::vector<uint16_t> landscape = std::vector<uint16_t>(kLandscapeWidth * kLandscapeHeight, 0);
+    std::vector<uint16_t> shown;  // the frame last put on the window; exposes repaint it from the texture
     std::deque<os::Message> queue;
     std::deque<std::string> droppedFiles;
     bool stylusDown = false;
@@ -327,6 +328,10 @@ uint16_t* beginDraw() { return win().displayOpen ? win().frame.data() : nullptr;
 int endDraw() {
     Window& w = win();
     if (!w.displayOpen || w.texture == nullptr) return 0;
+    // A frame like the one on the window already is not sent again: an idle screen costs no more than
+    // drawing it.
+    if (w.shown == w.frame) return 1;
+    w.shown = w.frame;
     // Turn the portrait frame into the landscape picture the player sees.
     for (int Y = 0; Y < kLandscapeHeight; ++Y) {
         uint16_t* out = w.landscape.data() + Y * kLandscapeWidth;

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# CPU time of the real game in a real window under Xvfb while nothing moves: the main menu, then a game
+# just after it is set up. Prints the share of one core over 10 s for each.
+# Usage: bench/idle_cpu.sh BUILD_DIR SOURCE_DIR [FIRST_DISPLAY LAST_DISPLAY]
+. "$(dirname "$0")/../tests/e2e/common.bash"
+
+start_game_in_xvfb "${3:-96}" "${4:-${3:-96}}"
+
+ticks() { awk '{print $14 + $15}' "/proc/$GAME/stat"; }
+share() {
+    local before after hz
+    hz=$(getconf CLK_TCK)
+    before=$(ticks)
+    sleep 10
+    after=$(ticks)
+    awk -v t=$((after - before)) -v hz="$hz" 'BEGIN { printf "%.1f", 100 * t / hz / 10 }'
+}
+
+xdotool key --window "$window" space
+sleep 2
+echo "main menu idle: $(share) % of one core"
+click 59 166 3   # Play
+echo "game idle: $(share) % of one core"
