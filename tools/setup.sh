@@ -1,7 +1,7 @@
 # Shared set-up of ./play and ./test: installs the Debian packages the game needs (as root), then
 # configures and builds. Sourced, not run.
 TAVORINEX_PACKAGES="build-essential cmake pkg-config libsdl2-dev libjpeg62-turbo-dev libpng-dev \
-libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core xvfb xdotool x11-apps \
+libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core xvfb xdotool x11-apps x11-utils \
 clang libclang-rt-14-dev"
 
 # The desktop's file and colour dialogs for the player; the tests do without them.

@@ -27,6 +27,15 @@ bool haveProgram(const char* name) {
     return false;
 }
 
+DialogProgram dialogProgram() {
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    const bool kde = desktop != nullptr && std::strstr(desktop, "KDE") != nullptr;
+    if (kde && haveProgram("kdialog")) return DialogProgram::Kdialog;
+    if (haveProgram("zenity")) return DialogProgram::Zenity;
+    if (haveProgram("kdialog")) return DialogProgram::Kdialog;
+    return DialogProgram::None;
+}
+
 bool runDialog(const std::vector<std::string>& arguments, std::string& output, void (*pump)()) {
     if (arguments.empty()) return false;
     int pipeFds[2];

@@ -51,7 +51,7 @@ start_game_in_xvfb() {
     cp "$BUILD/tavorinex" "$GAME_HOME/"
     "$@" "$GAME_HOME/tavorinex" >"$WORK/game.log" 2>&1 &
     GAME=$!
-    window=$(timeout 20 xdotool search --sync --name '^quorbel_win$' | head -n 1) || fail "no game window appeared"
+    window=$(timeout 20 xdotool search --sync --name '^Tavorinex$' | head -n 1) || fail "no game window appeared"
     local geometry
     geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
     WINDOW_WIDTH=${geometry%x*}
