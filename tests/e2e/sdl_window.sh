@@ -12,7 +12,7 @@ start_game_in_xvfb 90 140
 
 # The window is the game's by title, class and icon, so the desktop can match it to its entry.
 xprop -id "$window" WM_CLASS | grep -q '"tavorinex", "tavorinex"' || fail "window class: $(xprop -id "$window" WM_CLASS)"
-xprop -id "$window" _NET_WM_ICON | grep -q 'width 64' || fail "the window has no 64-pixel icon"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64-pixel icon"
 
 # Skip the intro with a key and let the main menu draw.
 xdotool key --window "$window" space
