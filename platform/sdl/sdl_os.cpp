@@ -178,8 +178,9 @@ void pollEvents() {
 }
 
 // While a modal dialog is open the window keeps repainting and answering the window manager, but takes
-// no input; a click on its close button is kept for when the dialog has closed.
-void pumpWhileModal() {
+// no input; a click on its close button is kept for when the dialog has closed. False when the system
+// closes the game, which ends the dialog.
+bool pumpWhileModal() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT &&
@@ -188,6 +189,7 @@ void pumpWhileModal() {
         const bool closing = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
         if (closing && (win().queue.empty() || win().queue.back().code != os::kMsgClose)) post(os::kMsgClose);
     }
+    return systemClose == 0;
 }
 
 bool isDirectory(const std::string& path) {
