@@ -412,6 +412,9 @@ MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBo
         std::fprintf(stderr, "%s: %s\n", caption, shown.c_str());
         button = -1;
     }
+    // Clicks and keys that reached the game window while the box was open are dropped, as with the
+    // dialog programs.
+    pumpWhileModal();
     if (!question) return MessageBoxAnswer::Ok;
     return button == 1 ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
 }

@@ -84,10 +84,15 @@ xdotool key --window "$window" space
 sleep 1
 click 133 133 0
 box=$(wait_window 'Open Image File') || fail "no message about the missing file dialog"
+# A click on the window while the box is open is not kept for afterwards.
+xdotool mousemove --window "$window" 5 5 click 1
+click 133 133 0
 xdotool windowfocus --sync "$box"
 xdotool key Return
 for _ in $(seq 50); do find_window 'Open Image File' >/dev/null || break; sleep 0.2; done
 find_window 'Open Image File' >/dev/null && fail "Return did not close the message"
+sleep 1
+find_window 'Open Image File' >/dev/null && fail "a click made while the message was open opened it again"
 kill -0 "$GAME" || fail "the game ended after the message"
 kill -TERM "$GAME"
 wait "$GAME" || fail "the game exited $? on SIGTERM"
