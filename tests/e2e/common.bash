@@ -25,12 +25,10 @@ replay() {
     "$BUILD/tavorinex-replay" "$@" >"$WORK/$name.log" 2>&1
 }
 
-# Starts Xvfb on the first free display number from $1 to $2 and starts the game in a home of its own
-# ("$@" after the range are put before the game's command, e.g. env PATH=...). Sets DISPLAY, GAME,
-# window and scale; everything is stopped when the script ends.
-start_game_in_xvfb() {
+# Starts Xvfb on the first free display number from $1 to $2 and sets DISPLAY; it is stopped, with the
+# game in $GAME if there is one, when the script ends.
+start_xvfb() {
     local first=$1 last=$2 n
-    shift 2
     command -v Xvfb >/dev/null || fail "Xvfb is not installed"
     command -v xdotool >/dev/null || fail "xdotool is not installed"
     command -v xwd >/dev/null || fail "xwd is not installed"
@@ -43,20 +41,32 @@ start_game_in_xvfb() {
     GAME=
     trap 'stop_xvfb' EXIT
     for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-
     export SDL_AUDIODRIVER=dummy
     export XDG_RUNTIME_DIR="$WORK/runtime"
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-    GAME_HOME=$(make_home game)
-    cp "$BUILD/tavorinex" "$GAME_HOME/"
-    "$@" "$GAME_HOME/tavorinex" >"$WORK/game.log" 2>&1 &
-    GAME=$!
+}
+
+# Waits for the game's window titled "Tavorinex"; sets window and scale.
+wait_game_window() {
     window=$(timeout 20 xdotool search --sync --name '^Tavorinex$' | head -n 1) || fail "no game window appeared"
     local geometry
     geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
     WINDOW_WIDTH=${geometry%x*}
     WINDOW_HEIGHT=${geometry#*x}
     scale=$((WINDOW_WIDTH / 320))
+}
+
+# Starts Xvfb on the first free display number from $1 to $2 and starts the game in a home of its own
+# ("$@" after the range are put before the game's command, e.g. env PATH=...). Sets DISPLAY, GAME,
+# window and scale; everything is stopped when the script ends.
+start_game_in_xvfb() {
+    start_xvfb "$1" "$2"
+    shift 2
+    GAME_HOME=$(make_home game)
+    cp "$BUILD/tavorinex" "$GAME_HOME/"
+    "$@" "$GAME_HOME/tavorinex" >"$WORK/game.log" 2>&1 &
+    GAME=$!
+    wait_game_window
 }
 
 # Runs on every exit, failures included, so nothing in it may stop the script early.
