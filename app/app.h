@@ -18,7 +18,7 @@
 #include "screens/main_menu.h"
 #include "screens/options_screen.h"
 
-constexpr const char* kWindowTitle = "quorbel_win";
+constexpr const char* kWindowTitle = "Tavorinex";
 
 struct App {
     // Constructed in this order and destroyed in reverse.

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,56 @@ std::string& folderOverride() {
     return folder;
 }
 
+std::string& dataOverride() {
+    static std::string folder;
+    return folder;
+}
+
+std::string withSeparator(const std::string& folder) {
+    return folder.empty() || folder.back() == '/' ? folder : folder + '/';
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string executableFolder() {
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), PATH_MAX);
+    if (n <= 0) return std::string();
+    std::string path(buffer.data(), static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+// An installed game keeps its executable in <prefix>/bin/ and its assets in <prefix>/share/tavorinex/.
+std::string installedAssetFolder(const std::string& executableFolder) {
+    const std::string bin = "/bin/";
+    if (executableFolder.size() < bin.size() ||
+        executableFolder.compare(executableFolder.size() - bin.size(), bin.size(), bin) != 0)
+        return std::string();
+    const std::string folder =
+        executableFolder.substr(0, executableFolder.size() - bin.size() + 1) + "share/tavorinex/";
+    return isDirectory(folder) ? folder : std::string();
+}
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return home;
+    const passwd* entry = getpwuid(getuid());
+    if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') return entry->pw_dir;
+    return std::string();
+}
+
+// Makes every missing folder of `folder` (which ends with a separator), private to the player.
+bool makeFolders(const std::string& folder) {
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return isDirectory(folder);
+}
+
 // The joined path must fit the platform's path limit, terminator included; longer ones are refused.
 std::string resolve(const std::string& name, bool isFullPath) {
     std::string path = isFullPath ? name : assetPath(name);
@@ -31,18 +83,12 @@ std::string resolve(const std::string& name, bool isFullPath) {
 
 std::string assetFolder() {
     if (!folderOverride().empty()) return folderOverride();
-    std::vector<char> buffer(PATH_MAX + 1);
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), PATH_MAX);
-    if (n <= 0) return std::string();
-    std::string path(buffer.data(), static_cast<size_t>(n));
-    return path.substr(0, path.rfind('/') + 1);
+    const std::string folder = executableFolder();
+    const std::string installed = installedAssetFolder(folder);
+    return installed.empty() ? folder : installed;
 }
 
-void setAssetFolder(const std::string& folder) {
-    std::string f = folder;
-    if (!f.empty() && f.back() != '/') f += '/';
-    folderOverride() = f;
-}
+void setAssetFolder(const std::string& folder) { folderOverride() = withSeparator(folder); }
 
 std::string assetPath(const std::string& name) {
     std::string folder = assetFolder();
@@ -52,12 +98,32 @@ std::string assetPath(const std::string& name) {
     return path;
 }
 
-std::string dataPath(const std::string& name) { return assetPath(name); }
+std::string dataFolder() {
+    if (!dataOverride().empty()) return dataOverride();
+    if (!folderOverride().empty()) return folderOverride();
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return withSeparator(xdg) + "tavorinex/";
+    const std::string home = homeFolder();
+    if (home.empty()) return std::string();
+    return withSeparator(home) + ".local/share/tavorinex/";
+}
+
+void setDataFolder(const std::string& folder) { dataOverride() = withSeparator(folder); }
+
+std::string dataPath(const std::string& name) {
+    const std::string folder = dataFolder();
+    if (folder.empty()) return std::string();
+    std::string path = folder + name;
+    if (path.size() + 1 > PATH_MAX) return std::string();
+    return path;
+}
 
 void injectReplaceFailure(int32_t step) { injectedReplaceFailure = step; }
 
 bool replaceFileAtomically(const std::string& path, const void* data, size_t size) {
     if (path.empty()) return false;
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    if (!folder.empty() && folder == dataFolder() && !isDirectory(folder) && !makeFolders(folder)) return false;
     std::string temporary = path + ".XXXXXX";
     const int fd = injectedReplaceFailure == 0 ? -1 : mkstemp(temporary.data());
     if (fd < 0) return false;

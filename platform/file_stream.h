@@ -6,19 +6,28 @@
 #include <cstdio>
 #include <string>
 
-// The folder that holds the assets, the saved game and the settings: the running executable's folder,
-// unless a test or the replay tool chose another one.
+// The folder that holds the assets: the one chosen by a test or the replay tool, else
+// <prefix>/share/tavorinex/ for an executable installed in <prefix>/bin/ when that folder exists, else the
+// running executable's own folder. Always ends with a separator; empty when it cannot be found.
 std::string assetFolder();
 void setAssetFolder(const std::string& folder);
 // The asset folder joined with a bare file name; empty when the result would be too long to open.
 std::string assetPath(const std::string& name);
-// Where a file the player must not lose lives (the saved game, the settings), by bare name; empty when
-// the path would be too long to open.
+
+// The folder of the files the player must not lose (the saved game, the settings): the one chosen by
+// setDataFolder, else a chosen asset folder (so that tests and the replay tool never touch the player's
+// own files), else $XDG_DATA_HOME/tavorinex/ (~/.local/share/tavorinex/ when the variable is unset, empty
+// or not an absolute path). Empty when there is no home folder to put it in. It is not made here:
+// replaceFileAtomically makes it on the first write.
+std::string dataFolder();
+void setDataFolder(const std::string& folder);
+// The data folder joined with a bare file name; empty when the path would be too long to open.
 std::string dataPath(const std::string& name);
 
 // Replaces the file at `path` with `size` bytes so that a reader sees either the old file or the whole
 // new one: the bytes go to a temporary file in the same folder, which is flushed and renamed over the
-// old one. False, with the old file untouched and no temporary file left, when any step fails.
+// old one. A missing data folder is made first (private to the player); any other folder must exist.
+// False, with the old file untouched and no temporary file left, when any step fails.
 bool replaceFileAtomically(const std::string& path, const void* data, size_t size);
 // Tests: make step `step` of the next replacements fail (0 open, 1 write, 2 flush, 3 rename); -1 for
 // none.

@@ -93,6 +93,7 @@ void closeInput();
 
 enum class MessageBoxKind { Ok, YesNo };
 enum class MessageBoxAnswer { Ok, Yes, No };
+// Modal; the game window stays painted behind it. Tabs in the text read as a space on screen.
 MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBoxKind kind);
 
 uint32_t tickCount();  // milliseconds, wraps at 2^32
@@ -105,8 +106,10 @@ void noteScreenState(int32_t state);
 
 // Modal colour chooser starting on black. True with the colour as 0x00BBGGRR, false when cancelled.
 bool chooseColour(uint32_t& colour);
-// Modal file-open chooser titled "Open Image File". True with the chosen path, false when cancelled.
-bool chooseImageFile(std::string& path);
+enum class FileChoice { Chosen, Cancelled, Unavailable };
+// Modal file-open chooser titled "Open Image File", offering all pictures, BMP and JPEG files. Chosen
+// with the path; Unavailable when the desktop has no file dialog to show.
+FileChoice chooseImageFile(std::string& path);
 
 // --- Wave output -----------------------------------------------------------------------------------
 

@@ -13,6 +13,12 @@ const char* const kPresetPictures[kPresetCount] = {
 
 const char* const kPictureSizeMessage =
     "Puzzle file should be no more than 320x240 and no less\t\t\t\tthan 100x74";
+const char* const kNoFileDialogMessage =
+    "No file dialog is available. Install zenity or kdialog, or drop a picture onto the window.";
+
+std::string unreadablePictureMessage(const std::string& path) {
+    return "The file \"" + path + "\" is not a picture the game can read. Choose a BMP, JPEG or PNG picture.";
+}
 
 namespace {
 
@@ -75,7 +81,10 @@ void freeCatalogue(PictureEntry*& head) {
 
 bool addPersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot) {
     std::string path;
-    if (!os::chooseImageFile(path)) return false;
+    const os::FileChoice choice = os::chooseImageFile(path);
+    if (choice == os::FileChoice::Unavailable)
+        os::showMessageBox(kNoFileDialogMessage, "Open Image File", os::MessageBoxKind::Ok);
+    if (choice != os::FileChoice::Chosen) return false;
     return addPictureFile(path, slots, selectedSlot);
 }
 
@@ -85,10 +94,12 @@ bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount],
     if (entry == nullptr) return false;
     entry->load(path, true);
     const Image& p = entry->picture;
-    if (p.width > 0 && p.height > 0 && (p.width < kSmallestSide || p.height < kSmallestSide)) {
+    const bool decoded = p.width > 0 && p.height > 0;
+    if (!decoded || p.width < kSmallestSide || p.height < kSmallestSide) {
         entry->release();
         delete entry;
-        refusePictureSize();
+        if (decoded) refusePictureSize();
+        else os::showMessageBox(unreadablePictureMessage(path).c_str(), "Error", os::MessageBoxKind::Ok);
         return false;
     }
     PictureEntry* selected = slots[selectedSlot].entry;

@@ -45,17 +45,21 @@ PictureEntry* buildCatalogue(ThumbnailSlot (&slots)[kSlotCount]);
 // Gives back every entry of the ring; head becomes null.
 void freeCatalogue(PictureEntry*& head);
 
-// Asks the player for a picture file and adds it (addPictureFile). False when nothing was added.
+// Asks the player for a picture file and adds it (addPictureFile); says so when the desktop has no file
+// dialog. False when nothing was added.
 bool addPersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
 // Adds the file as a personal picture just before the selected entry, which moves to the next slot,
 // so that the new picture is the selected one. A file whose name contains ".bmp" must pass
 // checkPictureSize; any decoded picture smaller than 74 pixels on a side is refused with the same
-// message, since the puzzle could not be cut from it.
+// message, since the puzzle could not be cut from it, and a file that cannot be decoded at all is
+// refused with a message naming it.
 bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
 // Takes the selected personal entry out of the ring; the entry that followed it becomes selected.
 void removePersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
 
 extern const char* const kPictureSizeMessage;
+extern const char* const kNoFileDialogMessage;
+std::string unreadablePictureMessage(const std::string& path);
 // True when the BMP headers of the file announce a picture the game accepts (74..320 on each side and
 // 174..560 together, in either orientation). Otherwise, and also when the file cannot be opened or ends
 // within its headers, tells the player so and answers false.

@@ -1,11 +1,13 @@
-// FileStream: asset paths, reading and writing, and the two BMP pixel readers on whole and short files.
+// FileStream: asset and data paths, reading and writing, and the two BMP pixel readers on whole and short files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -25,6 +27,7 @@ protected:
     }
     void TearDown() override {
         setAssetFolder("");
+        setDataFolder("");
         fs::remove_all(folder);
     }
     void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -214,6 +217,110 @@ TEST_F(FileStreamTest, ReplacingAFileKeepsTheOldOneWholeWhenAnyStepFails) {
     EXPECT_EQ(readAll(path), after);
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::others_read, fs::perms::others_read);
     EXPECT_FALSE(replaceFileAtomically((folder / "missing" / "x").string(), after.data(), after.size()));
+}
+
+
+// Sets or unsets an environment variable for the life of the object, then puts the old value back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        hadValue_ = old != nullptr;
+        if (hadValue_) old_ = old;
+        set(value);
+    }
+    ~ScopedVariable() { set(hadValue_ ? old_.c_str() : nullptr); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    void set(const char* value) {
+        if (value == nullptr) unsetenv(name_);
+        else setenv(name_, value, 1);
+    }
+    const char* name_;
+    bool hadValue_ = false;
+    std::string old_;
+};
+
+TEST_F(FileStreamTest, DataFolderFollowsTheXdgRulesInTheRealGame) {
+    struct Case {
+        const char* xdgDataHome;  // null: unset
+        const char* home;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {"/srv/data", "/home/p", "/srv/data/tavorinex/"},
+        {"/srv/data/", "/home/p", "/srv/data/tavorinex/"},
+        {nullptr, "/home/p", "/home/p/.local/share/tavorinex/"},
+        {"", "/home/p", "/home/p/.local/share/tavorinex/"},
+        // The base directory rules ignore a relative path.
+        {"relative/data", "/home/p/", "/home/p/.local/share/tavorinex/"},
+    };
+    setAssetFolder("");
+    setDataFolder("");
+    for (const Case& c : kCases) {
+        ScopedVariable xdg("XDG_DATA_HOME", c.xdgDataHome);
+        ScopedVariable home("HOME", c.home);
+        EXPECT_EQ(dataFolder(), c.expected) << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
+        EXPECT_EQ(dataPath("puzzle_game"), std::string(c.expected) + "puzzle_game");
+    }
+    // Without a usable HOME the account's home folder from the password database stands in.
+    ScopedVariable xdg("XDG_DATA_HOME", nullptr);
+    ScopedVariable home("HOME", nullptr);
+    EXPECT_NE(dataFolder().find("/.local/share/tavorinex/"), std::string::npos);
+    EXPECT_EQ(dataFolder().front(), '/');
+}
+
+TEST_F(FileStreamTest, ChosenFoldersKeepTheDataAwayFromThePlayersOwn) {
+    ScopedVariable xdg("XDG_DATA_HOME", "/srv/data");
+    // A chosen asset folder holds the data too, unless a data folder of its own is chosen.
+    EXPECT_EQ(dataPath("settings.dat"), folder.string() + "/settings.dat");
+    setDataFolder((folder / "data").string());
+    EXPECT_EQ(dataPath("settings.dat"), (folder / "data" / "settings.dat").string());
+    EXPECT_EQ(assetPath("click.wav"), folder.string() + "/click.wav");
+    setDataFolder("");
+    EXPECT_EQ(dataPath(std::string(PATH_MAX, 'a')), "");
+}
+
+TEST_F(FileStreamTest, TheDataFolderIsMadeOnTheFirstWriteOnly) {
+    setAssetFolder("");
+    setDataFolder("");
+    const fs::path xdgHome = folder / "share";
+    ScopedVariable xdg("XDG_DATA_HOME", xdgHome.c_str());
+    const std::string path = dataPath("settings.dat");
+    FileStream s;
+    EXPECT_FALSE(s.openRead(path, true));
+    EXPECT_FALSE(fs::exists(xdgHome)) << "reading made the folder";
+
+    const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_TRUE(replaceFileAtomically(path, bytes.data(), bytes.size()));
+    EXPECT_EQ(readAll(path), bytes);
+    EXPECT_EQ(fs::status(xdgHome / "tavorinex").permissions() & fs::perms::all, fs::perms::owner_all);
+    // Other folders are not made on the way.
+    EXPECT_FALSE(replaceFileAtomically((folder / "elsewhere" / "x").string(), bytes.data(), bytes.size()));
+    EXPECT_FALSE(fs::exists(folder / "elsewhere"));
+}
+
+TEST_F(FileStreamTest, AnUnwritableDataFolderLosesNothingAndFailsQuietly) {
+    setAssetFolder("");
+    setDataFolder("");
+    const std::vector<uint8_t> bytes = {4, 3, 2, 1};
+    // XDG_DATA_HOME names a file, so no folder can be made under it.
+    writeFile("not_a_folder", {7});
+    ScopedVariable xdg("XDG_DATA_HOME", (folder / "not_a_folder").c_str());
+    EXPECT_FALSE(replaceFileAtomically(dataPath("settings.dat"), bytes.data(), bytes.size()));
+    EXPECT_EQ(readAll(folder / "not_a_folder"), std::vector<uint8_t>{7});
+
+    // The data folder's own name is taken by a file: that file is left as it was.
+    fs::create_directories(folder / "share");
+    std::ofstream(folder / "share" / "tavorinex") << "keep";
+    ScopedVariable xdg2("XDG_DATA_HOME", (folder / "share").c_str());
+    EXPECT_FALSE(replaceFileAtomically(dataPath("puzzle_game"), bytes.data(), bytes.size()));
+    std::ifstream kept(folder / "share" / "tavorinex");
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "keep");
 }
 
 }  // namespace

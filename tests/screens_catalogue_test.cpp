@@ -190,16 +190,17 @@ TEST_F(RingFixture, PresetsSurviveAnyAddsAndRemoves) {
 
 TEST_F(RingFixture, OnlyNamesWithLowerCaseBmpAreCheckedAndReadAsBmp) {
     // Same file under two names: ".bmp" is size-checked and read by the BMP reader; ".BMP" goes
-    // unchecked to the platform decoder, which cannot read it, so the entry has no thumbnail.
+    // unchecked to the platform decoder, which cannot read it, so it is refused as no picture at all.
     const std::string lower = writeBmp("tiny.bmp", 20, 20);
     const std::string upper = tempFolder() + "/TINY.BMP";
     std::rename(writeBmp("tiny2.bmp", 100, 100).c_str(), upper.c_str());
     EXPECT_FALSE(addPictureFile(lower, slots, 1));
     EXPECT_EQ(messageCount(), 1u);
-    EXPECT_TRUE(addPictureFile(upper, slots, 1));
+    EXPECT_FALSE(addPictureFile(upper, slots, 1));
     EXPECT_EQ(messageCount(), 1u);
-    EXPECT_EQ(slotPath(1), upper);
-    EXPECT_EQ(slots[1].entry->picture.thumbnail, nullptr);
+    EXPECT_EQ(headless::log().back(),
+              "message \"" + unreadablePictureMessage(upper) + "\" \"Error\" -> ok");
+    EXPECT_EQ(slotPath(1), "house1.bmp");
 
     PictureEntry entry;
     entry.load(writeBmp("good.bmp", 100, 100), true);
@@ -240,6 +241,44 @@ TEST_F(RingFixture, CancelledChooserAddsNothing) {
     EXPECT_EQ(ring().size(), kPresetCount);
     EXPECT_TRUE(addPersonalPicture(slots, 1));
     EXPECT_EQ(slotPath(1), tempFolder() + "/c.bmp");
+}
+
+TEST_F(RingFixture, PicturesThatCannotBeDecodedAreRefusedWhenAdded) {
+    // A 24-bit BMP whose headers pass the size check but whose bit count no reader knows.
+    const std::string oddBits = writeBmp("odd_bits.bmp", 100, 100);
+    {
+        std::FILE* f = std::fopen(oddBits.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fseek(f, 28, SEEK_SET);
+        std::fputc(32, f);
+        std::fclose(f);
+    }
+    const std::string text = tempFolder() + "/notes.jpg";
+    const std::string empty = tempFolder() + "/empty.png";
+    const std::string cutJpeg = tempFolder() + "/cut.jpg";
+    writeFile(text, {'h', 'e', 'l', 'l', 'o', '\n'});
+    writeFile(empty, {});
+    writeFile(cutJpeg, {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F'});
+    for (const std::string& path : {oddBits, text, empty, cutJpeg, tempFolder() + "/gone.png"}) {
+        SCOPED_TRACE(path);
+        headless::reset({});
+        EXPECT_FALSE(addPictureFile(path, slots, 1));
+        ASSERT_EQ(headless::log().size(), 1u);
+        EXPECT_EQ(headless::log()[0], "message \"" + unreadablePictureMessage(path) + "\" \"Error\" -> ok");
+        EXPECT_EQ(ring().size(), kPresetCount);
+        EXPECT_EQ(slotPath(1), "house1.bmp");
+    }
+    EXPECT_NE(unreadablePictureMessage(text).find(text), std::string::npos);
+}
+
+TEST_F(RingFixture, WithoutAFileDialogThePlusButtonSaysWhatToDo) {
+    std::string error;
+    ASSERT_TRUE(headless::loadScript({"file unavailable"}, error));
+    EXPECT_FALSE(addPersonalPicture(slots, 1));
+    EXPECT_EQ(headless::log().back(),
+              "message \"No file dialog is available. Install zenity or kdialog, or drop a picture onto the "
+              "window.\" \"Open Image File\" -> ok");
+    EXPECT_EQ(ring().size(), kPresetCount);
 }
 
 }  // namespace

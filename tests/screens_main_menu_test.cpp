@@ -281,7 +281,10 @@ std::string tempFolder() {
 }
 
 TEST_F(MenuFixture, AddRemoveAndAnUnreadablePicture) {
-    const std::string photo = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_320x240.jpg";
+    const std::string source = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_320x240.jpg";
+    // A copy of a good photo that goes away after it was added, and a file that was never a picture.
+    const std::string photo = tempFolder() + "/photo.jpg";
+    std::filesystem::copy_file(source, photo, std::filesystem::copy_options::overwrite_existing);
     const std::string broken = tempFolder() + "/broken.jpg";
     std::FILE* f = std::fopen(broken.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -301,25 +304,25 @@ TEST_F(MenuFixture, AddRemoveAndAnUnreadablePicture) {
     EXPECT_EQ(tap(add), -1);
     EXPECT_EQ(selectedPath(), photo);
     EXPECT_EQ(menu.slots[(menu.selectedSlot + 1) % kSlotCount].entry->path, "house1.bmp");
+    // A file that is no picture is refused at once, by name, and the strip stays as it was.
     EXPECT_EQ(tap(add), -1);
-    EXPECT_EQ(selectedPath(), broken);
+    EXPECT_EQ(selectedPath(), photo);
+    EXPECT_EQ(count("message \"" + unreadablePictureMessage(broken) + "\" \"Error\" -> ok"), 1u);
     EXPECT_EQ(count("sound click"), 3u);
 
-    // The picture that cannot be decoded stays in the strip without a thumbnail; playing it reports it
-    // and stays in the main menu.
+    // A picture whose file has gone since it was added reports it when played and stays in the menu.
+    std::filesystem::remove(photo);
     EXPECT_EQ(tap({40, 165}), 0);
     EXPECT_EQ(app->screenState, kScreenMainMenu);
-    EXPECT_EQ(count("message \"The picture \"" + broken + "\" could not be opened.\" \"Error\" -> ok"), 1u);
+    EXPECT_EQ(count("message \"The picture \"" + photo + "\" could not be opened.\" \"Error\" -> ok"), 1u);
 
     headless::reset({});
     EXPECT_EQ(tap(remove), -1);
     EXPECT_EQ(count("sound click"), 1u);
-    EXPECT_EQ(selectedPath(), photo);
-    EXPECT_EQ(tap(remove), -1);
     EXPECT_EQ(selectedPath(), "house1.bmp");
     EXPECT_EQ(tap(remove), -1);
     EXPECT_EQ(selectedPath(), "house1.bmp");
-    EXPECT_EQ(count("sound click"), 2u);
+    EXPECT_EQ(count("sound click"), 1u);
 }
 
 TEST(MenuDrop, ADroppedPictureIsAddedOnlyInTheMainMenu) {

@@ -16,7 +16,7 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: tavorinex-replay SCRIPT --home DIR [--shots DIR] [--start-tick N]\n"
+                 "usage: tavorinex-replay SCRIPT --home DIR [--data DIR] [--shots DIR] [--start-tick N]\n"
                  "                        [--layout standard|rotated] [--format 565|444] [--fail-display]\n");
 }
 
@@ -52,11 +52,14 @@ int main(int argc, char** argv) {
     headless::Config config;
     std::string scriptPath;
     std::string home;
+    std::string data;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--home" && hasValue) {
             home = argv[++i];
+        } else if (arg == "--data" && hasValue) {
+            data = argv[++i];
         } else if (arg == "--shots" && hasValue) {
             config.shotFolder = argv[++i];
         } else if (arg == "--start-tick" && hasValue) {
@@ -99,6 +102,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     setAssetFolder(home);
+    // The saved game and the settings stay in --home unless --data names another folder.
+    setDataFolder(data.empty() ? home : data);
 
     auto app = std::make_unique<App>();
     headless::setCommandHook([&app](const std::string& line) {

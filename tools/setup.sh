@@ -1,34 +1,55 @@
-# Shared set-up of ./play and ./test: installs the Debian packages the game needs (as root), then
-# configures and builds. Sourced, not run.
-TAVORINEX_PACKAGES="build-essential cmake pkg-config libsdl2-dev libjpeg62-turbo-dev libpng-dev \
-libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core xvfb xdotool x11-apps \
-clang libclang-rt-14-dev libpixman-1-dev"
+# Shared set-up of ./play and ./test: installs the Debian packages that are missing (as root), then
+# configures and builds. One line per stage; apt's and the compiler's output go to build/setup.log,
+# which is shown only when a stage fails. Sourced, not run.
 
-# The desktop's file and colour dialogs for the player; the tests do without them.
-TAVORINEX_PLAY_PACKAGES="zenity"
+# What the game needs to build and run, with the desktop's dialog program for the player.
+TAVORINEX_GAME_PACKAGES="build-essential cmake pkg-config libsdl2-dev libjpeg62-turbo-dev libpng-dev zenity"
+# What the tests, benchmarks, fuzzing, the asset generator and the package check need besides.
+TAVORINEX_TEST_PACKAGES="libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core xvfb xdotool \
+x11-apps x11-utils clang libclang-rt-14-dev lintian libpixman-1-dev"
 
 tavorinex_missing_packages() {
     local missing="" p
-    for p in $TAVORINEX_PACKAGES ${TAVORINEX_EXTRA_PACKAGES:-}; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
     done
     echo "$missing"
 }
 
+tavorinex_failed() {
+    echo "$1 failed. The last lines of $TAVORINEX_LOG:" >&2
+    tail -n 40 "$TAVORINEX_LOG" >&2
+    return 1
+}
+
+# tavorinex_setup game|all [build options]: "game" builds what ./play needs, "all" everything ./test runs.
 tavorinex_setup() {
-    local missing
-    missing=$(tavorinex_missing_packages)
+    local what=$1 packages options missing count
+    shift
+    if [ "$what" = game ]; then
+        packages=$TAVORINEX_GAME_PACKAGES
+        options="-DTAVORINEX_TESTS=OFF -DTAVORINEX_BENCH=OFF"
+    else
+        packages="$TAVORINEX_GAME_PACKAGES $TAVORINEX_TEST_PACKAGES"
+        options="-DTAVORINEX_TESTS=ON -DTAVORINEX_BENCH=ON"
+    fi
+    mkdir -p "$TAVORINEX_ROOT/build"
+    TAVORINEX_LOG="$TAVORINEX_ROOT/build/setup.log"
+    : >"$TAVORINEX_LOG"
+    missing=$(tavorinex_missing_packages $packages)
     if [ -n "$missing" ]; then
-        if [ "$(id -u)" -eq 0 ]; then
-            echo "Installing:$missing"
-            apt-get update -qq || return 1
-            DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing || return 1
-        else
-            echo "These Debian packages are missing. Install them, then run this command again:"
-            echo "  sudo apt-get install -y$missing"
+        count=$(echo $missing | wc -w)
+        if [ "$(id -u)" -ne 0 ]; then
+            echo "$count Debian packages are missing. Install them, then run this command again:"
+            echo "  sudo apt-get install -y --no-install-recommends$missing"
             return 1
         fi
+        echo "Installing $count Debian packages (first run only)…"
+        { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing; } \
+            >>"$TAVORINEX_LOG" 2>&1 || { tavorinex_failed "Installing"; return 1; }
     fi
-    cmake -S "$TAVORINEX_ROOT" -B "$TAVORINEX_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
-    cmake --build "$TAVORINEX_ROOT/build" -j"$(nproc)" "$@" || return 1
+    echo "Building…"
+    { cmake -S "$TAVORINEX_ROOT" -B "$TAVORINEX_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo $options &&
+        cmake --build "$TAVORINEX_ROOT/build" -j"$(nproc)" "$@"; } >>"$TAVORINEX_LOG" 2>&1 ||
+        { tavorinex_failed "Building"; return 1; }
 }

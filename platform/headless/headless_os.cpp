@@ -411,15 +411,19 @@ bool chooseColour(uint32_t& colour) {
     return true;
 }
 
-bool chooseImageFile(std::string& path) {
+FileChoice chooseImageFile(std::string& path) {
     const std::string answer = takeAnswer(state().files);
+    if (answer == "unavailable") {
+        logLine("file chooser -> unavailable");
+        return FileChoice::Unavailable;
+    }
     if (answer.empty() || answer == "none") {
         logLine("file chooser -> cancel");
-        return false;
+        return FileChoice::Cancelled;
     }
     path = answer;
     logLine("file chooser -> " + answer);
-    return true;
+    return FileChoice::Chosen;
 }
 
 bool playWave(const WaveFormat&, const uint8_t*, uint32_t, uint32_t volume, const char* name) {

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,7 +28,16 @@ bool haveProgram(const char* name) {
     return false;
 }
 
-bool runDialog(const std::vector<std::string>& arguments, std::string& output, void (*pump)()) {
+DialogProgram dialogProgram() {
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    const bool kde = desktop != nullptr && std::strstr(desktop, "KDE") != nullptr;
+    if (kde && haveProgram("kdialog")) return DialogProgram::Kdialog;
+    if (haveProgram("zenity")) return DialogProgram::Zenity;
+    if (haveProgram("kdialog")) return DialogProgram::Kdialog;
+    return DialogProgram::None;
+}
+
+bool runDialog(const std::vector<std::string>& arguments, std::string& output, bool (*pump)()) {
     if (arguments.empty()) return false;
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
@@ -42,6 +52,9 @@ bool runDialog(const std::vector<std::string>& arguments, std::string& output, v
     }
     if (pid == 0) {
         dup2(pipeFds[1], STDOUT_FILENO);
+        // The toolkits' warnings are no concern of the player's terminal.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -56,7 +69,11 @@ bool runDialog(const std::vector<std::string>& arguments, std::string& output, v
             if (n <= 0) break;
             output.append(buffer, static_cast<size_t>(n));
         }
-        if (pump != nullptr) pump();
+        if (pump != nullptr && !pump()) {
+            kill(pid, SIGTERM);
+            output.clear();
+            break;
+        }
     }
     close(pipeFds[0]);
     int status = 0;

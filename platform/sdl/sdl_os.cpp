@@ -7,12 +7,17 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 
+#include <png.h>
+
+#include "platform/dialog_arguments.h"
+#include "platform/file_stream.h"
 #include "platform/os.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/colour_chooser.h"
@@ -173,14 +178,19 @@ void pollEvents() {
     while (SDL_PollEvent(&e)) translate(e);
 }
 
-// While a modal dialog is open the window keeps repainting but takes no input.
-void pumpWhileModal() {
+// While a modal dialog is open the window keeps repainting and answering the window manager, but takes
+// no input; a click on its close button is kept for when the dialog has closed. False when the system
+// closes the game, which ends the dialog.
+bool pumpWhileModal() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             present();
+        const bool closing = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+        if (closing && (win().queue.empty() || win().queue.back().code != os::kMsgClose)) post(os::kMsgClose);
     }
+    return systemClose == 0;
 }
 
 bool isDirectory(const std::string& path) {
@@ -198,6 +208,28 @@ std::string pictureFolder() {
         return folder;
     if (isDirectory(home + "/Pictures")) return home + "/Pictures";
     return isDirectory(home) ? home : ".";
+}
+
+// The window's icon, one of the icon files the desktop entry uses too; the window manager scales it.
+void setWindowIcon(SDL_Window* window) {
+    const std::string path = assetPath("tavorinex_64.png");
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (path.empty() || !png_image_begin_read_from_file(&image, path.c_str())) return;
+    image.format = PNG_FORMAT_RGBA;
+    if (image.width == 0 || image.height == 0 || image.width > 1024 || image.height > 1024) {
+        png_image_free(&image);
+        return;
+    }
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), static_cast<int>(image.width),
+                                                           static_cast<int>(image.height), 32,
+                                                           static_cast<int>(image.width) * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 int largestScale() {
@@ -234,6 +266,11 @@ bool raiseRunningInstance() { return !sdl::claimSingleInstance(); }
 bool createWindow(const char* title) {
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Tavorinex");
+    // The window's class (X11) and app id (Wayland) match the desktop entry's name, so that the desktop
+    // shows the entry's icon and name for the window.
+    setenv("SDL_VIDEO_X11_WMCLASS", "tavorinex", 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "tavorinex", 1);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -249,6 +286,7 @@ bool createWindow(const char* title) {
         std::fprintf(stderr, "tavorinex: %s\n", SDL_GetError());
         return false;
     }
+    setWindowIcon(w.window);
     w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     if (w.renderer == nullptr) {
@@ -348,25 +386,41 @@ void closeDisplayAccess() { win().displayOpen = false; }
 void closeInput() {}
 
 MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
+    const bool question = kind == MessageBoxKind::YesNo;
+    const bool error = !question && SDL_strcmp(caption, "Error") == 0;
+    const DialogProgram program = sdl::dialogProgram();
+    if (program != DialogProgram::None) {
+        // The dialog program answers Yes (or OK) with exit status 0; the window keeps repainting meanwhile.
+        std::string out;
+        const bool yes = sdl::runDialog(messageBoxArguments(program, text, caption, question, error), out,
+                                        pumpWhileModal);
+        if (!question) return MessageBoxAnswer::Ok;
+        return yes ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
+    }
     const SDL_MessageBoxButtonData ok[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
     const SDL_MessageBoxButtonData yesNo[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"}};
+    const std::string shown = screenText(text);
     SDL_MessageBoxData data = {};
-    data.flags = kind == MessageBoxKind::Ok && SDL_strcmp(caption, "Error") == 0 ? SDL_MESSAGEBOX_ERROR
-                                                                                 : SDL_MESSAGEBOX_INFORMATION;
+    data.flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     data.window = win().window;
     data.title = caption;
-    data.message = text;
-    data.numbuttons = kind == MessageBoxKind::Ok ? 1 : 2;
-    data.buttons = kind == MessageBoxKind::Ok ? ok : yesNo;
+    data.message = shown.c_str();
+    data.numbuttons = question ? 2 : 1;
+    data.buttons = question ? yesNo : ok;
+    // SDL's box does not repaint the window behind it, so the last frame is put there first.
+    present();
     int button = -1;
     if (SDL_ShowMessageBox(&data, &button) != 0) {
-        std::fprintf(stderr, "%s: %s\n", caption, text);
+        std::fprintf(stderr, "%s: %s\n", caption, shown.c_str());
         button = -1;
     }
-    if (kind == MessageBoxKind::Ok) return MessageBoxAnswer::Ok;
+    // Clicks and keys that reached the game window while the box was open are dropped, as with the
+    // dialog programs.
+    pumpWhileModal();
+    if (!question) return MessageBoxAnswer::Ok;
     return button == 1 ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
 }
 
@@ -394,26 +448,14 @@ bool chooseColour(uint32_t& colour) {
     return true;
 }
 
-bool chooseImageFile(std::string& path) {
+FileChoice chooseImageFile(std::string& path) {
+    const DialogProgram program = sdl::dialogProgram();
+    if (program == DialogProgram::None) return FileChoice::Unavailable;
     std::string out;
-    // The JPEG filter also lists PNG, which the decoder reads as well.
-    if (sdl::haveProgram("zenity")) {
-        if (!sdl::runDialog({"zenity", "--file-selection", "--title=Open Image File",
-                             "--filename=" + pictureFolder() + "/", "--file-filter=Image files (*.bmp) | *.bmp",
-                             "--file-filter= JPEG files(*.jpg, *.jpeg) | *.jpg *.jpeg *.png"},
-                            out, pumpWhileModal))
-            return false;
-    } else if (sdl::haveProgram("kdialog")) {
-        if (!sdl::runDialog({"kdialog", "--title", "Open Image File", "--getopenfilename", pictureFolder(),
-                             "*.bmp|Image files (*.bmp)\n*.jpg *.jpeg *.png| JPEG files(*.jpg, *.jpeg)"},
-                            out, pumpWhileModal))
-            return false;
-    } else {
-        return false;
-    }
-    if (out.empty()) return false;
+    if (!sdl::runDialog(pictureChooserArguments(program, pictureFolder()), out, pumpWhileModal) || out.empty())
+        return FileChoice::Cancelled;
     path = out;
-    return true;
+    return FileChoice::Chosen;
 }
 
 bool playWave(const WaveFormat& format, const uint8_t* samples, uint32_t length, uint32_t volume,

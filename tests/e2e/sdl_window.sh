@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The real game in a real window under Xvfb: a landscape window scaled by a whole factor, showing the
+# The real game in a real window under Xvfb: titled "Tavorinex" with its class and icon, a landscape window scaled by a whole factor, showing the
 # menus' background colour, and a second start that raises the first copy and ends at once.
 . "$(dirname "$0")/common.bash"
 
@@ -9,6 +9,10 @@ start_game_in_xvfb 90 140
     fail "window is ${WINDOW_WIDTH}x$WINDOW_HEIGHT, not a whole multiple of 320 x 240"
 # 1024 x 768 leaves room for 3 x 320 by 3 x 240 with the window's frame, not for 4x.
 [ "$scale" = 3 ] || fail "window scale $scale is not the largest that fits 1024 x 768"
+
+# The window is the game's by title, class and icon, so the desktop can match it to its entry.
+xprop -id "$window" WM_CLASS | grep -q '"tavorinex", "tavorinex"' || fail "window class: $(xprop -id "$window" WM_CLASS)"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64-pixel icon"
 
 # Skip the intro with a key and let the main menu draw.
 xdotool key --window "$window" space
@@ -22,7 +26,7 @@ read -r r g b <<<"$(pixel 5 15)"
 
 # A second start raises the first window and ends with 0.
 timeout 10 "$GAME_HOME/tavorinex" >"$WORK/second.log" 2>&1 || fail "the second start exited $?"
-[ "$(xdotool search --name '^quorbel_win$' | wc -l)" = 1 ] || fail "a second window appeared"
+[ "$(xdotool search --name '^Tavorinex$' | wc -l)" = 1 ] || fail "a second window appeared"
 kill -0 "$GAME" || fail "the first copy ended"
 
 # The system closing the game (SIGTERM) ends it with 0.

@@ -22,6 +22,8 @@ bool makeWordPictures(const std::string& folder);
 bool makeFontStrip(const std::string& folder);
 bool makeFigures(const std::string& folder);
 bool makeSounds(const std::string& folder);
+// The window and desktop icon, tavorinex_SIZE.png at 32, 64, 128 and 256 pixels.
+bool makeIcons(const std::string& folder);
 bool makePresetPictures(const std::string& folder, const std::string& photoFolder);
 
 bool writeContactSheet(const std::string& assetFolder, const std::string& pngPath);

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "generate") == 0) {
         const std::string out = argv[2];
         const bool ok = makeUiPictures(out) && makeWordPictures(out) && makeFontStrip(out) && makeFigures(out) &&
-                        makeSounds(out) && makePresetPictures(out, argv[3]);
+                        makeSounds(out) && makeIcons(out) && makePresetPictures(out, argv[3]);
         return ok ? 0 : 1;
     }
     if (argc == 4 && std::strcmp(argv[1], "sheet") == 0) return writeContactSheet(argv[2], argv[3]) ? 0 : 1;

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The game as players install it: cmake --install into a scratch root puts the executable, assets,
+# desktop entry, icons and AppStream data in place; the .deb declares its dependencies, holds the same
+# files and passes lintian without an error; the installed game starts from its desktop entry's Exec
+# line, finds its assets in share/tavorinex and shows the main menu in a window titled "Tavorinex".
+. "$(dirname "$0")/common.bash"
+
+root="$WORK/root"
+DESTDIR="$root" cmake --install "$BUILD" --prefix /usr >"$WORK/install.log" || fail "cmake --install failed"
+for f in bin/tavorinex share/tavorinex/base_font_mask.bmp share/tavorinex/cats.bmp share/tavorinex/click.wav \
+    share/applications/tavorinex.desktop share/metainfo/tavorinex.metainfo.xml \
+    share/icons/hicolor/32x32/apps/tavorinex.png share/icons/hicolor/64x64/apps/tavorinex.png \
+    share/icons/hicolor/128x128/apps/tavorinex.png share/icons/hicolor/256x256/apps/tavorinex.png \
+    share/doc/tavorinex/copyright; do
+    [ -f "$root/usr/$f" ] || fail "cmake --install did not install usr/$f"
+done
+grep -qx 'StartupWMClass=tavorinex' "$root/usr/share/applications/tavorinex.desktop" ||
+    fail "the desktop entry does not name the window class"
+
+# The package, built from the same installation rules.
+command -v lintian >/dev/null || fail "lintian is not installed"
+(cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/package" >"$WORK/cpack.log" 2>&1) ||
+    { cat "$WORK/cpack.log"; fail "cpack -G DEB failed"; }
+deb=$(ls "$WORK"/package/tavorinex_*.deb) || fail "cpack made no .deb"
+depends=$(dpkg-deb --field "$deb" Depends)
+for p in libsdl2-2.0-0 libjpeg62-turbo libpng16-16 libc6 libstdc++6; do
+    echo "$depends" | grep -q "$p" || fail "the package does not depend on $p: $depends"
+done
+contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
+(cd "$root" && find . -type f | sort) >"$WORK/installed.txt"
+echo "$contents" | grep -v '/$' | sort >"$WORK/packaged.txt"
+diff "$WORK/installed.txt" "$WORK/packaged.txt" || fail "the package does not hold what cmake --install installs"
+lintian --no-tag-display-limit "$deb" >"$WORK/lintian.log" 2>&1
+grep '^E:' "$WORK/lintian.log" && fail "lintian reports errors"
+
+# The installed game, started as the desktop starts it.
+start_xvfb 94 140
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/tavorinex.desktop")
+mkdir -p "$WORK/home"
+env PATH="$root/usr/bin:$PATH" HOME="$WORK/home" XDG_DATA_HOME="$WORK/xdg" $exec_line >"$WORK/game.log" 2>&1 &
+GAME=$!
+wait_game_window
+xdotool key --window "$window" space
+sleep 1
+# The menus' background colour, and the title picture read from share/tavorinex.
+read -r r g b <<<"$(pixel 5 15)"
+[ "$r" -ge 8 ] && [ "$r" -le 24 ] && [ "$g" -ge 24 ] && [ "$g" -le 40 ] && [ "$b" -ge 130 ] && [ "$b" -le 150 ] ||
+    fail "the installed game shows rgb($r,$g,$b), not the menu's background"
+[ "$(pixel 160 20)" != "$r $g $b" ] || fail "the installed game shows no title picture: its assets were not found"
+
+kill -TERM "$GAME"
+wait "$GAME" || fail "the game exited $? on SIGTERM"
+GAME=
+[ "$(ls "$root/usr/bin")" = tavorinex ] || fail "the game wrote beside its executable: $(ls "$root/usr/bin")"
+echo "install and package: ok"
