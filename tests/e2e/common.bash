@@ -44,6 +44,8 @@ start_xvfb() {
     export SDL_AUDIODRIVER=dummy
     export XDG_RUNTIME_DIR="$WORK/runtime"
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+    # The real game keeps its saved puzzle and settings in the player's data folder: tests use their own.
+    export XDG_DATA_HOME="$WORK/data"
 }
 
 # Waits for the game's window titled "Tavorinex"; sets window and scale.
