@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "game/game_menu.h"
 #include "game/puzzle_board.h"
 #include "gfx/figure_masks.h"
@@ -19,6 +21,7 @@
 #include "platform/random.h"
 #include "screens/picture_catalogue.h"
 #include "game_test_fixtures.h"
+#include "screen_fixtures.h"
 
 namespace {
 
@@ -270,6 +273,19 @@ TEST_F(SavedGameTest, PlainRectangleLargerThanThePartOfItsNumber) {
     expectSameBoard(board, loaded);
 }
 
+// A file name that is not UTF-8 is kept byte for byte through the UTF-16 path of the file.
+TEST_F(SavedGameTest, PictureNamesThatAreNotUtf8StillResume) {
+    picturePath = temp.path + "/caf\xc3\xa9 \xff\xfe.bmp";
+    fixtures::writeBmp24(picturePath, 90, 120, positionColour);
+    PuzzleBoard board;
+    newGame(board, kStyleRectangular, false);
+    ASSERT_TRUE(board.save());
+    PuzzleBoard loaded;
+    ASSERT_TRUE(load(loaded));
+    EXPECT_EQ(loaded.picturePath, picturePath);
+    expectSameBoard(board, loaded);
+}
+
 TEST_F(SavedGameTest, CompletedPuzzleWritesTheEmptyRecordAndIsNotOffered) {
     PuzzleBoard board;
     newGame(board, kStyleCurly, false);
@@ -401,6 +417,49 @@ TEST_F(SavedGameTest, InterruptedSaveLeavesThePreviousFileWhole) {
     }
     injectReplaceFailure(-1);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path), std::filesystem::directory_iterator()), 2);
+}
+
+// The whole game: every way the player leaves writes the puzzle; the system closing the window and an
+// exit without a puzzle write nothing. Landscape points: Play (40, 165), the menu tab (314, 5), its abort
+// item (314, 55) and quit item (309, 89), the main menu's exit button (58, 224).
+TEST(SavedGameWaysOut, ThePlayersWaysOutSaveThePuzzle) {
+    fixtures::AssetHome home("saved-ways");
+    const std::vector<std::string> play = {"frames 258", "tap 40 165", "frames 2"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> script;
+        bool saved;
+    };
+    const auto then = [&](std::vector<std::string> more) {
+        std::vector<std::string> script = play;
+        script.insert(script.end(), more.begin(), more.end());
+        return script;
+    };
+    const Case cases[] = {
+        {"quit item", then({"tap 314 5", "frames 1", "tap 309 89"}), true},
+        {"close button", then({"close"}), true},
+        {"exit button after the abort item", then({"tap 314 5", "frames 1", "tap 314 55", "frames 2", "tap 58 224"}), true},
+        {"exit button before any game", {"frames 258", "tap 58 224"}, false},
+        {"system close", play, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless::reset({});
+        setAssetFolder(home.path());
+        std::remove(dataPath("puzzle_game").c_str());
+        std::string error;
+        ASSERT_TRUE(headless::loadScript(c.script, error)) << error;
+        auto app = std::make_unique<App>();
+        EXPECT_EQ(app->run(), 0);
+        const std::vector<uint8_t> file = readAll(dataPath("puzzle_game"));
+        if (c.saved) {
+            ASSERT_GE(file.size(), 4u);
+            EXPECT_EQ(loadLE32(file.data()), 9u);  // the 3 x 3 curly puzzle of the menu's defaults
+        } else {
+            EXPECT_TRUE(file.empty());
+        }
+    }
+    setAssetFolder("");
 }
 
 }  // namespace
