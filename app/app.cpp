@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "gfx/blit_table.h"
 
@@ -33,7 +34,7 @@ bool App::startUp() {
         return false;
     }
     is444 = (display.properties.formatFlags & os::kFormat444) != 0;
-    help.loadPictures(font, sounds, screenState);
+    help.loadPictures(font, sounds);
     loadAllSounds(sounds);
     figureMasks.load();
     font.load("base_font_mask.bmp");
@@ -41,9 +42,9 @@ bool App::startUp() {
     progressBar.load();
     loadImage(curl, "curl.bmp");
     loadImage(filledCurl, "filled_curl.bmp");
-    mainMenu.load(curl, filledCurl, font, sounds, screenState, gameMenu);
-    options.load(curl, filledCurl, font, sounds, screenState);
-    gameMenu.init(display, progressBar, sounds, &screenState);
+    mainMenu.load(curl, filledCurl, font, sounds);
+    options.load(curl, filledCurl, font, sounds);
+    gameMenu.init(display, progressBar, sounds);
     gameMenu.board.figures = &figureMasks;
     // A resumed puzzle opens the game screen at once, without the intro.
     if (gameMenu.offerSavedGame()) screenState = kScreenGame;
@@ -80,7 +81,9 @@ int App::run() {
 void App::drawFrame() {
     beginFrame(display);
     switch (screenState) {
-        case kScreenIntro: intro.drawFrame(*this); break;
+        case kScreenIntro:
+            if (!intro.drawFrame(*this)) screenState = kScreenMainMenu;
+            break;
         case kScreenMainMenu: mainMenu.draw(display); break;
         case kScreenOptions: options.draw(display); break;
         case kScreenGame: gameMenu.draw(display); break;
@@ -143,6 +146,27 @@ void App::windowProcedure(const os::Message& message) {
 
 void App::quitByPlayer() { gameMenu.quitGame(); }
 
+void App::apply(ScreenRequest& request) {
+    const ScreenRequest taken = std::move(request);
+    request = ScreenRequest();
+    switch (taken.kind) {
+        case ScreenRequest::Kind::None: break;
+        case ScreenRequest::Kind::Show: screenState = taken.screen; break;
+        case ScreenRequest::Kind::StartGame: startGame(taken.game); break;
+        case ScreenRequest::Kind::Quit: quitByPlayer(); break;
+    }
+}
+
+void App::startGame(const NewGameSettings& settings) {
+    screenState = kScreenGame;
+    gameMenu.rotationEnabled = settings.rotation;
+    if (!gameMenu.board.newGame(settings.picture, settings.styleMask, settings.rotation, settings.isFullPath,
+                                settings.columns, settings.rows)) {
+        screenState = kScreenMainMenu;
+        reportUnreadablePicture(settings.picture);
+    }
+}
+
 void App::mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const {
     x = position & 0xFFFF;
     y = position >> 16;
@@ -157,18 +181,25 @@ void App::routeStylus(uint32_t code, uint32_t position) {
     mapStylus(position, x, y);
     switch (screenState) {
         case kScreenIntro:
-            if (code == os::kMsgStylusDown) intro.frameCounter = 256;
+            if (code == os::kMsgStylusDown) intro.skip();
             break;
         case kScreenMainMenu:
-            if (code == os::kMsgStylusDown && mainMenu.onTap(static_cast<int32_t>(x), static_cast<int32_t>(y)) == 2) {
-                sounds[kSoundClick].play();
-                gameMenu.board.save();
-                os::postQuit(0);
-            }
+            if (code != os::kMsgStylusDown) break;
+            mainMenu.onTap(static_cast<int32_t>(x), static_cast<int32_t>(y));
+            apply(mainMenu.request);
             break;
-        case kScreenOptions: options.onInput(code, x, y); break;
-        case kScreenGame: gameMenu.onInput(code, x, y); break;
-        case kScreenHelp: help.onInput(code, x, y); break;
+        case kScreenOptions:
+            options.onInput(code, x, y);
+            apply(options.request);
+            break;
+        case kScreenGame:
+            gameMenu.onInput(code, x, y);
+            apply(gameMenu.request);
+            break;
+        case kScreenHelp:
+            help.onInput(code, x, y);
+            apply(help.request);
+            break;
         default: break;
     }
 }
@@ -176,10 +207,11 @@ void App::routeStylus(uint32_t code, uint32_t position) {
 void App::routeKey(uint32_t keyCode, uint32_t keyData) {
     switch (screenState) {
         case kScreenIntro:
-            intro.frameCounter = 256;
+            intro.skip();
             break;
         case kScreenOptions:
             options.onInput(os::kMsgKeyDown, keyCode, keyData);
+            apply(options.request);
             break;
         case kScreenGame:
             if (keyCode == options.rotateKey && (keyData & os::kKeyRepeatBit) == 0)

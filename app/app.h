@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "app/intro.h"
-#include "app/progress_bar.h"
-#include "app/screen_state.h"
 #include "game/game_menu.h"
 #include "gfx/display.h"
 #include "gfx/figure_masks.h"
 #include "gfx/image.h"
+#include "gfx/progress_bar.h"
+#include "gfx/screen_request.h"
 #include "platform/os.h"
 #include "platform/sound_effect.h"
 #include "screens/bitmap_font.h"
@@ -54,8 +54,10 @@ struct App {
     void windowProcedure(const os::Message& message);
     // One turn of the main loop without a waiting message: draw, present and pace one frame.
     void drawFrame();
-    // The player asked to leave (the window's close button).
+    // The player asked to leave: the quit item, the exit button or the window's close button.
     void quitByPlayer();
+    // Carries out what a screen asked for after an input, and clears the request.
+    void apply(ScreenRequest& request);
     // The frame point of a stylus message, mirrored when the screen is flipped.
     void mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const;
 
@@ -63,6 +65,8 @@ private:
     bool startUp();
     void routeStylus(uint32_t code, uint32_t position);
     void routeKey(uint32_t keyCode, uint32_t keyData);
+    // Play: the game screen shows at once, and the main menu again when the picture cannot be opened.
+    void startGame(const NewGameSettings& settings);
 };
 
 // Entry point shared by the real game and the replay tool.

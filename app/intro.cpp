@@ -44,11 +44,10 @@ void Intro::prepare(App& app) {
     }
 }
 
-void Intro::drawFrame(App& app) {
+bool Intro::drawFrame(App& app) {
     if (frameCounter >= kIntroFrames) {
-        app.screenState = kScreenMainMenu;
         release();
-        return;
+        return false;
     }
     clearBackBuffer(app.display);
     const int32_t k = frameCounter / static_cast<int32_t>(kIntroStepCount);
@@ -60,6 +59,7 @@ void Intro::drawFrame(App& app) {
     if (s == static_cast<int32_t>(kIntroStepCount) - 1) app.sounds[kSoundClick].play();
     for (const Piece& piece : pieces) piece.draw(app.display);
     ++frameCounter;
+    return true;
 }
 
 void Intro::release() {

@@ -22,15 +22,18 @@ struct Intro {
     std::optional<CutPattern> cut;  // made at start-up, when its seeding of the generator belongs
     Piece pieces[kIntroPieceCount];
     uint8_t steps[kIntroStepCount] = {};  // pixels per frame of one flight; they add up to 200
-    int32_t frameCounter = 0;  // frames shown; set to 256 to end the intro at the next frame
+    int32_t frameCounter = 0;  // frames shown
 
     // Makes the cut pattern over the whole 240 x 320 frame and fills the step table.
     void setUp();
     // Cuts the main menu, drawn once into the back buffer, into the twelve pieces and moves each to
     // the start of its flight.
     void prepare(App& app);
-    // One frame of the intro; the frame after the last one hands over to the main menu.
-    void drawFrame(App& app);
+    // One frame of the intro. False, with nothing drawn, once the last frame has been shown: the main
+    // menu takes over.
+    bool drawFrame(App& app);
+    // Ends the intro at the next frame.
+    void skip() { frameCounter = kIntroFrames; }
     // Gives back the pieces' pictures and masks, last piece first, and the cut pattern's points.
     void release();
 };

@@ -18,8 +18,8 @@
 #include <pixman.h>
 #endif
 
-#include "app/progress_bar.h"
-#include "app/screen_state.h"
+#include "gfx/progress_bar.h"
+#include "gfx/screen_request.h"
 #include "game/game_menu.h"
 #include "gfx/blit_table.h"
 #include "gfx/display.h"
@@ -68,7 +68,6 @@ struct GameScreen {
     Display display;
     ProgressBar progressBar;
     SoundEffect sounds[kSoundCount];
-    int32_t screenState = kScreenGame;
     GameMenu menu;
     std::string picture;
 
@@ -78,7 +77,7 @@ struct GameScreen {
         openDisplay(display);
         selectBlitTable(display, true);
         progressBar.load();
-        menu.init(display, progressBar, sounds, &screenState);
+        menu.init(display, progressBar, sounds);
         picture = writePicture();
     }
     ~GameScreen() {

@@ -1,10 +1,9 @@
 #include "game/game_menu.h"
 
-#include "app/progress_bar.h"
-#include "app/screen_state.h"
 #include "gfx/blit_table.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
+#include "gfx/progress_bar.h"
 #include "platform/os.h"
 
 namespace {
@@ -19,9 +18,7 @@ void showBoardProgress(void* context, int32_t value) {
 
 }  // namespace
 
-void GameMenu::init(Display& display, ProgressBar& progressBar, const SoundEffect (&sounds)[kSoundCount],
-                    int32_t* screenStateOfApp) {
-    screenState = screenStateOfApp;
+void GameMenu::init(Display& display, ProgressBar& progressBar, const SoundEffect (&sounds)[kSoundCount]) {
     clickSound = &sounds[kSoundClick];
     this->display = &display;
     this->progressBar = &progressBar;
@@ -66,7 +63,7 @@ int32_t GameMenu::onMenuTap(uint32_t code, int32_t x, int32_t y) {
     if (code != os::kMsgStylusUp) return kMenuNothing;
     if (isOpen && abortArea.hit(x, y) != -1) {
         // The abandoned puzzle stays the current one until a new game replaces it.
-        if (screenState != nullptr) *screenState = kScreenMainMenu;
+        request = ScreenRequest::show(kScreenMainMenu);
         toggle();
         playClick();
         return kMenuActed;
@@ -126,7 +123,7 @@ void GameMenu::onInput(uint32_t code, int32_t x, int32_t y) {
     }
     const int32_t r = onMenuTap(code, x, y);
     if (r == kMenuQuit) {
-        quitGame();
+        request = ScreenRequest::quit();
         return;
     }
     if (r == kMenuHintToggled) {

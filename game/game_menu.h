@@ -8,9 +8,10 @@
 #include <cstdint>
 
 #include "game/puzzle_board.h"
+#include "gfx/button.h"
 #include "gfx/image.h"
+#include "gfx/screen_request.h"
 #include "platform/sound_effect.h"
-#include "screens/button.h"
 
 struct Display;
 struct ProgressBar;
@@ -41,9 +42,10 @@ struct GameMenu {
     uint16_t appliedColour = kDefaultBackground;
     bool rotationEnabled = false;  // the rotate key turns pieces in this game
 
-    // Set by init: where the abort item switches the screen, the click sound, and what shows the
-    // progress of a new game.
-    int32_t* screenState = nullptr;
+    // What the last input asks of the app: the main menu after the abort item, the end of the program
+    // after the quit item.
+    ScreenRequest request;
+    // Set by init: the click sound, and what shows the progress of a new game.
     const SoundEffect* clickSound = nullptr;
     Display* display = nullptr;
     ProgressBar* progressBar = nullptr;
@@ -54,8 +56,7 @@ struct GameMenu {
 
     // Loads the two menu pictures, closes the menu, sets the areas, and gives the board what it shows
     // and plays while a puzzle is set up and played.
-    void init(Display& display, ProgressBar& progressBar, const SoundEffect (&sounds)[kSoundCount],
-              int32_t* screenStateOfApp);
+    void init(Display& display, ProgressBar& progressBar, const SoundEffect (&sounds)[kSoundCount]);
     void toggle();
     // The menu's own handling of a stylus up; every other message gives kMenuNothing.
     int32_t onMenuTap(uint32_t code, int32_t x, int32_t y);

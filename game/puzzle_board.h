@@ -24,9 +24,6 @@ enum : uint8_t {
     kRotationOn = 16,
 };
 
-// (columns, rows) for the main menu's difficulties 0..25.
-constexpr int32_t kDifficultyCount = 26;
-extern const uint8_t kDifficultyTable[kDifficultyCount][2];
 
 struct PuzzleBoard {
     Piece* pieces = nullptr;

@@ -24,6 +24,12 @@ int32_t horizontalKnobSide(uint32_t row, uint32_t secondValue) {
 
 }  // namespace
 
+const uint8_t kDifficultyTable[kDifficultyCount][2] = {
+    {3, 3},   {3, 4},   {4, 4},   {5, 4},   {5, 5},   {5, 6},   {6, 6},   {7, 6},   {7, 7},
+    {7, 8},   {8, 8},   {8, 9},   {9, 9},   {9, 10},  {10, 10}, {11, 10}, {11, 11}, {12, 11},
+    {12, 12}, {13, 12}, {13, 13}, {13, 14}, {14, 14}, {15, 14}, {15, 15}, {16, 16},
+};
+
 CutPattern::CutPattern() { seedRandom(os::tickCount()); }
 
 void CutPattern::release() {

@@ -9,6 +9,10 @@
 struct ByteReader;
 struct ByteWriter;
 
+// (columns, rows) for the main menu's difficulties 0..25.
+constexpr int32_t kDifficultyCount = 26;
+extern const uint8_t kDifficultyTable[kDifficultyCount][2];
+
 // A point of an outline, in pixels of the cutting area (0, 0 at its top-left corner).
 struct OutlinePoint {
     int16_t x;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/screen_state.h"
+#include "gfx/screen_request.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "platform/os.h"
@@ -68,10 +68,9 @@ constexpr int32_t kScrollBarActed = 11;
 
 }  // namespace
 
-void HelpScreen::loadPictures(const BitmapFont& textFont, const SoundEffect* soundEffects, int32_t& state) {
+void HelpScreen::loadPictures(const BitmapFont& textFont, const SoundEffect* soundEffects) {
     font = &textFont;
     sounds = soundEffects;
-    screenState = &state;
     loadImage(downArrow, "scroll_down.bmp");
     loadImage(upArrow, "scroll_up.bmp");
     loadImage(trackLine, "scroll_line.bmp");
@@ -120,7 +119,7 @@ int32_t HelpScreen::onInput(uint32_t code, uint32_t px, uint32_t py) {
         return kScrollBarActed;
     }
     if (back.hit(tapX, tapY) >= 0) {
-        *screenState = kScreenMainMenu;
+        request = ScreenRequest::show(kScreenMainMenu);
         click();
         return back.id;
     }

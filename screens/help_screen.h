@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "gfx/image.h"
-#include "screens/button.h"
+#include "gfx/button.h"
+#include "gfx/screen_request.h"
 
 struct BitmapFont;
 struct Display;
@@ -36,7 +37,8 @@ struct HelpScreen {
     // What the screen uses of the application, set by loadPictures.
     const BitmapFont* font = nullptr;
     const SoundEffect* sounds = nullptr;  // indexed by SoundIndex
-    int32_t* screenState = nullptr;
+    // What the last input asks of the app: the main menu again after Back.
+    ScreenRequest request;
 
     HelpScreen() = default;
     HelpScreen(const HelpScreen&) = delete;
@@ -44,7 +46,7 @@ struct HelpScreen {
 
     // Loads the scroll bar's pictures once the display's pixel format is known. The font may be loaded
     // later; it is only used for drawing.
-    void loadPictures(const BitmapFont& textFont, const SoundEffect* soundEffects, int32_t& state);
+    void loadPictures(const BitmapFont& textFont, const SoundEffect* soundEffects);
     // Scrolls a line while an arrow is held, then draws the whole screen.
     void draw(Display& display);
     // 513 stylus down, 512 move, 514 up with the frame point. Returns 6 when the back button acted,

@@ -1,13 +1,12 @@
 #include "screens/main_menu.h"
 
 #include <charconv>
+#include <utility>
 
-#include "app/screen_state.h"
-#include "game/game_menu.h"
-#include "game/puzzle_board.h"
 #include "gfx/blit_table.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
+#include "pieces/cut_pattern.h"
 #include "platform/sound_effect.h"
 #include "screens/bitmap_font.h"
 
@@ -33,13 +32,11 @@ const char* const kFilledStyleFiles[4] = {"filled_rect_style.bmp", "filled_class
 MainMenu::~MainMenu() { freeCatalogue(catalogueHead); }
 
 void MainMenu::load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,
-                    const SoundEffect* soundEffects, int32_t& state, GameMenu& game) {
+                    const SoundEffect* soundEffects) {
     checkOff = &checkBoxOff;
     checkOn = &checkBoxOn;
     font = &textFont;
     sounds = soundEffects;
-    screenState = &state;
-    gameMenu = &game;
 
     loadImage(separator, "gradient_line.bmp");
     loadAlphaImage(title, "velmorant.bmpa");
@@ -238,7 +235,7 @@ int32_t MainMenu::onTap(int32_t px, int32_t py) {
         return -1;
     }
     if (containsPoint(helpSign, px, py)) {
-        *screenState = kScreenHelp;
+        request = ScreenRequest::show(kScreenHelp);
         click();
         return -1;
     }
@@ -288,27 +285,34 @@ int32_t MainMenu::onTap(int32_t px, int32_t py) {
         return playHit ? playButton.id : -1;
     }
     if (optionsButton.hit(tapX, tapY) >= 0) {
-        *screenState = kScreenOptions;
+        request = ScreenRequest::show(kScreenOptions);
         click();
         return optionsButton.id;
     }
-    if (exitButton.hit(tapX, tapY) >= 0) return exitButton.id;
+    if (exitButton.hit(tapX, tapY) >= 0) {
+        click();
+        request = ScreenRequest::quit();
+        return exitButton.id;
+    }
     return -1;
 }
 
 void MainMenu::startNewGame() {
-    *screenState = kScreenGame;
     click();
     selectMiddleSlot();
-    gameMenu->rotationEnabled = rotation;
     const PictureEntry* entry = slots[selectedSlot].entry;
-    if (entry == nullptr) return;
-    const uint8_t styleMask = static_cast<uint8_t>(1u << style);
-    if (!gameMenu->board.newGame(entry->path, styleMask, rotation, entry->isPersonal,
-                                 kDifficultyTable[difficulty][0], kDifficultyTable[difficulty][1])) {
-        *screenState = kScreenMainMenu;
-        reportUnreadablePicture(entry->path);
+    if (entry == nullptr) {
+        request = ScreenRequest::show(kScreenGame);
+        return;
     }
+    NewGameSettings settings;
+    settings.picture = entry->path;
+    settings.isFullPath = entry->isPersonal;
+    settings.styleMask = static_cast<uint8_t>(1u << style);
+    settings.rotation = rotation;
+    settings.columns = kDifficultyTable[difficulty][0];
+    settings.rows = kDifficultyTable[difficulty][1];
+    request = ScreenRequest::startGame(std::move(settings));
 }
 
 void MainMenu::addDroppedPicture(const std::string& path) {

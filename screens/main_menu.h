@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/button.h"
 #include "gfx/image.h"
-#include "screens/button.h"
+#include "gfx/screen_request.h"
 #include "screens/picture_catalogue.h"
 
 struct BitmapFont;
 struct Display;
-struct GameMenu;
 struct SoundEffect;
 
 enum ShapeStyle : uint8_t { kShapeRectangular = 0, kShapeClassic = 1, kShapeCurly = 2, kShapeFancy = 3 };
@@ -62,8 +62,8 @@ struct MainMenu {
     // What the menu uses of the application, set by load.
     const BitmapFont* font = nullptr;
     const SoundEffect* sounds = nullptr;  // indexed by SoundIndex
-    int32_t* screenState = nullptr;
-    GameMenu* gameMenu = nullptr;
+    // What the last tap asks of the app: another screen, a new game or the end of the program.
+    ScreenRequest request;
 
     MainMenu() = default;
     MainMenu(const MainMenu&) = delete;
@@ -71,8 +71,7 @@ struct MainMenu {
     ~MainMenu();
 
     // Loads the menu's pictures, places the slots and builds the picture catalogue.
-    void load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont, const SoundEffect* soundEffects,
-              int32_t& state, GameMenu& game);
+    void load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont, const SoundEffect* soundEffects);
     // Makes one step of a running slide, then draws the whole menu.
     void draw(Display& display);
     // Draws the menu once with the standard blit table, for the intro to cut its pieces from.

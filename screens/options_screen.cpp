@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/screen_state.h"
+#include "gfx/screen_request.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "platform/file_stream.h"
@@ -107,12 +107,11 @@ void VolumeSlider::draw(Display& display) {
 // --- OptionsScreen -----------------------------------------------------------------------------------
 
 void OptionsScreen::load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,
-                         const SoundEffect* soundEffects, int32_t& state) {
+                         const SoundEffect* soundEffects) {
     checkOff = &checkBoxOff;
     checkOn = &checkBoxOn;
     font = &textFont;
     sounds = soundEffects;
-    screenState = &state;
     loadAlphaImage(sliderBall, "slider_ball.bmpa");
     loadImage(sliderPanel, "slider_panel.bmp");
     slider.setUp(sliderPanel, sliderBall);
@@ -160,7 +159,7 @@ int32_t OptionsScreen::onInput(uint32_t code, uint32_t first, uint32_t second) {
         return -1;
     }
     if (backButton.hit(tapX, tapY) >= 0) {
-        *screenState = kScreenMainMenu;
+        request = ScreenRequest::show(kScreenMainMenu);
         playClick();
         return backButton.id;
     }

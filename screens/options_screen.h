@@ -8,7 +8,8 @@
 #include <string>
 
 #include "gfx/image.h"
-#include "screens/button.h"
+#include "gfx/button.h"
+#include "gfx/screen_request.h"
 
 struct BitmapFont;
 struct Display;
@@ -83,7 +84,8 @@ struct OptionsScreen {
     // What the screen uses of the application, set by load.
     const BitmapFont* font = nullptr;
     const SoundEffect* sounds = nullptr;  // indexed by SoundIndex
-    int32_t* screenState = nullptr;
+    // What the last input asks of the app: the main menu again after Back.
+    ScreenRequest request;
 
     // Reads the settings file.
     OptionsScreen() { loadSettings(); }
@@ -92,8 +94,7 @@ struct OptionsScreen {
 
     // Loads the slider's pictures, places the ball for the stored volume and sets the sound volume from
     // it without a click.
-    void load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont, const SoundEffect* soundEffects,
-              int32_t& state);
+    void load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont, const SoundEffect* soundEffects);
     void draw(Display& display);
     // 513 stylus down, 512 move, 514 up with the frame point; 256 key down with the key code. Returns
     // 11 when the redefine line was tapped, 6 for the back button, -1 otherwise.

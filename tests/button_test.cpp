@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/image.h"
-#include "screens/button.h"
+#include "gfx/button.h"
 
 namespace {
 

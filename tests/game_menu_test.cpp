@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/progress_bar.h"
-#include "app/screen_state.h"
+#include "gfx/progress_bar.h"
+#include "gfx/screen_request.h"
 #include "game/game_menu.h"
 #include "gfx/display.h"
 #include "platform/file_stream.h"
@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(openDisplay(display));
         selectBlitTable(display, true);
         loadAllSounds(sounds);
-        menu.init(display, progressBar, sounds, &screenState);
+        menu.init(display, progressBar, sounds);
         headless::reset(config);  // a clean log from here on
     }
 
@@ -86,7 +86,6 @@ protected:
     Display display;
     ProgressBar progressBar;
     SoundEffect sounds[kSoundCount];
-    int32_t screenState = kScreenGame;
     GameMenu menu;
 };
 
@@ -156,13 +155,14 @@ TEST_F(GameMenuTest, OpenMenuItemsByColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         headless::reset({});
-        screenState = kScreenGame;
+        menu.request = ScreenRequest();
         if (!menu.isOpen) menu.toggle();
         EXPECT_EQ(menu.onMenuTap(os::kMsgStylusDown, c.x, c.y), kMenuNothing);
         EXPECT_EQ(menu.onMenuTap(os::kMsgStylusMove, c.x, c.y), kMenuNothing);
         EXPECT_EQ(menu.onMenuTap(os::kMsgStylusUp, c.x, c.y), c.result);
         EXPECT_EQ(menu.isOpen, c.openAfter);
-        EXPECT_EQ(screenState, c.screen);
+        // Only the abort item asks the app for another screen.
+        EXPECT_EQ(menu.request.kind == ScreenRequest::Kind::Show ? menu.request.screen : kScreenGame, c.screen);
         EXPECT_EQ(countLog("sound click"), c.result == kMenuNothing ? 0u : 1u);
         if (c.logged != nullptr) {
             EXPECT_EQ(countLog(c.logged), 1u);
@@ -377,14 +377,18 @@ TEST_F(GameMenuTest, DroppingOnTheTabOpensTheMenu) {
     EXPECT_TRUE(headless::log().empty());
 }
 
-TEST_F(GameMenuTest, QuitReleasesTheBoardAndPostsTheQuitMessage) {
+// The quit item asks the app to end the program; the app's way out releases the board and posts the quit.
+TEST_F(GameMenuTest, QuitItemAsksToQuitAndQuitGameReleasesTheBoard) {
     startPuzzle();
     while (quitPosted()) {
     }
     menu.toggle();
     tap(90, 20);
-    EXPECT_EQ(menu.board.pieces, nullptr);
+    EXPECT_EQ(menu.request.kind, ScreenRequest::Kind::Quit);
     EXPECT_EQ(countLog("sound click"), 1u);
+    EXPECT_FALSE(quitPosted());
+    menu.quitGame();
+    EXPECT_EQ(menu.board.pieces, nullptr);
     EXPECT_TRUE(quitPosted());
 }
 
@@ -400,7 +404,7 @@ TEST_F(GameMenuTest, MissingPicturesLeaveTheTabAtTheCornerPointOnly) {
     fixtures::TempFolder empty;
     setAssetFolder(empty.path);
     GameMenu bare;
-    bare.init(display, progressBar, sounds, &screenState);
+    bare.init(display, progressBar, sounds);
     EXPECT_EQ(bare.toggleArea.width, 0);
     EXPECT_EQ(bare.toggleArea.height, 0);
     EXPECT_EQ(bare.onMenuTap(os::kMsgStylusUp, 1, 0), kMenuNothing);

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "app/progress_bar.h"
+#include "gfx/progress_bar.h"
 #include "gfx/blit_table.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/screen_state.h"
+#include "gfx/screen_request.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
 #include "platform/sound_effect.h"
@@ -37,11 +37,15 @@ struct HelpFixture : ::testing::Test {
         setAssetFolder(TAVORINEX_BUILD_DIR);
         loadAllSounds(sounds);
         fixtures::makeSolidFont(font, kFontHeight);
-        help.loadPictures(font, sounds, state);
+        help.loadPictures(font, sounds);
         headless::reset({});
     }
+    // The screen the app shows after the screen's request, as the app would carry it out.
     int32_t stylus(uint32_t code, int32_t X, int32_t Y) {
-        return help.onInput(code, static_cast<uint32_t>(Y), static_cast<uint32_t>(320 - X));
+        const int32_t r = help.onInput(code, static_cast<uint32_t>(Y), static_cast<uint32_t>(320 - X));
+        if (help.request.kind == ScreenRequest::Kind::Show) state = help.request.screen;
+        help.request = ScreenRequest();
+        return r;
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) help.draw(display);

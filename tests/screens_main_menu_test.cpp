@@ -42,7 +42,12 @@ protected:
         headless::reset({});  // a fresh log; the display stays open
     }
     // A tap at landscape (tapX, tapY), handed over as the frame point the main loop would pass.
-    int32_t tap(Point p) { return menu.onTap(p.Y, 320 - p.X); }
+    // The app carries out what the tap asks for, as its main loop does.
+    int32_t tap(Point p) {
+        const int32_t r = menu.onTap(p.Y, 320 - p.X);
+        app->apply(menu.request);
+        return r;
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) menu.draw(app->display);
     }
@@ -227,7 +232,7 @@ TEST_F(MenuFixture, ScreenSwitchesAndTheirResults) {
     const Case cases[] = {
         {"options", {60, 194}, 1, kScreenOptions, 1},
         {"help", centre(menu.helpSign), -1, kScreenHelp, 1},
-        {"exit", {58, 224}, 2, kScreenMainMenu, 0},  // the click and the quit are the main loop's
+        {"exit", {58, 224}, 2, kScreenMainMenu, 1},  // the menu clicks, the app quits
         {"nothing", {200, 121}, -1, kScreenMainMenu, 0},
         {"nothing", {5, 5}, -1, kScreenMainMenu, 0},
     };

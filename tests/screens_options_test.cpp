@@ -74,12 +74,16 @@ struct OptionsFixture : ::testing::Test {
     // Builds the screen, which reads the settings, and loads it.
     OptionsScreen& build() {
         options = std::make_unique<OptionsScreen>();
-        options->load(checkOff, checkOn, font, sounds, state);
+        options->load(checkOff, checkOn, font, sounds);
         return *options;
     }
     // A stylus event at landscape (X, Y), handed over as the frame point the main loop passes.
+    // The screen the app shows after the screen's request, as the app would carry it out.
     int32_t stylus(uint32_t code, int32_t X, int32_t Y) {
-        return options->onInput(code, static_cast<uint32_t>(Y), static_cast<uint32_t>(320 - X));
+        const int32_t r = options->onInput(code, static_cast<uint32_t>(Y), static_cast<uint32_t>(320 - X));
+        if (options->request.kind == ScreenRequest::Kind::Show) state = options->request.screen;
+        options->request = ScreenRequest();
+        return r;
     }
     int32_t tap(int32_t X, int32_t Y) {
         const int32_t r = stylus(os::kMsgStylusDown, X, Y);

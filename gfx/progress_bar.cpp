@@ -1,4 +1,4 @@
-#include "app/progress_bar.h"
+#include "gfx/progress_bar.h"
 
 #include "gfx/display.h"
 #include "gfx/draw.h"

@@ -1,4 +1,4 @@
-#include "screens/button.h"
+#include "gfx/button.h"
 
 #include "gfx/image.h"
 

@@ -1,0 +1,52 @@
+// What the screens and the game screen tell the app. A screen handles its own input and reports what it
+// wants done beyond itself; the app alone changes the screen, starts a game and quits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+// The screen the main loop draws and routes input to.
+enum ScreenState : int32_t {
+    kScreenIntro = 0,
+    kScreenMainMenu = 1,
+    kScreenOptions = 2,
+    kScreenGame = 5,
+    kScreenHelp = 6,
+};
+
+// A new puzzle as the main menu's Play asks for it.
+struct NewGameSettings {
+    std::string picture;  // the catalogue entry's path
+    bool isFullPath = false;
+    uint8_t styleMask = 0;
+    bool rotation = false;
+    uint32_t columns = 0;
+    uint32_t rows = 0;
+};
+
+struct ScreenRequest {
+    enum class Kind : uint8_t { None, Show, StartGame, Quit };
+    Kind kind = Kind::None;
+    int32_t screen = kScreenIntro;  // Show
+    NewGameSettings game;           // StartGame
+
+    static ScreenRequest show(int32_t screen) {
+        ScreenRequest r;
+        r.kind = Kind::Show;
+        r.screen = screen;
+        return r;
+    }
+    static ScreenRequest startGame(NewGameSettings settings) {
+        ScreenRequest r;
+        r.kind = Kind::StartGame;
+        r.screen = kScreenGame;
+        r.game = std::move(settings);
+        return r;
+    }
+    static ScreenRequest quit() {
+        ScreenRequest r;
+        r.kind = Kind::Quit;
+        return r;
+    }
+};
