@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "gfx/bmp_pixels.h"
 #include "gfx/display.h"
 #include "platform/file_stream.h"
 #include "platform/image_decoder.h"
@@ -207,9 +208,9 @@ bool readBmpPicture(Image& picture, const std::string& path, bool isFullPath, Pi
     if (pixels == nullptr) return false;
     if (header.bitCount == 8) {
         // The palette follows the 54 header bytes directly.
-        stream.readIndexedPixels(pixels, w, h, header.pixelDataOffset);
+        readBmpIndexedPixels(stream, pixels, w, h, header.pixelDataOffset);
     } else if (stream.seek(header.pixelDataOffset)) {
-        if (header.bitCount == 24) stream.readRgbPixels(pixels, w, h);
+        if (header.bitCount == 24) readBmpRgbPixels(stream, pixels, w, h);
         else readBmp16Rows(stream, pixels, w, h);
     }
     finishPicture(picture, pixels, w, h, use);

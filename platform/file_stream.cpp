@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "gfx/display.h"
 
 namespace {
 
@@ -187,35 +186,4 @@ void FileStream::close() {
 
 bool FileStream::seek(uint32_t position) {
     return handle != nullptr && std::fseek(handle, static_cast<long>(position), SEEK_SET) == 0;
-}
-
-void FileStream::readIndexedPixels(uint16_t* destination, uint32_t width, uint32_t height,
-                                   uint32_t pixelDataOffset) {
-    if (handle == nullptr) return;
-    uint8_t palette[1024] = {};
-    std::fread(palette, 1, sizeof palette, handle);
-    if (!seek(pixelDataOffset)) return;
-    const size_t stride = (static_cast<size_t>(width) + 3) & ~size_t(3);
-    std::vector<uint8_t> block(stride * height, 0);
-    const size_t got = std::fread(block.data(), 1, block.size(), handle);
-    for (uint32_t row = 0; row < height; ++row) {
-        const size_t start = (height - 1 - row) * stride;
-        uint16_t* out = destination + static_cast<size_t>(row) * width;
-        for (uint32_t col = 0; col < width; ++col) {
-            if (start + col >= got) {
-                out[col] = 0;  // the file ends before this pixel
-                continue;
-            }
-            const uint8_t* entry = palette + 4 * block[start + col];
-            out[col] = colourFromRgb(entry[2], entry[1], entry[0]);
-        }
-    }
-}
-
-void FileStream::readRgbPixels(uint16_t* destination, uint32_t width, uint32_t height) {
-    if (handle == nullptr) return;
-    const size_t stride = static_cast<size_t>(width) * 3 + width % 4;
-    std::vector<uint8_t> block(stride * height, 0);
-    std::fread(block.data(), 1, block.size(), handle);
-    convertBgrRows(block.data(), destination, width, height);
 }

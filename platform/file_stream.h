@@ -50,12 +50,6 @@ struct FileStream {
     bool isOpen() const { return handle != nullptr; }
     // Moves to an absolute file position; `remaining` is left as it is, as the pixel readers need.
     bool seek(uint32_t position);
-
-    // Both readers continue from the current position, leave `remaining` unchanged and fill the
-    // destination (width x height pixels, top row first). Pixels the file does not hold come out 0.
-    void readIndexedPixels(uint16_t* destination, uint32_t width, uint32_t height,
-                           uint32_t pixelDataOffset);
-    void readRgbPixels(uint16_t* destination, uint32_t width, uint32_t height);
 };
 
 // Little-endian helpers for fields read out of a byte block.

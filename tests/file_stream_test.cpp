@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "gfx/bmp_pixels.h"
 #include "platform/file_stream.h"
 
 namespace fs = std::filesystem;
@@ -133,7 +134,7 @@ TEST_F(FileStreamTest, RgbRowsArePaddedAndBottomUp) {
         uint8_t header[54];
         s.read(header, 54);
         std::vector<uint16_t> pixels(c.width * 2, 0xAAAA);
-        s.readRgbPixels(pixels.data(), c.width, 2);
+        readBmpRgbPixels(s, pixels.data(), c.width, 2);
         EXPECT_EQ(s.remaining, body.size());
         for (uint32_t x = 0; x < c.width; ++x) {
             EXPECT_EQ(pixels[x], 0x07C0);
@@ -161,7 +162,7 @@ TEST_F(FileStreamTest, IndexedRowsUseTheWholePaletteAndPadToFour) {
         uint8_t header[54];
         s.read(header, 54);
         std::vector<uint16_t> pixels(width * 2, 0xAAAA);
-        s.readIndexedPixels(pixels.data(), width, 2, offset);
+        readBmpIndexedPixels(s, pixels.data(), width, 2, offset);
         for (uint32_t x = 0; x < width; ++x) {
             EXPECT_EQ(pixels[x], 0x001F);
             EXPECT_EQ(pixels[width + x], 0xF800);
@@ -178,7 +179,7 @@ TEST_F(FileStreamTest, ShortFilesGiveZeroPixelsNeverStrayReads) {
     uint8_t header[54];
     s.read(header, 54);
     std::vector<uint16_t> pixels(6, 0xAAAA);
-    s.readRgbPixels(pixels.data(), 2, 3);
+    readBmpRgbPixels(s, pixels.data(), 2, 3);
     const uint16_t expected[6] = {0, 0, 0x001F, 0, 0xFFDF, 0xFFDF};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(pixels[i], expected[i]) << i;
 
@@ -190,7 +191,7 @@ TEST_F(FileStreamTest, ShortFilesGiveZeroPixelsNeverStrayReads) {
     ASSERT_TRUE(s.openRead("short8.bmp", false));
     s.read(header, 54);
     std::vector<uint16_t> idx(8, 0xAAAA);
-    s.readIndexedPixels(idx.data(), 4, 2, 54 + 1024);
+    readBmpIndexedPixels(s, idx.data(), 4, 2, 54 + 1024);
     const uint16_t expectedIdx[8] = {0, 0, 0, 0, 0xFFDF, 0, 0, 0};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(idx[i], expectedIdx[i]) << i;
 }

@@ -2,10 +2,7 @@
 
 #include <SDL.h>
 
-#include <cstring>
-
-#include "gfx/blit_table.h"
-#include "gfx/display.h"
+#include <algorithm>
 
 namespace sdl {
 
@@ -54,31 +51,28 @@ bool inside(int32_t X, int32_t Y, int32_t left, int32_t top, int32_t w, int32_t 
     return X >= left && X < left + w && Y >= top && Y < top + h;
 }
 
-// The chooser's own canvas, drawn through the standard blit table and copied into the frame.
-Display& canvas() {
-    static Display display;
-    if (display.backBuffer == nullptr) {
-        display.backBuffer = new uint16_t[kFrameWidth * kFrameHeight];
-        display.backBase = display.backBuffer;
-        display.width = kFrameWidth;
-        display.height = kFrameHeight;
-        display.xStep = 1;
-        display.yStep = kFrameWidth;
-        display.minOffset = 0;
-        display.maxOffset = kFrameWidth * kFrameHeight - 1;
-        display.channelMasks[0] = 0x001F;
-        display.channelMasks[1] = 0x07E0;
-        display.channelMasks[2] = 0xF800;
-        selectBlitTable(display, true);
-    }
-    return display;
+// The chooser draws straight into a 5:6:5 portrait frame. A landscape rectangle lies in the frame at
+// x = Y, y = 320 - X - W, W and H exchanged.
+void fillRect(uint16_t* frame, int32_t X, int32_t Y, int32_t w, int32_t h, uint16_t colour) {
+    const int32_t left = Y, top = kFrameHeight - X - w;
+    for (int32_t row = std::max(top, 0); row < std::min(top + w, kFrameHeight); ++row)
+        for (int32_t col = std::max(left, 0); col < std::min(left + h, kFrameWidth); ++col)
+            frame[row * kFrameWidth + col] = colour;
 }
 
-// A landscape rectangle lies in the portrait frame at x = Y, y = 320 - X - W, W and H exchanged.
-void fillRect(Display& d, int32_t X, int32_t Y, int32_t w, int32_t h, uint16_t colour) {
-    static uint16_t block[64 * 64];
-    for (int32_t n = 0; n < w * h; ++n) block[n] = colour;
-    d.blits->blitOpaque(d, Y, kFrameHeight - X - w, h, w, h, 0, 0, block);
+// 5:6:5 from 8-bit channels, the lowest green bit always 0 as in the game's pictures.
+uint16_t colourFromRgb(uint8_t r, uint8_t g, uint8_t b) {
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 3) << 6) | (b >> 3));
+}
+
+// The game's full-strength mask blend: every channel goes to the colour, one step below it.
+uint16_t blendFull(uint16_t d, uint16_t s) {
+    int32_t result = 0;
+    for (const int32_t m : {0x001F, 0x07E0, 0xF800}) {
+        const int32_t dc = d & m, sc = s & m;
+        result |= m & (dc + (((sc - dc) * 255 - dc) >> 8));
+    }
+    return static_cast<uint16_t>(result);
 }
 
 // The cross on the cancel box, in the frame's orientation.
@@ -112,18 +106,22 @@ int32_t chooserHit(int32_t x, int32_t y) {
 }
 
 void drawChooser(uint16_t* frame, int32_t highlighted) {
-    Display& d = canvas();
-    fillBackBuffer(d, kBackground);
+    std::fill(frame, frame + kFrameWidth * kFrameHeight, kBackground);
     for (int32_t i = 0; i < kChooserColours; ++i) {
         const int32_t left = kMargin + (i % kColumns) * kStepX, top = kMargin + (i / kColumns) * kStepY;
-        if (i == highlighted) fillRect(d, left - 2, top - 2, kSwatchW + 4, kSwatchH + 4, kFrameColour);
+        if (i == highlighted) fillRect(frame, left - 2, top - 2, kSwatchW + 4, kSwatchH + 4, kFrameColour);
         const Rgb c = paletteRgb(i);
-        fillRect(d, left, top, kSwatchW, kSwatchH, colourFromRgb(c.r, c.g, c.b));
+        fillRect(frame, left, top, kSwatchW, kSwatchH, colourFromRgb(c.r, c.g, c.b));
     }
-    fillRect(d, kCancelX, kCancelY, kCancelW, kCancelH, kCancelColour);
-    d.blits->blitMaskColour(d, kCancelY, kFrameHeight - kCancelX - kCancelW, kCancelH, kCancelW, crossMask(),
-                            kFrameColour);
-    std::memcpy(frame, d.backBuffer, sizeof(uint16_t) * kFrameWidth * kFrameHeight);
+    fillRect(frame, kCancelX, kCancelY, kCancelW, kCancelH, kCancelColour);
+    const uint8_t* cross = crossMask();
+    const int32_t x = kCancelY, y = kFrameHeight - kCancelX - kCancelW;
+    for (int32_t j = 0; j < kCancelW; ++j)
+        for (int32_t i = 0; i < kCancelH; ++i)
+            if (cross[j * kCancelH + i] != 0) {
+                uint16_t& pixel = frame[(y + j) * kFrameWidth + x + i];
+                pixel = blendFull(pixel, kFrameColour);
+            }
 }
 
 bool chooseColourInWindow(uint32_t& colour, uint16_t* frame, uint32_t (*framePointOf)(int, int), void (*show)()) {
