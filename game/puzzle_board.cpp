@@ -15,12 +15,6 @@ namespace {
 // Piece numbers are kept in single bytes.
 constexpr uint32_t kMaxPieces = 256;
 
-bool decodePicture(const std::string& path, bool isFullPath, Image& decoded) {
-    if (path.find(".bmp") != std::string::npos)
-        return readBmpPicture(decoded, path, isFullPath, PictureUse::Puzzle);
-    return decodeWithLibrary(decoded, path, isFullPath, PictureUse::Puzzle);
-}
-
 // The spread step of one axis: the gap that puts the last column (row) at the screen's edge. A picture
 // larger than the screen on that axis gets a negative step instead of a wrapped unsigned one, so that
 // its pieces are drawn together until every one of them starts on the screen.
@@ -81,7 +75,7 @@ void PuzzleBoard::adoptPicture(uint16_t* pixels, uint16_t width, uint16_t height
 
 bool PuzzleBoard::loadPicture(const std::string& path, bool isFullPath) {
     Image decoded;
-    if (!decodePicture(path, isFullPath, decoded) || decoded.pixels == nullptr) return false;
+    if (!decodePicture(decoded, path, isFullPath, PictureUse::Puzzle) || decoded.pixels == nullptr) return false;
     adoptPicture(decoded.pixels, decoded.width, decoded.height);
     decoded.pixels = nullptr;
     return true;
@@ -102,7 +96,7 @@ bool PuzzleBoard::newGame(const std::string& path, uint8_t styleMask, bool rotat
     // The picture is decoded before the previous puzzle is given up, so that a picture that cannot be
     // opened leaves that puzzle playable and saveable.
     Image decoded;
-    if (!decodePicture(path, isFullPath, decoded) || decoded.pixels == nullptr) return false;
+    if (!decodePicture(decoded, path, isFullPath, PictureUse::Puzzle) || decoded.pixels == nullptr) return false;
 
     active = false;
     release();

@@ -187,6 +187,13 @@ uint32_t puzzleScalePercent(int32_t width, int32_t height) {
     return static_cast<uint32_t>(100.0f / (r + 0.5f));
 }
 
+bool isBmpPath(const std::string& path) { return path.find(".bmp") != std::string::npos; }
+
+bool decodePicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use) {
+    if (isBmpPath(path)) return readBmpPicture(picture, path, isFullPath, use);
+    return decodeWithLibrary(picture, path, isFullPath, use);
+}
+
 bool readBmpPicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use) {
     FileStream stream;
     if (!stream.openRead(path, isFullPath)) return false;

@@ -28,6 +28,11 @@ bool readBmpPicture(Image& picture, const std::string& path, bool isFullPath, Pi
 // thumbnail.
 bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath, PictureUse use);
 
+// The one choice between the two: a path that contains ".bmp" (case-sensitive) goes to our BMP reader,
+// any other to the platform's decoder. The board and the picture catalogue both decode through here.
+bool isBmpPath(const std::string& path);
+bool decodePicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use);
+
 // The scale in percent at which a w x h picture fits the 320 x 240 frame (in either orientation) with
 // some margin; 100 when it fits already.
 uint32_t puzzleScalePercent(int32_t width, int32_t height);

@@ -25,8 +25,6 @@ namespace {
 // Below this many pixels on a side a puzzle cell of the finest grid would be too small to cut.
 constexpr int32_t kSmallestSide = 74;
 
-bool isBmpName(const std::string& path) { return path.find(".bmp") != std::string::npos; }
-
 void refusePictureSize() { os::showMessageBox(kPictureSizeMessage, "Error", os::MessageBoxKind::Ok); }
 
 }  // namespace
@@ -36,8 +34,7 @@ void PictureEntry::load(const std::string& picturePath, bool personal) {
     loaded = true;
     isPersonal = personal;
     path = picturePath;
-    if (isBmpName(path)) readBmpPicture(picture, path, isPersonal, PictureUse::Catalogue);
-    else decodeWithLibrary(picture, path, isPersonal, PictureUse::Catalogue);
+    decodePicture(picture, path, isPersonal, PictureUse::Catalogue);
 }
 
 void PictureEntry::release() {
@@ -89,7 +86,7 @@ bool addPersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot
 }
 
 bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot) {
-    if (isBmpName(path) && !checkPictureSize(path)) return false;
+    if (isBmpPath(path) && !checkPictureSize(path)) return false;
     PictureEntry* entry = new (std::nothrow) PictureEntry;
     if (entry == nullptr) return false;
     entry->load(path, true);
