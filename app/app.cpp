@@ -171,8 +171,8 @@ void App::mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const {
     x = position & 0xFFFF;
     y = position >> 16;
     if (display.flipped) {
-        x = 240 - x;
-        y = 320 - y;
+        x = kFrameWidth - x;
+        y = kFrameHeight - y;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "gfx/button.h"
 
 #include "gfx/image.h"
+#include "platform/screen_geometry.h"
 
 int32_t Button::hit(int32_t pointX, int32_t pointY) const {
     const uint32_t px = static_cast<uint32_t>(pointX);
@@ -15,5 +16,5 @@ bool containsPoint(const Image& image, int32_t px, int32_t py) {
 
 void placeAt(Image& image, int32_t X, int32_t Y) {
     image.x = static_cast<int16_t>(Y);
-    image.y = static_cast<int16_t>(320 - X - image.height);
+    image.y = static_cast<int16_t>(frameTopOfBox(X, image.height));
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/screen_geometry.h"
+
 struct Image;
 
 struct Button {
@@ -21,9 +23,6 @@ struct Button {
 // True when the frame point lies on the placed image, both edges included.
 bool containsPoint(const Image& image, int32_t px, int32_t py);
 
-// A tap at frame point (px, py) lies at landscape (320 - py, px).
-inline int32_t landscapeX(int32_t, int32_t py) { return 320 - py; }
-inline int32_t landscapeY(int32_t px, int32_t) { return px; }
 
 // Places an image whose top-left corner is to be at landscape (X, Y).
 void placeAt(Image& image, int32_t X, int32_t Y);

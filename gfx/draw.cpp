@@ -5,6 +5,7 @@
 
 #include "gfx/blit_table.h"
 #include "gfx/display.h"
+#include "platform/screen_geometry.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void drawAlphaImageThreshold(const Image& image, Display& display, uint32_t thre
 
 void drawThumbnailScaled(Image& entry, Display& display, int16_t X, int16_t Y, int32_t factor) {
     entry.x = Y;
-    entry.y = static_cast<int16_t>(320 - entry.thumbHeight - X);
+    entry.y = static_cast<int16_t>(frameTopOfBox(X, entry.thumbHeight));
     if (entry.thumbnail == nullptr) return;
     display.blits->blitScaled(display, entry.x, entry.y, entry.thumbWidth, entry.thumbHeight,
                               entry.thumbnail, factor);

@@ -5,6 +5,7 @@
 
 #include "gfx/display.h"
 #include "platform/file_stream.h"
+#include "platform/screen_geometry.h"
 
 Image::~Image() { freeImage(*this); }
 
@@ -79,7 +80,7 @@ void adoptPicture(Image& image, uint16_t* pixels, uint8_t* alpha, uint16_t width
     image.alpha = alpha;
     image.setSize(width, height);
     image.x = 0;
-    image.y = static_cast<int16_t>(320 - height);
+    image.y = static_cast<int16_t>(frameTopOfBox(0, height));
     if (is444) convertTo444(pixels, static_cast<uint32_t>(width) * height);
 }
 

@@ -7,6 +7,7 @@
 #include "gfx/display.h"
 #include "gfx/image.h"
 #include "platform/file_stream.h"
+#include "platform/screen_geometry.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void BitmapFont::drawText(Display& display, const char* text, int32_t X, int32_t
         // The blitter reads the position as unsigned 16-bit values, so a glyph that starts left of or
         // above the back buffer is dropped whole.
         if (g.coverage != nullptr)
-            display.blits->blitMaskColour(display, Y, static_cast<uint16_t>(320 - X - pen), height, g.width,
+            display.blits->blitMaskColour(display, Y, static_cast<uint16_t>(frameTopOfBox(X, pen)), height, g.width,
                                           g.coverage, colour);
         last = text[i];
     }

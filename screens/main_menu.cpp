@@ -149,7 +149,7 @@ void MainMenu::slideOneStep() {
 
 void drawThumbnail(Image& entry, Display& display, int16_t X, int16_t Y) {
     entry.x = Y;
-    entry.y = static_cast<int16_t>(320 - entry.thumbHeight - X);
+    entry.y = static_cast<int16_t>(frameTopOfBox(X, entry.thumbHeight));
     if (entry.thumbnail == nullptr) return;
     display.blits->blitOpaque(display, entry.x, entry.y, entry.thumbWidth, entry.thumbHeight, entry.thumbWidth,
                               0, 0, entry.thumbnail);

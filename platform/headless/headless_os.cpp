@@ -8,11 +8,12 @@
 
 #include "platform/headless/headless.h"
 #include "platform/os.h"
+#include "platform/screen_geometry.h"
 
 namespace {
 
-constexpr int32_t kWidth = 240;
-constexpr int32_t kHeight = 320;
+constexpr int32_t kWidth = kFrameWidth;
+constexpr int32_t kHeight = kFrameHeight;
 
 struct State {
     headless::Config config;
@@ -64,10 +65,10 @@ void layoutOffsets(int32_t& minOffset, int32_t& maxOffset) {
 
 void post(uint32_t code, uint32_t wParam, uint32_t lParam) { state().queue.push_back({code, wParam, lParam}); }
 
-// Landscape (X, Y), as a person sees the window, is frame pixel (Y, 319 - X).
+// Landscape (X, Y), as a person sees the window, is a frame pixel.
 uint32_t framePoint(int32_t X, int32_t Y) {
     const uint32_t x = static_cast<uint16_t>(Y);
-    const uint32_t y = static_cast<uint16_t>(kHeight - 1 - X);
+    const uint32_t y = static_cast<uint16_t>(frameRowOfPixel(X));
     return x | (y << 16);
 }
 

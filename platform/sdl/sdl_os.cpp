@@ -19,6 +19,7 @@
 #include "platform/dialog_arguments.h"
 #include "platform/file_stream.h"
 #include "platform/os.h"
+#include "platform/screen_geometry.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/colour_chooser.h"
 #include "platform/sdl/desktop_dialog.h"
@@ -26,10 +27,6 @@
 
 namespace {
 
-constexpr int kFrameWidth = 240;
-constexpr int kFrameHeight = 320;
-constexpr int kLandscapeWidth = 320;
-constexpr int kLandscapeHeight = 240;
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -55,14 +52,14 @@ void onSignal(int) { systemClose = 1; }
 
 void post(uint32_t code, uint32_t wParam = 0, uint32_t lParam = 0) { win().queue.push_back({code, wParam, lParam}); }
 
-// Landscape (X, Y) on the window is frame pixel (Y, 319 - X).
+// Landscape (X, Y) on the window is a frame pixel.
 uint32_t framePoint(int X, int Y) {
     if (X < 0) X = 0;
     if (X >= kLandscapeWidth) X = kLandscapeWidth - 1;
     if (Y < 0) Y = 0;
     if (Y >= kLandscapeHeight) Y = kLandscapeHeight - 1;
     const uint32_t x = static_cast<uint32_t>(Y);
-    const uint32_t y = static_cast<uint32_t>(kFrameHeight - 1 - X);
+    const uint32_t y = static_cast<uint32_t>(frameRowOfPixel(X));
     return x | (y << 16);
 }
 
@@ -373,7 +370,7 @@ int endDraw() {
     // Turn the portrait frame into the landscape picture the player sees.
     for (int Y = 0; Y < kLandscapeHeight; ++Y) {
         uint16_t* out = w.landscape.data() + Y * kLandscapeWidth;
-        for (int X = 0; X < kLandscapeWidth; ++X) out[X] = w.frame[(kFrameHeight - 1 - X) * kFrameWidth + Y];
+        for (int X = 0; X < kLandscapeWidth; ++X) out[X] = w.frame[frameRowOfPixel(X) * kFrameWidth + Y];
     }
     SDL_UpdateTexture(w.texture, nullptr, w.landscape.data(), kLandscapeWidth * 2);
     present();
