@@ -1,9 +1,10 @@
 // The data files in assets/, read with the game's own loaders: every picture has the size its screen
 // places it at, the progress bar fills through the game's thresholds, the figure catalogue covers each
-// rectangle once, the font strip is complete, the sounds are canonical waves and the preset pictures
+// rectangle once, the font strip is complete and its words hold together, the sounds are canonical waves and the preset pictures
 // pass the catalogue's size rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #include "gfx/image.h"
 #include "gfx/picture_decoding.h"
 #include "platform/file_stream.h"
+#include "platform/headless/headless.h"
 #include "platform/sound_effect.h"
 #include "screens/bitmap_font.h"
 #include "screens/picture_catalogue.h"
@@ -317,6 +319,54 @@ TEST_F(Assets, FontStripHoldsEveryGlyph) {
             EXPECT_GT(ink, 0);
     }
     EXPECT_EQ(font.measure("Have a nice play!"), 137);
+}
+
+// The widest run of blank landscape columns between the first and the last inked column of `text` as
+// the game draws it; a column is inked where some pixel has at least a quarter of the full coverage.
+int widestInnerGap(Display& display, const BitmapFont& font, const char* text) {
+    fillBackBuffer(display, 0);
+    font.drawText(display, text, 10, 10, 0xFFFF);
+    int first = -1, last = -1, run = 0, widest = 0;
+    for (int X = 0; X < 320; ++X) {
+        bool inked = false;
+        for (int Y = 10; Y < 10 + font.height; ++Y) inked |= (display.backBuffer[(319 - X) * 240 + Y] & 0x1F) >= 8;
+        if (!inked) {
+            ++run;
+            continue;
+        }
+        if (first >= 0) widest = std::max(widest, run);
+        if (first < 0) first = X;
+        last = X;
+        run = 0;
+    }
+    return last < 0 ? -1 : widest;
+}
+
+// Each glyph is drawn to suit its cell, so a word never falls apart around a letter in a wide cell
+// ("D ifficulty") nor runs two letters together after the narrowing behind "f" and "i".
+TEST_F(Assets, FontWordsHoldTogether) {
+    headless::reset({});
+    Display display;
+    ASSERT_TRUE(openDisplay(display));
+    selectBlitTable(display, true);
+    BitmapFont font;
+    ASSERT_TRUE(font.load("base_font_mask.bmp"));
+    const std::string lower = "abcdefghijklmnopqrstuvwxyz", upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (const char a : upper + lower)
+        for (const char b : lower) {
+            const char pair[] = {a, b, '\0'};
+            SCOPED_TRACE(pair);
+            const int gap = widestInnerGap(display, font, pair);
+            EXPECT_GE(gap, 1);
+            EXPECT_LE(gap, 3);
+        }
+    const char* words[] = {"Difficulty", "Rotation", "Shape", "style", "Options", "Sound", "Flip", "Screen",
+                           "Rotate", "Key", "Press", "Click", "redefine", "Central", "D-Pad", "Left", "Right",
+                           "Help", "Back", "If", "It", "In", "(it", "104x74).", "you'll", "play!"};
+    for (const char* word : words) {
+        SCOPED_TRACE(word);
+        EXPECT_LE(widestInnerGap(display, font, word), 3);
+    }
 }
 
 struct SoundCase {

@@ -25,10 +25,11 @@ replay() {
     "$BUILD/tavorinex-replay" "$@" >"$WORK/$name.log" 2>&1
 }
 
-# Starts Xvfb on the first free display number from $1 to $2 and sets DISPLAY; it is stopped, with the
-# game in $GAME if there is one, when the script ends.
+# Starts Xvfb on the first free display number from $1 to $2 (or from E2E_DISPLAYS, "FIRST LAST", when
+# set) and sets DISPLAY; it is stopped, with the game in $GAME if there is one, when the script ends.
 start_xvfb() {
     local first=$1 last=$2 n
+    [ -n "${E2E_DISPLAYS:-}" ] && read -r first last <<<"$E2E_DISPLAYS"
     command -v Xvfb >/dev/null || fail "Xvfb is not installed"
     command -v xdotool >/dev/null || fail "xdotool is not installed"
     command -v xwd >/dev/null || fail "xwd is not installed"

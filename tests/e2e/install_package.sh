@@ -2,7 +2,9 @@
 # The game as players install it: cmake --install into a scratch root puts the executable, assets,
 # desktop entry, icons and AppStream data in place; the .deb declares its dependencies, holds the same
 # files and passes lintian without an error; the installed game starts from its desktop entry's Exec
-# line, finds its assets in share/tavorinex and shows the main menu in a window titled "Tavorinex".
+# line, finds its assets in share/tavorinex and shows the main menu in a window titled "Tavorinex"; the
+# close button during a game leaves the saved puzzle in $XDG_DATA_HOME/tavorinex and nothing beside the
+# executable.
 . "$(dirname "$0")/common.bash"
 
 root="$WORK/root"
@@ -51,5 +53,23 @@ read -r r g b <<<"$(pixel 5 15)"
 kill -TERM "$GAME"
 wait "$GAME" || fail "the game exited $? on SIGTERM"
 GAME=
+
+# Started again with an empty data folder: a game, then the window's close button.
+env PATH="$root/usr/bin:$PATH" HOME="$WORK/home" XDG_DATA_HOME="$WORK/xdg-close" $exec_line >"$WORK/close.log" 2>&1 &
+GAME=$!
+wait_game_window
+xdotool key --window "$window" space
+sleep 1
+menu_colour=$(pixel 200 100)
+click 40 165 3
+[ "$(pixel 200 100)" != "$menu_colour" ] || fail "Play did not open the game screen"
+[ -e "$WORK/xdg-close/tavorinex/puzzle_game" ] && fail "the puzzle was saved before the game ended"
+"$BUILD/tests/close_window" "$window" || fail "the close request was not sent"
+for _ in $(seq 100); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$GAME" 2>/dev/null && fail "the game did not end after the close button"
+wait "$GAME" || fail "the game exited $? after the close button"
+GAME=
+[ -s "$WORK/xdg-close/tavorinex/puzzle_game" ] ||
+    fail "no saved game in XDG_DATA_HOME/tavorinex after the close button: $(ls -R "$WORK/xdg-close" 2>&1)"
 [ "$(ls "$root/usr/bin")" = tavorinex ] || fail "the game wrote beside its executable: $(ls "$root/usr/bin")"
 echo "install and package: ok"

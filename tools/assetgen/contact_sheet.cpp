@@ -353,7 +353,7 @@ bool writePng(const std::string& path, const Sheet& s) {
 }  // namespace
 
 bool writeContactSheet(const std::string& dir, const std::string& pngPath) {
-    Sheet s(1340, 2060, rgb(40, 40, 48));
+    Sheet s(1340, 2100, rgb(40, 40, 48));
     const Font font = loadFont(dir);
     label(s, 10, 4, "Main menu (1:1, upright as seen)");
     mainMenu(s, dir, font, 10, 20);
@@ -399,8 +399,11 @@ bool writeContactSheet(const std::string& dir, const std::string& pngPath) {
     label(s, 10, Y, "Font strip, twice its size");
     const Font f = loadFont(dir);
     drawText(s, f, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz", 5, Y / 2 + 8, menuText(), 2);
-    drawText(s, f, ".,()! :-' 0123456789  Have a nice play! fifi ffi Hi", 5, Y / 2 + 28, menuText(), 2);
-    Y += 110;
+    drawText(s, f, ".,()! :-' 0123456789  Have a nice play! fifi ffi Hi (Flip Screen) you'll", 5, Y / 2 + 28,
+             menuText(), 2);
+    drawText(s, f, "Shape style Difficulty Rotation Options Sound Rotate Key D-Pad Left Key Code 200", 5,
+             Y / 2 + 48, menuText(), 2);
+    Y += 150;
     label(s, 10, Y, "Figures (grey: the figure piece; colours: its parts)");
     figureGallery(s, dir, 10, Y + 14);
     Y += 150;

@@ -2,9 +2,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -92,6 +94,30 @@ TextInk setText(const std::string& font, float pixelSize, const std::string& tex
                 float& c = ink.mask.ref(p.x - x0 + x, p.y - y0 + y);
                 c = std::min(1.0f, c + p.bits[static_cast<size_t>(y) * p.w + x] / 255.0f);
             }
+    return ink;
+}
+
+TextInk setGlyph(const std::string& font, float pixelSize, char ch, float xScale, float stemChange) {
+    FT_Face f = face(font);
+    FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(pixelSize * 64.0f), 72, 72);
+    FT_Matrix scale{static_cast<FT_Fixed>(xScale * 65536.0f), 0, 0, 0x10000};
+    FT_Set_Transform(f, &scale, nullptr);
+    TextInk ink;
+    const FT_UInt index = FT_Get_Char_Index(f, static_cast<unsigned char>(ch));
+    if (FT_Load_Glyph(f, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return ink;
+    const FT_GlyphSlot g = f->glyph;
+    if (g->format != FT_GLYPH_FORMAT_OUTLINE || g->outline.n_points == 0) return ink;
+    FT_Outline_EmboldenXY(&g->outline, static_cast<FT_Pos>(std::lround(stemChange * 64.0f)), 0);
+    // The left edge on a pixel boundary keeps the first stem sharp rather than smeared over two columns.
+    FT_BBox box;
+    FT_Outline_Get_CBox(&g->outline, &box);
+    FT_Outline_Translate(&g->outline, -(box.xMin & 63), 0);
+    if (FT_Render_Glyph(g, FT_RENDER_MODE_LIGHT) != 0 || g->bitmap.width == 0 || g->bitmap.rows == 0) return ink;
+    ink.mask = Mask(static_cast<int>(g->bitmap.width), static_cast<int>(g->bitmap.rows));
+    ink.baseline = g->bitmap_top;
+    ink.left = -g->bitmap_left;
+    for (int y = 0; y < ink.mask.height; ++y)
+        for (int x = 0; x < ink.mask.width; ++x) ink.mask.ref(x, y) = g->bitmap.buffer[y * g->bitmap.pitch + x] / 255.0f;
     return ink;
 }
 

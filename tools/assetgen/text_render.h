@@ -21,9 +21,12 @@ std::string fontFile(const std::string& name);  // e.g. "DejaVuSans-Bold.ttf"
 TextInk setText(const std::string& font, float pixelSize, const std::string& text, int tracking = 0,
                 float xScale = 1.0f);
 
+// One character at `pixelSize`, its letters' width times `xScale` and every vertical stroke `stemChange`
+// pixels wider (narrower when negative), so a squeezed or stretched letter keeps the weight of the rest.
+TextInk setGlyph(const std::string& font, float pixelSize, char ch, float xScale, float stemChange);
+
 // The largest size (in quarter pixels) at which the ink fits within maxWidth x maxHeight.
 TextInk setTextToFit(const std::string& font, const std::string& text, int maxWidth, int maxHeight,
                      int tracking = 0);
-
 
 }  // namespace assetgen
