@@ -2,11 +2,10 @@
 // only when the game sleeps, and input comes from a script.
 #include <cstdio>
 #include <deque>
-#include <sstream>
-
-#include <png.h>
 
 #include "platform/headless/headless.h"
+#include "platform/headless/png_writer.h"
+#include "platform/headless/replay_script.h"
 #include "platform/os.h"
 #include "platform/screen_geometry.h"
 
@@ -72,96 +71,50 @@ uint32_t framePoint(int32_t X, int32_t Y) {
     return x | (y << 16);
 }
 
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> w;
-    for (std::string word; in >> word;) w.push_back(word);
-    return w;
-}
-
-bool isNumber(const std::string& w) {
-    if (w.empty()) return false;
-    size_t i = (w[0] == '-') ? 1 : 0;
-    if (i == w.size()) return false;
-    for (; i < w.size(); ++i)
-        if (w[i] < '0' || w[i] > '9') return false;
-    return true;
-}
-
-bool checkLine(const std::string& line, std::string& error) {
-    const std::vector<std::string> w = words(line);
-    if (w.empty() || w[0][0] == '#') return true;
-    const std::string& c = w[0];
-    auto numbers = [&](size_t from, size_t count) {
-        if (w.size() != from + count) return false;
-        for (size_t i = from; i < w.size(); ++i)
-            if (!isNumber(w[i])) return false;
-        return true;
-    };
-    bool ok = false;
-    if (c == "frames") ok = numbers(1, 1);
-    else if (c == "tap" || c == "down" || c == "move" || c == "up") ok = numbers(1, 2);
-    else if (c == "key") ok = (w.size() == 2 && isNumber(w[1])) || (w.size() == 3 && isNumber(w[1]) && w[2] == "repeat");
-    else if (c == "answer") ok = w.size() == 2 && (w[1] == "yes" || w[1] == "no" || w[1] == "ok");
-    else if (c == "colour") ok = (w.size() == 2 && w[1] == "cancel") || numbers(1, 3);
-    else if (c == "file" || c == "drop") ok = w.size() >= 2;
-    else if (c == "shot") ok = w.size() == 2;
-    else if (c == "focus") ok = w.size() == 2 && (w[1] == "lost" || w[1] == "gained");
-    else if (c == "close" || c == "board") ok = w.size() == 1;
-    if (!ok) error = "not a script command: " + line;
-    return ok;
-}
-
 bool isAnswerLine(const std::string& line) {
-    const std::vector<std::string> w = words(line);
-    return !w.empty() && (w[0] == "answer" || w[0] == "colour" || w[0] == "file");
+    headless::ScriptCommand command;
+    std::string error;
+    if (!headless::parseScriptLine(line, command, error)) return false;
+    using Kind = headless::ScriptCommand::Kind;
+    return command.kind == Kind::Answer || command.kind == Kind::Colour || command.kind == Kind::File;
 }
 
 void runLine(const std::string& line) {
+    using Kind = headless::ScriptCommand::Kind;
     State& s = state();
-    const std::vector<std::string> w = words(line);
-    if (w.empty() || w[0][0] == '#') return;
-    const std::string& c = w[0];
-    auto num = [&](size_t i) { return static_cast<int32_t>(std::stol(w[i])); };
-    if (c == "frames") {
-        s.framesToRun += static_cast<uint32_t>(num(1));
-    } else if (c == "tap") {
-        post(os::kMsgStylusDown, 0, framePoint(num(1), num(2)));
-        post(os::kMsgStylusUp, 0, framePoint(num(1), num(2)));
-    } else if (c == "down") {
-        post(os::kMsgStylusDown, 0, framePoint(num(1), num(2)));
-    } else if (c == "move") {
-        post(os::kMsgStylusMove, 0, framePoint(num(1), num(2)));
-    } else if (c == "up") {
-        post(os::kMsgStylusUp, 0, framePoint(num(1), num(2)));
-    } else if (c == "key") {
-        post(os::kMsgKeyDown, static_cast<uint32_t>(num(1)), w.size() == 3 ? os::kKeyRepeatBit | 1 : 1);
-    } else if (c == "answer") {
-        s.answers.push_back(w[1]);
-    } else if (c == "colour") {
-        s.colours.push_back(w.size() == 2 ? std::string() : w[1] + " " + w[2] + " " + w[3]);
-    } else if (c == "file") {
-        const std::string rest = line.substr(line.find("file") + 4);
-        const std::string path = rest.substr(rest.find_first_not_of(" \t"));
-        s.files.push_back(path == "cancel" ? std::string() : path);
-    } else if (c == "drop") {
-        const std::string rest = line.substr(line.find("drop") + 4);
-        s.droppedFiles.push_back(rest.substr(rest.find_first_not_of(" \t")));
-        post(os::kMsgDropFile, 0, 0);
-    } else if (c == "shot") {
-        if (!s.config.shotFolder.empty()) headless::writeLandscapePng(s.config.shotFolder + "/" + w[1] + ".png");
-    } else if (c == "focus") {
-        if (w[1] == "lost") {
-            post(os::kMsgActivate, 0, 0);
-            post(os::kMsgKillFocus, 0, 0);
-        } else {
-            post(os::kMsgActivate, 1, 0);
-            post(os::kMsgSetFocus, 0, 0);
-        }
-    } else if (c == "close") {
-        post(os::kMsgClose, 0, 0);
-    } else if (s.hook) {
-        s.hook(line);
+    headless::ScriptCommand command;
+    std::string error;
+    if (!headless::parseScriptLine(line, command, error)) return;
+    const int32_t* n = command.numbers;
+    switch (command.kind) {
+        case Kind::Blank: break;
+        case Kind::Frames: s.framesToRun += static_cast<uint32_t>(n[0]); break;
+        case Kind::Tap:
+            post(os::kMsgStylusDown, 0, framePoint(n[0], n[1]));
+            post(os::kMsgStylusUp, 0, framePoint(n[0], n[1]));
+            break;
+        case Kind::Down: post(os::kMsgStylusDown, 0, framePoint(n[0], n[1])); break;
+        case Kind::Move: post(os::kMsgStylusMove, 0, framePoint(n[0], n[1])); break;
+        case Kind::Up: post(os::kMsgStylusUp, 0, framePoint(n[0], n[1])); break;
+        case Kind::Key: post(os::kMsgKeyDown, static_cast<uint32_t>(n[0]), command.flag ? os::kKeyRepeatBit | 1 : 1); break;
+        case Kind::Answer: s.answers.push_back(command.text); break;
+        case Kind::Colour: s.colours.push_back(command.text); break;
+        case Kind::File: s.files.push_back(command.text == "cancel" ? std::string() : command.text); break;
+        case Kind::Drop:
+            s.droppedFiles.push_back(command.text);
+            post(os::kMsgDropFile, 0, 0);
+            break;
+        case Kind::Shot:
+            if (!s.config.shotFolder.empty()) headless::writeLandscapePng(s.config.shotFolder + "/" + command.text + ".png");
+            break;
+        case Kind::Focus:
+            post(os::kMsgActivate, command.flag ? 1 : 0, 0);
+            post(command.flag ? os::kMsgSetFocus : os::kMsgKillFocus, 0, 0);
+            break;
+        case Kind::Close: post(os::kMsgClose, 0, 0); break;
+        case Kind::Board:
+            if (s.hook) s.hook(line);
+            break;
     }
 }
 
@@ -187,19 +140,6 @@ std::string takeAnswer(std::deque<std::string>& queue) {
     return answer;
 }
 
-// libpng reports errors by jumping back here; nothing local changes after the jump point.
-bool writePng(png_structp png, png_infop info, std::FILE* file, const uint8_t* rgb) {
-    if (setjmp(png_jmpbuf(png)) != 0) return false;
-    png_init_io(png, file);
-    png_set_IHDR(png, info, kHeight, kWidth, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int32_t row = 0; row < kWidth; ++row)
-        png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(row) * kHeight * 3));
-    png_write_end(png, nullptr);
-    return true;
-}
-
 }  // namespace
 
 namespace headless {
@@ -215,7 +155,8 @@ void reset(const Config& config) {
 
 bool loadScript(const std::vector<std::string>& lines, std::string& error) {
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (!checkLine(lines[i], error)) {
+        headless::ScriptCommand command;
+        if (!headless::parseScriptLine(lines[i], command, error)) {
             error = "line " + std::to_string(i + 1) + ": " + error;
             return false;
         }
@@ -267,14 +208,7 @@ std::vector<uint8_t> landscapeRgb() {
 
 bool writeLandscapePng(const std::string& path) {
     const std::vector<uint8_t> rgb = landscapeRgb();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool ok = png != nullptr && info != nullptr && writePng(png, info, file, rgb.data());
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return ok;
+    return writeRgbPng(path, rgb.data(), kHeight, kWidth);
 }
 
 }  // namespace headless

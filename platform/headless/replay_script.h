@@ -1,0 +1,37 @@
+// The replay tool's script language, one command a line. The same parse serves checking a whole script
+// before it runs and running it line by line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace headless {
+
+struct ScriptCommand {
+    enum class Kind : uint8_t {
+        Blank,   // an empty line or a comment (#)
+        Frames,  // frames N
+        Tap,     // tap X Y
+        Down,    // down X Y
+        Move,    // move X Y
+        Up,      // up X Y
+        Key,     // key CODE [repeat]
+        Answer,  // answer yes|no|ok
+        Colour,  // colour R G B | colour cancel
+        File,    // file PATH | file cancel | file unavailable
+        Drop,    // drop PATH
+        Shot,    // shot NAME
+        Focus,   // focus lost|gained
+        Close,   // close
+        Board,   // board: left to the command hook
+    };
+    Kind kind = Kind::Blank;
+    int32_t numbers[3] = {0, 0, 0};
+    bool flag = false;  // key: repeat; focus: gained
+    std::string text;   // answer, colour ("R G B", empty for cancel), file and drop path, shot name
+};
+
+// False, with the reason, for a line that is not a command.
+bool parseScriptLine(const std::string& line, ScriptCommand& command, std::string& error);
+
+}  // namespace headless
