@@ -132,114 +132,156 @@ void CutPattern::cutClassic(uint32_t gridColumns, uint32_t gridRows) {
     }
 }
 
+// One cell of the curly cut: its box, the sizes of the grid, the knob sides and amplitudes, and the
+// outlines already made above it and on its left, whose shared edges it takes over point for point.
+struct CurlCell {
+    int32_t d, e, d3, e3;  // cell width and height, and their thirds
+    int32_t L, R, T, B;    // the cell's box
+    int32_t sx, sy;        // which way the right and the bottom knob point
+    int32_t k;             // the row's corner shift
+    bool firstRow, lastRow, firstColumn, lastColumn;
+    const OutlinePoint* own;    // this cell's outline as it is being written
+    const OutlinePoint* left;   // the cell on the left, when there is one
+    const OutlinePoint* above;  // the cell above, when there is one
+};
+
+// Points 0 to 9: the top edge, straight along the picture's top, otherwise the upper cell's bottom edge.
+void CutPattern::putCurlTop(const CurlCell& c) {
+    if (c.firstRow) {
+        const int32_t x0 = c.firstColumn ? 0 : c.left[8].x;
+        put(x0, 0);
+        put(x0, 0);
+        for (int j = 0; j < 3; ++j) put(c.L + c.d3, 0);
+        for (int j = 0; j < 3; ++j) put(c.L + (2 * c.d) / 3, 0);
+        const int32_t corner = c.lastColumn ? c.R : c.R + c.k;
+        put(corner, 0);
+        put(corner, 0);
+        return;
+    }
+    for (int j = 0; j <= 9; ++j) put(c.above[27 - j].x, c.above[27 - j].y);
+}
+
+// Points 10 to 18: the right edge, straight along the picture's edge, otherwise with a knob of size
+// (p, q) to the side sx.
+void CutPattern::putCurlRight(const CurlCell& c, int32_t p, int32_t q) {
+    const int32_t R = c.R, T = c.T, B = c.B, e = c.e, e3 = c.e3, k = c.k;
+    const OutlinePoint* o = c.own;
+    if (c.lastColumn) {
+        const int32_t E = c.lastRow ? B : B + c.sy * e3;
+        put(o[9].x, o[9].y);
+        put(o[9].x, o[9].y + 2);
+        put(o[9].x, o[9].y + 4);
+        put(R, T + e3);
+        for (int j = 0; j < 3; ++j) put(R, T + (2 * e) / 3);
+        put(R, E);
+        put(R, E);
+        return;
+    }
+    put(R, T);
+    put(R, T + e3);
+    put(R, T + e3);
+    put(R + c.sx * p, T + e3 - q);
+    put(R + c.sx * p, T + (2 * e) / 3 + q);
+    put(R, T + (2 * e) / 3);
+    put(R - c.sx * k, T + (2 * e) / 3 + k);
+    put(R + k, B);
+    put(R + k, B);
+}
+
+// Points 19 to 27: the bottom edge, straight along the picture's bottom, otherwise with a knob of size
+// (p, q) to the side sy that ends on the left cell's corner.
+void CutPattern::putCurlBottom(const CurlCell& c, int32_t p, int32_t q) {
+    const int32_t R = c.R, B = c.B, d = c.d, d3 = c.d3, sy = c.sy;
+    if (c.lastRow) {
+        put(c.own[18].x, c.own[18].y);
+        for (int j = 0; j < 3; ++j) put(R - d3, B);
+        for (int j = 0; j < 3; ++j) put(R - (2 * d) / 3, B);
+        put(c.L, B);
+        return;
+    }
+    if (c.lastColumn) {
+        put(R - d / 4, B + sy * c.e3);
+        put(R - d3 + d / 4, B);
+    } else {
+        put(R, B);
+        put(R - d3, B);
+    }
+    put(R - d3, B);
+    put(R - d3, B + sy * q);
+    put(R - (2 * d) / 3, B + sy * q);
+    put(R - (2 * d) / 3, B);
+    if (c.firstColumn) {
+        put(R - (2 * d) / 3 - p, B);
+        put(R - (2 * d) / 3, B);
+    } else {
+        put(R - (2 * d) / 3 + p / 3, B - sy * (q / 3));
+        put(c.left[18].x, c.left[18].y);
+    }
+}
+
+// Points 28 to 36: the left edge, straight along the picture's left side, otherwise the left cell's
+// right edge; q is the bottom knob's depth, which bends the first column's corner.
+void CutPattern::putCurlLeft(const CurlCell& c, int32_t q) {
+    if (!c.firstColumn) {
+        for (int j = 0; j <= 9; ++j) put(c.left[18 - j].x, c.left[18 - j].y);
+        return;
+    }
+    const int32_t yb = c.lastRow ? c.B : c.B + c.sy * (q / 3);
+    put(0, yb);
+    put(0, yb);
+    for (int j = 0; j < 3; ++j) put(0, c.B - c.e3);
+    for (int j = 0; j < 3; ++j) put(0, c.T + c.e3);
+    put(0, c.own[0].y);
+    put(0, c.own[0].y);
+}
+
 void CutPattern::cutCurl(uint32_t gridColumns, uint32_t gridRows) {
     columns = gridColumns - 1;
     rows = gridRows - 1;
     cursor = 0;
     if (!allocate(gridColumns, gridRows, kCurvedPointsPerPiece)) return;
-    const int32_t d = static_cast<int32_t>(width / gridColumns);
-    const int32_t e = static_cast<int32_t>(height / gridRows);
-    const int32_t d3 = d / 3, e3 = e / 3;
+    CurlCell cell{};
+    cell.d = static_cast<int32_t>(width / gridColumns);
+    cell.e = static_cast<int32_t>(height / gridRows);
+    cell.d3 = cell.d / 3;
+    cell.e3 = cell.e / 3;
     const uint32_t firstValue = nextRandom();
     const uint32_t secondValue = nextRandom();
-    const uint32_t lastC = gridColumns - 1, lastR = gridRows - 1;
     const int32_t stride = static_cast<int32_t>(gridColumns) * kCurvedPointsPerPiece;
     // One amplitude draw: P across the edge, Q along it, each raised when it comes out small.
-    const auto drawAmplitude = [&](int32_t& p, int32_t& q) {
-        p = static_cast<int32_t>(randomMod(static_cast<uint32_t>(d3)));
-        q = static_cast<int32_t>(randomMod(static_cast<uint32_t>(e3)));
-        if (p < d3 / 3) p = d / 4;
-        if (q < e3 / 3) q = e / 5;
+    const auto drawAmplitude = [&cell](int32_t& p, int32_t& q) {
+        p = static_cast<int32_t>(randomMod(static_cast<uint32_t>(cell.d3)));
+        q = static_cast<int32_t>(randomMod(static_cast<uint32_t>(cell.e3)));
+        if (p < cell.d3 / 3) p = cell.d / 4;
+        if (q < cell.e3 / 3) q = cell.e / 5;
     };
-    int32_t k = 0;
 
     for (uint32_t r = 0; r < gridRows; ++r) {
-        const int32_t sy = horizontalKnobSide(r, secondValue);
+        cell.sy = horizontalKnobSide(r, secondValue);
         for (uint32_t c = 0; c < gridColumns; ++c) {
-            const uint32_t n = r * gridColumns + c;
-            const int32_t sx = verticalKnobSide(n, firstValue);
-            const int32_t L = static_cast<int32_t>(c) * d, R = L + d;
-            const int32_t T = static_cast<int32_t>(r) * e, B = T + e;
-            const OutlinePoint* o = points + cursor;
-            const OutlinePoint* left = c > 0 ? o - kCurvedPointsPerPiece : nullptr;
+            cell.sx = verticalKnobSide(r * gridColumns + c, firstValue);
+            cell.L = static_cast<int32_t>(c) * cell.d;
+            cell.R = cell.L + cell.d;
+            cell.T = static_cast<int32_t>(r) * cell.e;
+            cell.B = cell.T + cell.e;
+            cell.firstRow = r == 0;
+            cell.lastRow = r == gridRows - 1;
+            cell.firstColumn = c == 0;
+            cell.lastColumn = c == gridColumns - 1;
+            cell.own = points + cursor;
+            cell.left = c > 0 ? cell.own - kCurvedPointsPerPiece : nullptr;
+            cell.above = r > 0 ? cell.own - stride : nullptr;
 
-            if (r == 0) k = static_cast<int32_t>(randomMod(static_cast<uint32_t>(d3))) / 2;
+            // The draws come in this order: the corner shift (top row only), then one amplitude for
+            // the right knob and one for the bottom knob.
+            if (cell.firstRow) cell.k = static_cast<int32_t>(randomMod(static_cast<uint32_t>(cell.d3))) / 2;
             int32_t p1, q1, p2, q2;
             drawAmplitude(p1, q1);
-
-            if (r == 0) {
-                const int32_t x0 = c == 0 ? 0 : left[8].x;
-                put(x0, 0);
-                put(x0, 0);
-                for (int j = 0; j < 3; ++j) put(L + d3, 0);
-                for (int j = 0; j < 3; ++j) put(L + (2 * d) / 3, 0);
-                const int32_t corner = c < lastC ? R + k : R;
-                put(corner, 0);
-                put(corner, 0);
-            } else {
-                const OutlinePoint* above = o - stride;
-                for (int j = 0; j <= 9; ++j) put(above[27 - j].x, above[27 - j].y);
-            }
-
-            const int32_t E = r == lastR ? B : B + sy * e3;
-            if (c == lastC) {
-                put(o[9].x, o[9].y);
-                put(o[9].x, o[9].y + 2);
-                put(o[9].x, o[9].y + 4);
-                put(R, T + e3);
-                for (int j = 0; j < 3; ++j) put(R, T + (2 * e) / 3);
-                put(R, E);
-                put(R, E);
-            } else {
-                put(R, T);
-                put(R, T + e3);
-                put(R, T + e3);
-                put(R + sx * p1, T + e3 - q1);
-                put(R + sx * p1, T + (2 * e) / 3 + q1);
-                put(R, T + (2 * e) / 3);
-                put(R - sx * k, T + (2 * e) / 3 + k);
-                put(R + k, B);
-                put(R + k, B);
-            }
-
+            putCurlTop(cell);
+            putCurlRight(cell, p1, q1);
             drawAmplitude(p2, q2);
-            if (r == lastR) {
-                put(o[18].x, o[18].y);
-                for (int j = 0; j < 3; ++j) put(R - d3, B);
-                for (int j = 0; j < 3; ++j) put(R - (2 * d) / 3, B);
-                put(L, B);
-            } else {
-                if (c == lastC) {
-                    put(R - d / 4, B + sy * e3);
-                    put(R - d3 + d / 4, B);
-                } else {
-                    put(R, B);
-                    put(R - d3, B);
-                }
-                put(R - d3, B);
-                put(R - d3, B + sy * q2);
-                put(R - (2 * d) / 3, B + sy * q2);
-                put(R - (2 * d) / 3, B);
-                if (c > 0) {
-                    put(R - (2 * d) / 3 + p2 / 3, B - sy * (q2 / 3));
-                    put(left[18].x, left[18].y);
-                } else {
-                    put(R - (2 * d) / 3 - p2, B);
-                    put(R - (2 * d) / 3, B);
-                }
-            }
-
-            if (c > 0) {
-                for (int j = 0; j <= 9; ++j) put(left[18 - j].x, left[18 - j].y);
-            } else {
-                const int32_t yb = r == lastR ? B : B + sy * (q2 / 3);
-                put(0, yb);
-                put(0, yb);
-                for (int j = 0; j < 3; ++j) put(0, B - e3);
-                for (int j = 0; j < 3; ++j) put(0, T + e3);
-                put(0, o[0].y);
-                put(0, o[0].y);
-            }
+            putCurlBottom(cell, p2, q2);
+            putCurlLeft(cell, q2);
         }
     }
 }

@@ -8,6 +8,7 @@
 
 struct ByteReader;
 struct ByteWriter;
+struct CurlCell;
 
 // (columns, rows) for the main menu's difficulties 0..25.
 constexpr int32_t kDifficultyCount = 26;
@@ -68,4 +69,9 @@ struct CutPattern {
 private:
     bool allocate(uint32_t gridColumns, uint32_t gridRows, int32_t perPiece);
     void put(int32_t x, int32_t y);
+    // The four edges of one curly cell, in the order they are written.
+    void putCurlTop(const CurlCell& cell);
+    void putCurlRight(const CurlCell& cell, int32_t p, int32_t q);
+    void putCurlBottom(const CurlCell& cell, int32_t p, int32_t q);
+    void putCurlLeft(const CurlCell& cell, int32_t q);
 };
