@@ -9,6 +9,7 @@
 #include "pieces/cut_pattern.h"
 #include "platform/sound_effect.h"
 #include "screens/bitmap_font.h"
+#include "screens/main_menu_layout.h"
 
 const uint8_t kSlideTable[kSlideSteps] = {2, 2, 4, 8, 14, 15, 16, 15, 14, 8, 4, 2, 2};
 
@@ -16,11 +17,7 @@ namespace {
 
 constexpr uint16_t kTextColour = 0xEF07;
 constexpr uint16_t kBackgroundColour = 0x1111;
-constexpr int32_t kSlotDistance = 106;
-constexpr int16_t kSlotStartX[kSlotCount] = {3, 109, 215, 321};
-constexpr int16_t kSlotY = 34;
-constexpr int32_t kStyleX[4] = {220, 245, 270, 295};
-constexpr int32_t kStyleY[4] = {155, 155, 155, 153};
+using namespace menu_layout;
 constexpr int32_t kMaxDifficulty = kDifficultyCount - 1;
 
 const char* const kStyleFiles[4] = {"rect_style.bmp", "classic_style.bmp", "curl_style.bmp", "fancy_style.bmp"};
@@ -54,16 +51,16 @@ void MainMenu::load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& tex
     for (int i = 0; i < 4; ++i) {
         loadImage(styles[i], kStyleFiles[i]);
         loadImage(filledStyles[i], kFilledStyleFiles[i]);
-        placeAt(styles[i], kStyleX[i], kStyleY[i]);
-        placeAt(filledStyles[i], kStyleX[i], kStyleY[i]);
+        placeAt(styles[i], kStyles[i].X, kStyles[i].Y);
+        placeAt(filledStyles[i], kStyles[i].X, kStyles[i].Y);
     }
-    placeAt(title, 63, 2);
-    placeAt(exitWord, 28, 215);
-    placeAt(optionsWord, 9, 186);
-    placeAt(playWord, 26, 156);
-    placeAt(leftArrow, 38, 128);
-    placeAt(rightArrow, 262, 128);
-    placeAt(helpSign, 170, 126);
+    placeAt(title, kTitle.X, kTitle.Y);
+    placeAt(exitWord, kExitWord.X, kExitWord.Y);
+    placeAt(optionsWord, kOptionsWord.X, kOptionsWord.Y);
+    placeAt(playWord, kPlayWord.X, kPlayWord.Y);
+    placeAt(leftArrow, kLeftArrow.X, kLeftArrow.Y);
+    placeAt(rightArrow, kRightArrow.X, kRightArrow.Y);
+    placeAt(helpSign, kHelpSign.X, kHelpSign.Y);
 
     for (uint32_t i = 0; i < kSlotCount; ++i) {
         slots[i].slotX = kSlotStartX[i];
@@ -87,7 +84,7 @@ void MainMenu::renewCountText() {
     // At most 256 pieces: three digits and the terminator.
     const std::to_chars_result written = std::to_chars(countText, countText + sizeof countText - 1, count);
     *written.ptr = '\0';
-    countTextX = difficulty == 0 ? 276 : difficulty <= 13 ? 271 : 268;
+    countTextX = menu_layout::countTextX(difficulty);
 }
 
 void MainMenu::click() const {
@@ -162,19 +159,19 @@ void MainMenu::draw(Display& display) {
     drawAlphaImage(exitWord, display);
     drawAlphaImage(optionsWord, display);
     drawAlphaImage(playWord, display);
-    placeAt(separator, 0, 28);
-    drawImage(separator, display);
-    placeAt(separator, 0, 117);
-    drawImage(separator, display);
-    font->drawText(display, "Shape style", 130, 158, kTextColour);
-    font->drawText(display, "Difficulty", 130, 188, kTextColour);
-    font->drawText(display, "Rotation", 130, 218, kTextColour);
+    for (const int16_t Y : kSeparatorY) {
+        placeAt(separator, 0, Y);
+        drawImage(separator, display);
+    }
+    font->drawText(display, "Shape style", kShapeStyleText.X, kShapeStyleText.Y, kTextColour);
+    font->drawText(display, "Difficulty", kDifficultyText.X, kDifficultyText.Y, kTextColour);
+    font->drawText(display, "Rotation", kRotationText.X, kRotationText.Y, kTextColour);
 
     for (uint32_t i = 0; i < kSlotCount; ++i) {
         PictureEntry* entry = slots[i].entry;
         if (entry == nullptr || !entry->loaded || entry->picture.thumbnail == nullptr) continue;
-        const int16_t X = static_cast<int16_t>(slots[i].slotX + 2);
-        const int16_t Y = static_cast<int16_t>(slots[i].slotY + 2);
+        const int16_t X = static_cast<int16_t>(slots[i].slotX + kThumbnailInset);
+        const int16_t Y = static_cast<int16_t>(slots[i].slotY + kThumbnailInset);
         if (i == selectedSlot) drawThumbnail(entry->picture, display, X, Y);
         else drawThumbnailScaled(entry->picture, display, X, Y, 64);
     }
@@ -186,24 +183,24 @@ void MainMenu::draw(Display& display) {
     drawImageKeyed(rightArrow, display);
     drawImageKeyed(helpSign, display);
 
-    placeAt(plus, 128, 128);
+    placeAt(plus, kAddPicture.X, kAddPicture.Y);
     drawImageKeyed(plus, display);
     Image& difficultyPlus = (style == kShapeFancy || difficulty == kMaxDifficulty) ? disabledPlus : plus;
-    placeAt(difficultyPlus, 300, 188);
+    placeAt(difficultyPlus, kDifficultyPlus.X, kDifficultyPlus.Y);
     drawImageKeyed(difficultyPlus, display);
     Image& difficultyMinus = (style == kShapeFancy || difficulty == 0) ? disabledMinus : minus;
-    placeAt(difficultyMinus, 244, 195);
+    placeAt(difficultyMinus, kDifficultyMinus.X, kDifficultyMinus.Y);
     drawImageKeyed(difficultyMinus, display);
     const PictureEntry* selected = slots[selectedSlot].entry;
     Image& removeMinus = (selected != nullptr && selected->isPersonal) ? minus : disabledMinus;
-    placeAt(removeMinus, 150, 135);
+    placeAt(removeMinus, kRemovePicture.X, kRemovePicture.Y);
     drawImageKeyed(removeMinus, display);
 
     Image& checkBox = rotation ? *checkOn : *checkOff;
-    placeAt(checkBox, 271, 214);
+    placeAt(checkBox, kRotationBox.X, kRotationBox.Y);
     drawImageKeyed(checkBox, display);
     for (int i = 0; i < 4; ++i) drawImageKeyed(i == style ? filledStyles[i] : styles[i], display);
-    if (style != kShapeFancy) font->drawText(display, countText, countTextX, 190, kTextColour);
+    if (style != kShapeFancy) font->drawText(display, countText, countTextX, kCountTextY, kTextColour);
 }
 
 void MainMenu::drawForIntro(Display& display) {
@@ -246,7 +243,7 @@ int32_t MainMenu::onTap(int32_t px, int32_t py) {
             return -1;
         }
     }
-    placeAt(plus, 128, 128);
+    placeAt(plus, kAddPicture.X, kAddPicture.Y);
     if (containsPoint(plus, px, py)) {
         click();
         addPersonalPicture(slots, selectedSlot);
@@ -258,14 +255,14 @@ int32_t MainMenu::onTap(int32_t px, int32_t py) {
         removePersonalPicture(slots, selectedSlot);
         return -1;
     }
-    placeAt(*checkOff, 271, 214);
+    placeAt(*checkOff, kRotationBox.X, kRotationBox.Y);
     if (containsPoint(*checkOff, px, py)) {
         rotation = !rotation;
         click();
         return -1;
     }
     if (difficulty < kMaxDifficulty) {
-        placeAt(plus, 300, 188);
+        placeAt(plus, kDifficultyPlus.X, kDifficultyPlus.Y);
         if (containsPoint(plus, px, py)) {
             click();
             ++difficulty;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "screens/main_menu_layout.h"
 #include "tools/assetgen/asset_files.h"
 #include "tools/assetgen/figures.h"
 #include "tools/assetgen/generators.h"
@@ -179,37 +180,37 @@ void drawThumb(Sheet& s, const FramePicture& p, int X, int Y, float darken) {
 }
 
 void mainMenu(Sheet& s, const std::string& dir, const Font& font, int ox, int oy) {
+    using namespace menu_layout;
     s.rect(ox, oy, 320, 240, menuBackground());
-    auto at = [&](const std::string& name, int X, int Y, Mode m) { drawUpright(s, load(dir, name), ox + X, oy + Y, m); };
-    at("velmorant.bmpa", 63, 2, Mode::Alpha);
-    at("exit.bmpa", 28, 215, Mode::Alpha);
-    at("options.bmpa", 9, 186, Mode::Alpha);
-    at("play.bmpa", 26, 156, Mode::Alpha);
-    at("gradient_line.bmp", 0, 28, Mode::Opaque);
-    at("gradient_line.bmp", 0, 117, Mode::Opaque);
-    drawText(s, font, "Shape style", ox + 130, oy + 158, menuText());
-    drawText(s, font, "Difficulty", ox + 130, oy + 188, menuText());
-    drawText(s, font, "Rotation", ox + 130, oy + 218, menuText());
+    auto at = [&](const std::string& name, Place p, Mode m) { drawUpright(s, load(dir, name), ox + p.X, oy + p.Y, m); };
+    auto text = [&](const char* words, Place p) { drawText(s, font, words, ox + p.X, oy + p.Y, menuText()); };
+    at("velmorant.bmpa", kTitle, Mode::Alpha);
+    at("exit.bmpa", kExitWord, Mode::Alpha);
+    at("options.bmpa", kOptionsWord, Mode::Alpha);
+    at("play.bmpa", kPlayWord, Mode::Alpha);
+    for (const int16_t Y : kSeparatorY) at("gradient_line.bmp", Place{0, Y}, Mode::Opaque);
+    text("Shape style", kShapeStyleText);
+    text("Difficulty", kDifficultyText);
+    text("Rotation", kRotationText);
     const char* slots[] = {"cats.bmp", "house1.bmp", "classic_car.bmp"};
     for (int k = 0; k < 3; ++k) {
         int w = 0, h = 0;
         const FramePicture p = presetLandscape(dir, slots[k], w, h);
-        if (!p.pixels.empty()) drawThumb(s, p, ox + 3 + 106 * k + 2, oy + 36, k == 1 ? 1.0f : 0.25f);
-        at("image_border.bmp", 3 + 106 * k, 34, Mode::Keyed);
+        if (!p.pixels.empty())
+            drawThumb(s, p, ox + kSlotStartX[k] + kThumbnailInset, oy + kSlotY + kThumbnailInset, k == 1 ? 1.0f : 0.25f);
+        at("image_border.bmp", Place{kSlotStartX[k], kSlotY}, Mode::Keyed);
     }
-    at("left_arrow.bmp", 38, 128, Mode::Keyed);
-    at("right_arrow.bmp", 262, 128, Mode::Keyed);
-    at("question.bmp", 170, 126, Mode::Keyed);
-    at("plus.bmp", 128, 128, Mode::Keyed);
-    at("plus.bmp", 300, 188, Mode::Keyed);
-    at("disabled_minus.bmp", 244, 195, Mode::Keyed);
-    at("disabled_minus.bmp", 150, 135, Mode::Keyed);
-    at("curl.bmp", 271, 214, Mode::Keyed);
-    at("rect_style.bmp", 220, 155, Mode::Keyed);
-    at("classic_style.bmp", 245, 155, Mode::Keyed);
-    at("filled_curl_style.bmp", 270, 155, Mode::Keyed);
-    at("fancy_style.bmp", 295, 153, Mode::Keyed);
-    drawText(s, font, "9", ox + 276, oy + 190, menuText());
+    at("left_arrow.bmp", kLeftArrow, Mode::Keyed);
+    at("right_arrow.bmp", kRightArrow, Mode::Keyed);
+    at("question.bmp", kHelpSign, Mode::Keyed);
+    at("plus.bmp", kAddPicture, Mode::Keyed);
+    at("plus.bmp", kDifficultyPlus, Mode::Keyed);
+    at("disabled_minus.bmp", kDifficultyMinus, Mode::Keyed);
+    at("disabled_minus.bmp", kRemovePicture, Mode::Keyed);
+    at("curl.bmp", kRotationBox, Mode::Keyed);
+    const char* styleFiles[4] = {"rect_style.bmp", "classic_style.bmp", "filled_curl_style.bmp", "fancy_style.bmp"};
+    for (int k = 0; k < 4; ++k) at(styleFiles[k], kStyles[k], Mode::Keyed);
+    text("9", Place{static_cast<int16_t>(countTextX(0)), kCountTextY});
 }
 
 void optionsAndHelp(Sheet& s, const std::string& dir, const Font& font, int ox, int oy) {
