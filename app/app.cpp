@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gfx/blit_table.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ bool App::startUp() {
     // A resumed puzzle opens the game screen at once, without the intro.
     if (gameMenu.offerSavedGame()) screenState = kScreenGame;
     lastFrameStamp = os::tickCount();
+    // The one seed of the run: the tick count as the start-up ends.
+    seedRandom(os::tickCount());
     intro.setUp();
     if (screenState == kScreenIntro) intro.prepare(*this);
     return true;

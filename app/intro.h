@@ -19,7 +19,7 @@ constexpr int32_t kIntroFrames = 256;
 constexpr int32_t kIntroFlightDistance = 200;
 
 struct Intro {
-    std::optional<CutPattern> cut;  // made at start-up, when its seeding of the generator belongs
+    std::optional<CutPattern> cut;  // made at start-up
     Piece pieces[kIntroPieceCount];
     uint8_t steps[kIntroStepCount] = {};  // pixels per frame of one flight; they add up to 200
     int32_t frameCounter = 0;  // frames shown

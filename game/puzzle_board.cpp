@@ -25,8 +25,6 @@ int32_t spreadStep(int32_t screen, int32_t picture, uint32_t cells) {
 
 }  // namespace
 
-PuzzleBoard::PuzzleBoard() { seedRandom(os::tickCount()); }
-
 void PuzzleBoard::release() {
     // Every piece gives back its own buffers as the block is destroyed.
     delete[] pieces;

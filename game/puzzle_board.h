@@ -52,8 +52,7 @@ struct PuzzleBoard {
     // The fancy figures the fancy style cuts from; without them every fancy piece is a plain rectangle.
     const FigureMasks* figures = nullptr;
 
-    // Seeds the random generator with the tick count.
-    PuzzleBoard();
+    PuzzleBoard() = default;
     PuzzleBoard(const PuzzleBoard&) = delete;
     PuzzleBoard& operator=(const PuzzleBoard&) = delete;
     ~PuzzleBoard() { release(); }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/os.h"
 #include "platform/random.h"
 
 namespace {
@@ -29,8 +28,6 @@ const uint8_t kDifficultyTable[kDifficultyCount][2] = {
     {7, 8},   {8, 8},   {8, 9},   {9, 9},   {9, 10},  {10, 10}, {11, 10}, {11, 11}, {12, 11},
     {12, 12}, {13, 12}, {13, 13}, {13, 14}, {14, 14}, {15, 14}, {15, 15}, {16, 16},
 };
-
-CutPattern::CutPattern() { seedRandom(os::tickCount()); }
 
 void CutPattern::release() {
     delete[] points;

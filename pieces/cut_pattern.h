@@ -47,8 +47,7 @@ struct CutPattern {
     int32_t pointsPerPiece = 0;
     OutlinePoint* points = nullptr;  // piece k's outline starts at points[k * pointsPerPiece]
 
-    // Seeds the random generator with the tick count.
-    CutPattern();
+    CutPattern() = default;
     CutPattern(const CutPattern&) = delete;
     CutPattern& operator=(const CutPattern&) = delete;
     ~CutPattern() { release(); }
