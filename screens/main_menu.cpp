@@ -222,44 +222,52 @@ int32_t MainMenu::onTap(int32_t px, int32_t py) {
     if (sliding) return -1;
     const int32_t tapX = landscapeX(px, py);
     const int32_t tapY = landscapeY(px, py);
+    if (tapPictureStrip(px, py, tapX, tapY) || tapChoices(px, py, tapX, tapY)) return -1;
+    return tapButtons(tapX, tapY);
+}
 
+bool MainMenu::tapPictureStrip(int32_t px, int32_t py, int32_t tapX, int32_t tapY) {
     if (containsPoint(rightArrow, px, py) || slotHit((selectedSlot + 1) % kSlotCount, tapX, tapY)) {
         startSlide(-1);
-        return -1;
+        return true;
     }
     if (containsPoint(leftArrow, px, py) || slotHit((selectedSlot + 3) % kSlotCount, tapX, tapY)) {
         startSlide(1);
-        return -1;
+        return true;
     }
     if (containsPoint(helpSign, px, py)) {
         request = ScreenRequest::show(kScreenHelp);
         click();
-        return -1;
+        return true;
     }
     for (uint8_t i = 0; i < 4; ++i) {
         if (i != style && containsPoint(styles[i], px, py)) {
             style = i;
             click();
-            return -1;
+            return true;
         }
     }
     placeAt(plus, kAddPicture.X, kAddPicture.Y);
     if (containsPoint(plus, px, py)) {
         click();
         addPersonalPicture(slots, selectedSlot);
-        return -1;
+        return true;
     }
     const PictureEntry* selected = slots[selectedSlot].entry;
     if (selected != nullptr && selected->isPersonal && removeButton.hit(tapX, tapY) >= 0) {
         click();
         removePersonalPicture(slots, selectedSlot);
-        return -1;
+        return true;
     }
+    return false;
+}
+
+bool MainMenu::tapChoices(int32_t px, int32_t py, int32_t tapX, int32_t tapY) {
     placeAt(*checkOff, kRotationBox.X, kRotationBox.Y);
     if (containsPoint(*checkOff, px, py)) {
         rotation = !rotation;
         click();
-        return -1;
+        return true;
     }
     if (difficulty < kMaxDifficulty) {
         placeAt(plus, kDifficultyPlus.X, kDifficultyPlus.Y);
@@ -267,15 +275,19 @@ int32_t MainMenu::onTap(int32_t px, int32_t py) {
             click();
             ++difficulty;
             renewCountText();
-            return -1;
+            return true;
         }
     }
     if (difficulty > 0 && minusButton.hit(tapX, tapY) >= 0) {
         click();
         --difficulty;
         renewCountText();
-        return -1;
+        return true;
     }
+    return false;
+}
+
+int32_t MainMenu::tapButtons(int32_t tapX, int32_t tapY) {
     const bool playHit = playButton.hit(tapX, tapY) >= 0;
     if (playHit || slotHit(selectedSlot, tapX, tapY)) {
         startNewGame();

@@ -86,6 +86,11 @@ struct MainMenu {
     void renewCountText();
 
 private:
+    // The three groups of the menu, tested in this order: the picture strip with its arrows, help,
+    // style and picture buttons; the rotation and difficulty choices; Play, Options and Exit.
+    bool tapPictureStrip(int32_t px, int32_t py, int32_t tapX, int32_t tapY);
+    bool tapChoices(int32_t px, int32_t py, int32_t tapX, int32_t tapY);
+    int32_t tapButtons(int32_t tapX, int32_t tapY);
     void startSlide(int8_t direction);
     void slideOneStep();
     void startNewGame();
