@@ -12,45 +12,31 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include <png.h>
 
-#include "platform/dialog_arguments.h"
 #include "platform/file_stream.h"
 #include "platform/os.h"
 #include "platform/screen_geometry.h"
 #include "platform/sdl/audio_mixer.h"
-#include "platform/sdl/colour_chooser.h"
-#include "platform/sdl/desktop_dialog.h"
+#include "platform/sdl/sdl_window.h"
 #include "platform/sdl/single_instance.h"
 
 namespace {
 
+volatile std::sig_atomic_t systemClose = 0;
 
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    std::vector<uint16_t> frame = std::vector<uint16_t>(kFrameWidth * kFrameHeight, 0);
-    std::vector<uint16_t> landscape = std::vector<uint16_t>(kLandscapeWidth * kLandscapeHeight, 0);
-    std::vector<uint16_t> shown;  // the frame last put on the window; exposes repaint it from the texture
-    std::deque<os::Message> queue;
-    std::deque<std::string> droppedFiles;
-    bool stylusDown = false;
-    bool displayOpen = false;
-};
+void onSignal(int) { systemClose = 1; }
+
+}  // namespace
+
+namespace sdl {
 
 Window& win() {
     static Window w;
     return w;
 }
 
-volatile std::sig_atomic_t systemClose = 0;
-
-void onSignal(int) { systemClose = 1; }
-
-void post(uint32_t code, uint32_t wParam = 0, uint32_t lParam = 0) { win().queue.push_back({code, wParam, lParam}); }
+void post(uint32_t code, uint32_t wParam, uint32_t lParam) { win().queue.push_back({code, wParam, lParam}); }
 
 // Landscape (X, Y) on the window is a frame pixel.
 uint32_t framePoint(int X, int Y) {
@@ -92,6 +78,27 @@ void present() {
     SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
     SDL_RenderPresent(w.renderer);
 }
+
+// While a modal dialog is open the window keeps repainting and answering the window manager, but takes
+// no input; a click on its close button is kept for when the dialog has closed. False when the system
+// closes the game, which ends the dialog.
+bool pumpWhileModal() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            present();
+        const bool closing = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+        if (closing && (win().queue.empty() || win().queue.back().code != os::kMsgClose)) post(os::kMsgClose);
+    }
+    return systemClose == 0;
+}
+
+}  // namespace sdl
+
+namespace {
+
+using namespace sdl;
 
 void toggleFullScreen() {
     SDL_Window* window = win().window;
@@ -175,37 +182,6 @@ void pollEvents() {
     while (SDL_PollEvent(&e)) translate(e);
 }
 
-// While a modal dialog is open the window keeps repainting and answering the window manager, but takes
-// no input; a click on its close button is kept for when the dialog has closed. False when the system
-// closes the game, which ends the dialog.
-bool pumpWhileModal() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_WINDOWEVENT &&
-            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-            present();
-        const bool closing = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
-        if (closing && (win().queue.empty() || win().queue.back().code != os::kMsgClose)) post(os::kMsgClose);
-    }
-    return systemClose == 0;
-}
-
-bool isDirectory(const std::string& path) {
-    struct stat info;
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The user's Pictures folder as the desktop names it, else ~/Pictures, else the home folder.
-std::string pictureFolder() {
-    const char* homeVariable = std::getenv("HOME");
-    const std::string home = homeVariable != nullptr ? homeVariable : "";
-    std::string folder;
-    if (sdl::haveProgram("xdg-user-dir") && sdl::runDialog({"xdg-user-dir", "PICTURES"}, folder, nullptr) &&
-        isDirectory(folder))
-        return folder;
-    if (isDirectory(home + "/Pictures")) return home + "/Pictures";
-    return isDirectory(home) ? home : ".";
-}
 
 // The window's icon, one of the icon files the desktop entry uses too; the window manager scales it.
 void setWindowIcon(SDL_Window* window) {
@@ -382,78 +358,9 @@ void resumeDisplay() {}
 void closeDisplayAccess() { win().displayOpen = false; }
 void closeInput() {}
 
-MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
-    const bool question = kind == MessageBoxKind::YesNo;
-    const bool error = !question && SDL_strcmp(caption, "Error") == 0;
-    const DialogProgram program = sdl::dialogProgram();
-    if (program != DialogProgram::None) {
-        // The dialog program answers Yes (or OK) with exit status 0; the window keeps repainting meanwhile.
-        std::string out;
-        const bool yes = sdl::runDialog(messageBoxArguments(program, text, caption, question, error), out,
-                                        pumpWhileModal);
-        if (!question) return MessageBoxAnswer::Ok;
-        return yes ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
-    }
-    const SDL_MessageBoxButtonData ok[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
-    const SDL_MessageBoxButtonData yesNo[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"}};
-    const std::string shown = screenText(text);
-    SDL_MessageBoxData data = {};
-    data.flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    data.window = win().window;
-    data.title = caption;
-    data.message = shown.c_str();
-    data.numbuttons = question ? 2 : 1;
-    data.buttons = question ? yesNo : ok;
-    // SDL's box does not repaint the window behind it, so the last frame is put there first.
-    present();
-    int button = -1;
-    if (SDL_ShowMessageBox(&data, &button) != 0) {
-        std::fprintf(stderr, "%s: %s\n", caption, shown.c_str());
-        button = -1;
-    }
-    // Clicks and keys that reached the game window while the box was open are dropped, as with the
-    // dialog programs.
-    pumpWhileModal();
-    if (!question) return MessageBoxAnswer::Ok;
-    return button == 1 ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
-}
-
 uint32_t tickCount() { return SDL_GetTicks(); }
 void sleep(uint32_t milliseconds) { SDL_Delay(milliseconds); }
 void noteScreenState(int32_t) {}
-
-bool chooseColour(uint32_t& colour) {
-    std::string out;
-    unsigned r = 0, g = 0, b = 0;
-    if (sdl::haveProgram("zenity")) {
-        if (!sdl::runDialog({"zenity", "--color-selection", "--title=Background colour", "--color=#000000"}, out,
-                            pumpWhileModal))
-            return false;
-        if (std::sscanf(out.c_str(), "rgb(%u,%u,%u)", &r, &g, &b) != 3 &&
-            std::sscanf(out.c_str(), "#%02x%02x%02x", &r, &g, &b) != 3)
-            return false;
-    } else if (sdl::haveProgram("kdialog")) {
-        if (!sdl::runDialog({"kdialog", "--getcolor", "--default", "#000000"}, out, pumpWhileModal)) return false;
-        if (std::sscanf(out.c_str(), "#%02x%02x%02x", &r, &g, &b) != 3) return false;
-    } else {
-        return sdl::chooseColourInWindow(colour, win().frame.data(), framePoint, [] { endDraw(); });
-    }
-    colour = (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
-    return true;
-}
-
-FileChoice chooseImageFile(std::string& path) {
-    const DialogProgram program = sdl::dialogProgram();
-    if (program == DialogProgram::None) return FileChoice::Unavailable;
-    std::string out;
-    if (!sdl::runDialog(pictureChooserArguments(program, pictureFolder()), out, pumpWhileModal) || out.empty())
-        return FileChoice::Cancelled;
-    path = out;
-    return FileChoice::Chosen;
-}
 
 bool playWave(const WaveFormat& format, const uint8_t* samples, uint32_t length, uint32_t volume,
               const char*) {
