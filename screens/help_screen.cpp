@@ -8,6 +8,7 @@
 #include "platform/os.h"
 #include "platform/sound_effect.h"
 #include "screens/bitmap_font.h"
+#include "screens/menu_colours.h"
 
 // Shown exactly as written, the old picture size limits included.
 const char* const kHelpLines[kHelpLineCount] = {
@@ -55,8 +56,6 @@ const char* const kHelpLines[kHelpLineCount] = {
 
 namespace {
 
-constexpr uint16_t kTextColour = 0xEF07;
-constexpr uint16_t kBackgroundColour = 0x1111;
 constexpr int32_t kScrollX = 305;
 constexpr int32_t kTrackSecondX = 312;
 constexpr int32_t kFirstLineY = 27;

@@ -9,14 +9,13 @@
 #include "pieces/cut_pattern.h"
 #include "platform/sound_effect.h"
 #include "screens/bitmap_font.h"
+#include "screens/menu_colours.h"
 #include "screens/main_menu_layout.h"
 
 const uint8_t kSlideTable[kSlideSteps] = {2, 2, 4, 8, 14, 15, 16, 15, 14, 8, 4, 2, 2};
 
 namespace {
 
-constexpr uint16_t kTextColour = 0xEF07;
-constexpr uint16_t kBackgroundColour = 0x1111;
 using namespace menu_layout;
 constexpr int32_t kMaxDifficulty = kDifficultyCount - 1;
 

@@ -9,11 +9,10 @@
 #include "platform/os.h"
 #include "platform/sound_effect.h"
 #include "screens/bitmap_font.h"
+#include "screens/menu_colours.h"
 
 namespace {
 
-constexpr uint16_t kTextColour = 0xEF07;
-constexpr uint16_t kBackgroundColour = 0x1111;
 constexpr int32_t kCheckBoxX = 200;
 constexpr int32_t kCheckBoxY = 75;
 constexpr int32_t kArrowStep = 2;
