@@ -178,6 +178,7 @@ struct Layout {
 // Copies rows x columns of a catalogue mask into the piece's new mask; what the catalogue lacks stays 0.
 void copyMask(Piece& piece, const ShapeMask* from) {
     const size_t size = static_cast<size_t>(piece.width) * piece.height;
+    piece.imageChanged();
     delete[] piece.mask;
     piece.mask = new (std::nothrow) uint8_t[size];
     if (piece.mask == nullptr) return;

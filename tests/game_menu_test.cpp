@@ -236,7 +236,7 @@ TEST_F(GameMenuTest, FrameDrawsLeadersInOrderThenDimsBehindTheOpenStrip) {
     p5.moveBy(static_cast<int32_t>(p4.x) + 10 - static_cast<int32_t>(p5.x), static_cast<int32_t>(p4.y - p5.y));
     const int32_t overlapX = static_cast<int32_t>(p5.x), overlapY = static_cast<int32_t>(p5.y);
     // What each piece alone shows where they overlap.
-    const auto alone = [&](const Piece& p) {
+    const auto alone = [&](Piece& p) {
         fillBackBuffer(display, kDefaultBackground);
         p.draw(display);
         return pixel(overlapX, overlapY);
