@@ -5,6 +5,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "gfx/blit_table.h"
 #include "gfx/display.h"
 
@@ -17,6 +21,36 @@ uint16_t darken(const uint32_t (&masks)[3], uint16_t s) {
     uint32_t result = 0;
     for (uint32_t m : masks) result |= m & (((s & m) * 255u) >> 8);
     return static_cast<uint16_t>(result);
+}
+
+// Runs are short (a piece is some 20 to 60 pixels wide), so they are copied in place rather than by a
+// call: whole blocks, then one last block that overlaps the one before it.
+inline void copyRun(uint16_t* to, const uint16_t* from, size_t n) {
+#if defined(__SSE2__)
+    if (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 < n; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 8),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 8)));
+        return;
+    }
+#endif
+    if (n >= 4) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 4, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 4, &tail, 8);
+    } else if (n >= 2) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 2, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 2, &tail, 4);
+    } else if (n == 1) {
+        *to = *from;
+    }
 }
 
 }  // namespace
@@ -102,7 +136,7 @@ void SpriteRuns::draw(Display& display, int32_t x, int32_t y) const {
                 if (from >= to) continue;
             }
             if (run->full) {
-                std::memcpy(line + x + from, source + from, static_cast<size_t>(to - from) * sizeof(uint16_t));
+                copyRun(line + x + from, source + from, static_cast<size_t>(to - from));
             } else {
                 display.blits->blitAlpha(display, static_cast<int32_t>(x + from), static_cast<int32_t>(screenY), width, 1,
                                          static_cast<int32_t>(to - from), static_cast<int32_t>(from),
