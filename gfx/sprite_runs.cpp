@@ -70,42 +70,42 @@ void SpriteRuns::release() {
 
 bool SpriteRuns::prepare(const uint16_t* newPixels, const uint8_t* newMask, uint16_t newWidth, uint16_t newHeight,
                          const Display& display) {
-    if (darkened != nullptr && pixels == newPixels && mask == newMask && width == newWidth && height == newHeight &&
-        std::equal(channelMasks, channelMasks + 3, display.channelMasks))
+    const uint32_t(&masks)[3] = display.channelMasks;
+    if (rowRuns != nullptr && pixels == newPixels && mask == newMask && width == newWidth && height == newHeight &&
+        channelMasks[0] == masks[0] && channelMasks[1] == masks[1] && channelMasks[2] == masks[2])
         return true;
     release();
-    const size_t count = static_cast<size_t>(newWidth) * newHeight;
     std::vector<Run> found;
+    std::vector<uint16_t> copied;
     rowRuns = new (std::nothrow) uint32_t[static_cast<size_t>(newHeight) + 1];
-    darkened = new (std::nothrow) uint16_t[count];
-    if (rowRuns == nullptr || darkened == nullptr) {
-        release();
-        return false;
-    }
-    std::copy(display.channelMasks, display.channelMasks + 3, channelMasks);
+    if (rowRuns == nullptr) return false;
+    std::copy(masks, masks + 3, channelMasks);
     for (uint32_t row = 0; row < newHeight; ++row) {
         rowRuns[row] = static_cast<uint32_t>(found.size());
         const uint8_t* a = newMask + static_cast<size_t>(row) * newWidth;
         const uint16_t* s = newPixels + static_cast<size_t>(row) * newWidth;
-        uint16_t* out = darkened + static_cast<size_t>(row) * newWidth;
         for (uint32_t col = 0; col < newWidth;) {
             if (a[col] == 0) {
-                out[col++] = 0;
+                ++col;
                 continue;
             }
             const bool full = a[col] == 255;
             const uint32_t start = col;
-            for (; col < newWidth && a[col] != 0 && (a[col] == 255) == full; ++col) out[col] = darken(channelMasks, s[col]);
-            found.push_back(Run{static_cast<uint16_t>(start), static_cast<uint16_t>(col), full});
+            const uint32_t source = full ? static_cast<uint32_t>(copied.size()) : kPartlyCovered;
+            for (; col < newWidth && a[col] != 0 && (a[col] == 255) == full; ++col)
+                if (full) copied.push_back(darken(channelMasks, s[col]));
+            found.push_back(Run{static_cast<uint16_t>(start), static_cast<uint16_t>(col), source});
         }
     }
     rowRuns[newHeight] = static_cast<uint32_t>(found.size());
-    runs = new (std::nothrow) Run[found.empty() ? 1 : found.size()];
-    if (runs == nullptr) {
+    runs = new (std::nothrow) Run[found.size() + 1];
+    darkened = new (std::nothrow) uint16_t[copied.size() + 1];
+    if (runs == nullptr || darkened == nullptr) {
         release();
         return false;
     }
     std::copy(found.begin(), found.end(), runs);
+    std::copy(copied.begin(), copied.end(), darkened);
     pixels = newPixels;
     mask = newMask;
     width = newWidth;
@@ -114,7 +114,7 @@ bool SpriteRuns::prepare(const uint16_t* newPixels, const uint8_t* newMask, uint
 }
 
 void SpriteRuns::draw(Display& display, int32_t x, int32_t y) const {
-    if (display.backBuffer == nullptr || darkened == nullptr) return;
+    if (display.backBuffer == nullptr || rowRuns == nullptr) return;
     // Rows and columns of the picture that land on the screen, in 64 bits so far positions cannot overflow.
     const int64_t top = std::max<int64_t>(0, -static_cast<int64_t>(y));
     const int64_t bottom = std::min<int64_t>(height, static_cast<int64_t>(display.height) - y);
@@ -125,7 +125,6 @@ void SpriteRuns::draw(Display& display, int32_t x, int32_t y) const {
     for (int64_t row = top; row < bottom; ++row) {
         const int64_t screenY = y + row;
         uint16_t* line = display.backBuffer + screenY * display.width;
-        const uint16_t* source = darkened + row * width;
         const Run* run = runs + rowRuns[row];
         const Run* end = runs + rowRuns[row + 1];
         for (; run != end; ++run) {
@@ -135,8 +134,8 @@ void SpriteRuns::draw(Display& display, int32_t x, int32_t y) const {
                 to = std::min(to, right);
                 if (from >= to) continue;
             }
-            if (run->full) {
-                copyRun(line + x + from, source + from, static_cast<size_t>(to - from));
+            if (run->source != kPartlyCovered) {
+                copyRun(line + x + from, darkened + run->source + (from - run->start), static_cast<size_t>(to - from));
             } else {
                 display.blits->blitAlpha(display, static_cast<int32_t>(x + from), static_cast<int32_t>(screenY), width, 1,
                                          static_cast<int32_t>(to - from), static_cast<int32_t>(from),

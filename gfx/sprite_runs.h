@@ -9,13 +9,14 @@
 struct Display;
 
 struct SpriteRuns {
+    static constexpr uint32_t kPartlyCovered = 0xFFFFFFFFu;
     struct Run {
-        uint16_t start;  // columns start .. end - 1 of the row
+        uint16_t start;   // columns start .. end - 1 of the row
         uint16_t end;
-        bool full;  // every mask value 255
+        uint32_t source;  // where the run's darkened pixels start, or kPartlyCovered
     };
 
-    uint16_t* darkened = nullptr;  // width x height
+    uint16_t* darkened = nullptr;  // the runs of mask 255, one after another
     Run* runs = nullptr;
     uint32_t* rowRuns = nullptr;  // height + 1 entries: the first run of every row, then the run count
     // What it was prepared from.
