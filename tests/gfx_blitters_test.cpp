@@ -358,6 +358,42 @@ TEST(Blitters, BlockBlendsMatchThePixelRuleOnEveryWidth) {
     }
 }
 
+// Scaled pictures of every width up to 70, clipped at every edge, with factors from 0 to 256 on both
+// formats, equal the per-pixel rule.
+TEST(Blitters, ScaledBlocksMatchThePixelRuleOnEveryWidth) {
+    uint32_t state = 4242;
+    auto next = [&state] {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) & 0x7FFF;
+    };
+    for (const bool format444 : {false, true}) {
+        Screen screen(Layout::Standard, format444);
+        const uint32_t(&masks)[3] = screen.display.channelMasks;
+        for (int32_t width = 1; width <= 70; ++width) {
+            const int32_t height = 4;
+            const int32_t factor = width % 7 == 0 ? 256 : width % 11 == 0 ? 0 : static_cast<int32_t>(next() % 257);
+            std::vector<uint16_t> pixels(static_cast<size_t>(width) * height);
+            for (uint16_t& v : pixels) v = static_cast<uint16_t>(next() * 2 + (next() & 1));
+            const int32_t x = static_cast<int32_t>(next() % 260) - 10;
+            const int32_t y = static_cast<int32_t>(next() % 330) - 5;
+            screen.fill(0x5A5A);
+            std::vector<uint16_t> expected(screen.display.backBuffer, screen.display.backBuffer + 240 * 320);
+            screen.blits().blitScaled(screen.display, x, y, width, height, pixels.data(), factor);
+            for (int32_t j = 0; j < height; ++j) {
+                for (int32_t i = 0; i < width; ++i) {
+                    const int32_t sx = x + i, sy = y + j;
+                    if (sx < 0 || sy < 0 || sx >= 240 || sy >= 320) continue;
+                    uint32_t out = 0;
+                    for (uint32_t m : masks) out |= m & (((pixels[j * width + i] & m) * static_cast<uint32_t>(factor)) / 256);
+                    expected[static_cast<size_t>(sy) * 240 + sx] = static_cast<uint16_t>(out);
+                }
+            }
+            ASSERT_EQ(expected, std::vector<uint16_t>(screen.display.backBuffer, screen.display.backBuffer + expected.size()))
+                << "width " << width << " at " << x << "," << y << " factor " << factor << (format444 ? " on 4:4:4" : "");
+        }
+    }
+}
+
 // Pictures of every width up to 70 with masks of 0 and 255 only (as pieces have), or partly covered
 // pixels too, drawn at places across every edge and far off the screen: the prepared runs give
 // blitAlpha's frame. The runs prepared on one pixel format are prepared again for the other, and
