@@ -57,7 +57,7 @@ bool Intro::drawFrame(App& app) {
         pieces[k].moveBy(kFlight[k].x * step, kFlight[k].y * step);
     }
     if (s == static_cast<int32_t>(kIntroStepCount) - 1) app.sounds[kSoundClick].play();
-    for (const Piece& piece : pieces) piece.draw(app.display);
+    for (Piece& piece : pieces) piece.draw(app.display);
     ++frameCounter;
     return true;
 }

@@ -23,6 +23,7 @@
 #include "game/game_menu.h"
 #include "gfx/blit_table.h"
 #include "gfx/display.h"
+#include "gfx/figure_masks.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
 
@@ -69,6 +70,7 @@ struct GameScreen {
     ProgressBar progressBar;
     SoundEffect sounds[kSoundCount];
     GameMenu menu;
+    FigureMasks figures;
     std::string picture;
 
     GameScreen() {
@@ -78,6 +80,8 @@ struct GameScreen {
         selectBlitTable(display, true);
         progressBar.load();
         menu.init(display, progressBar, sounds);
+        figures.load();
+        menu.board.figures = &figures;
         picture = writePicture();
     }
     ~GameScreen() {
@@ -107,18 +111,19 @@ void NewGameCurly256TurnedNoProgress(benchmark::State& state) {
 BENCHMARK(NewGameCurly256TurnedNoProgress)->Unit(benchmark::kMillisecond);
 
 // Every style (style bit, then columns = rows) at the smallest, a middle and the largest size, rotation
-// on, progress bar shown.
+// on, progress bar shown. The fancy style picks its own pieces from the real figures, whatever the size.
 void NewGame(benchmark::State& state) {
     GameScreen screen;
     const uint8_t style = static_cast<uint8_t>(state.range(0));
     const uint32_t columns = static_cast<uint32_t>(state.range(1)), rows = columns;
     for (auto _ : state) {
-        const bool ok = screen.menu.board.newGame(screen.picture, style, true, true, columns, rows);
-        benchmark::DoNotOptimize(ok);
+        if (!screen.menu.board.newGame(screen.picture, style, true, true, columns, rows)) state.SkipWithError("no game");
     }
+    state.counters["pieces"] = static_cast<double>(screen.menu.board.pieceCount);
 }
 BENCHMARK(NewGame)
-    ->ArgsProduct({{kStyleRectangular, kStyleClassic, kStyleCurly, kStyleFancy}, {3, 8, 16}})
+    ->ArgsProduct({{kStyleRectangular, kStyleClassic, kStyleCurly}, {3, 8, 16}})
+    ->Args({kStyleFancy, 3})
     ->Unit(benchmark::kMillisecond);
 
 // The argument turns the pieces at random (1) or not (0).

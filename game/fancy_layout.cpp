@@ -178,6 +178,7 @@ struct Layout {
 // Copies rows x columns of a catalogue mask into the piece's new mask; what the catalogue lacks stays 0.
 void copyMask(Piece& piece, const ShapeMask* from) {
     const size_t size = static_cast<size_t>(piece.width) * piece.height;
+    piece.imageChanged();
     delete[] piece.mask;
     piece.mask = new (std::nothrow) uint8_t[size];
     if (piece.mask == nullptr) return;
@@ -236,17 +237,23 @@ bool PuzzleBoard::layoutFancy() {
     showProgressValue(160);
 
     // Two pieces are neighbours where a pixel owned by one lies on or beside the other's mask, within
-    // one pixel of the other's rectangle.
+    // one pixel of the other's rectangle. The owner is looked at first, since most of a rectangle is
+    // the piece's own; a piece already made a neighbour is not looked for again, as adding it twice
+    // changes nothing.
     const int32_t W = pictureWidth, H = pictureHeight;
     for (uint32_t i = 0; i < pieceCount; ++i) {
         const LayoutNode& node = layout.nodes[i];
         const int32_t right = std::min(node.x + node.width, W - 1);
         const int32_t bottom = std::min(node.y + node.height, H - 1);
+        bool added[256] = {};
         for (int32_t py = std::max(node.y - 1, 0); py <= bottom; ++py) {
+            const uint8_t* owners = layout.owner.data() + static_cast<size_t>(py) * W;
             for (int32_t px = std::max(node.x - 1, 0); px <= right; ++px) {
+                const uint32_t k = owners[px];
+                if (k == 0 || k == i + 1 || k > pieceCount || added[k]) continue;
                 if (!pieces[i].touchesMask(px - node.x, py - node.y)) continue;
-                const uint32_t k = layout.owner[static_cast<size_t>(py) * W + px];
-                if (k != 0 && k != i + 1 && k <= pieceCount) pieces[i].addNeighbour(pieces[k - 1]);
+                pieces[i].addNeighbour(pieces[k - 1]);
+                added[k] = true;
             }
         }
     }

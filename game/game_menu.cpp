@@ -156,7 +156,7 @@ void GameMenu::draw(Display& display) {
     }
     if (board.drawOrder != nullptr) {
         for (uint32_t i = 0; i < board.pieceCount; ++i) {
-            const Piece* piece = board.drawOrder[i];
+            Piece* piece = board.drawOrder[i];
             if (piece->isLeader) piece->draw(display);
         }
     }

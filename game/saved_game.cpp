@@ -130,6 +130,7 @@ bool takeCatalogueMask(Piece& piece, const ShapeMask& shape) {
     piece.width = shape.width;
     piece.height = shape.height;
     const size_t size = static_cast<size_t>(shape.width) * shape.height;
+    piece.imageChanged();
     delete[] piece.mask;
     piece.mask = new (std::nothrow) uint8_t[size];
     if (piece.mask == nullptr) return false;

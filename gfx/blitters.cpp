@@ -224,6 +224,19 @@ inline __m128i darkenLanes(const SseChannels& ch, __m128i s) {
     return out;
 }
 
+// Scaling keeps the same bits whether a channel is worked on in place or shifted down first:
+// M & ((C << k) * f >> 8) is ((C * f) >> 8) << k, and C * f fits a 16-bit lane for channels of up to
+// 7 bits and factors up to 256.
+inline __m128i scaleLanes(const SseChannels& ch, __m128i s, __m128i f) {
+    __m128i out = _mm_setzero_si128();
+    for (int c = 0; c < 3; ++c) {
+        const __m128i v = _mm_srl_epi16(_mm_and_si128(s, ch.mask[c]), ch.shift[c]);
+        const __m128i r = _mm_srli_epi16(_mm_mullo_epi16(v, f), 8);
+        out = _mm_or_si128(out, _mm_sll_epi16(r, ch.shift[c]));
+    }
+    return out;
+}
+
 // The factor of every lane from its alpha byte (16-bit lanes).
 struct PlainLanes {
     explicit PlainLanes(PlainFactor) {}
@@ -541,6 +554,22 @@ void blitScaled(Display& d, int32_t x, int32_t y, int32_t width, int32_t height,
     const uint16_t* src = pixels + r.sourceOffset;
     uint16_t* row = Layout::at(d, r.x, r.y);
     const ptrdiff_t across = Layout::across(d), down = Layout::down(d);
+#if defined(__SSE2__)
+    // Eight pixels at a time; the last block of a row overlaps the one before it and writes the same values.
+    SseChannels ch;
+    if (Layout::kStandard && r.width >= 8 && factor >= 0 && factor <= 256 && ch.set(d)) {
+        const __m128i f = _mm_set1_epi16(static_cast<int16_t>(factor));
+        for (int32_t j = 0; j < r.height; ++j, src += width, row += down) {
+            for (int32_t i = 0;; i += 8) {
+                if (i > r.width - 8) i = r.width - 8;
+                const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), scaleLanes(ch, s, f));
+                if (i == r.width - 8) break;
+            }
+        }
+        return;
+    }
+#endif
     for (int32_t j = 0; j < r.height; ++j, src += width, row += down) {
         uint16_t* dst = row;
         for (int32_t i = 0; i < r.width; ++i, dst += across) *dst = scalePixel(masks, src[i], factor);

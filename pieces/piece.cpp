@@ -14,6 +14,7 @@ Piece::~Piece() {
 void Piece::release() {
     freeNeighbourLists();
     for (Piece* p = this; p != nullptr; p = p->next) {
+        p->imageChanged();
         delete[] p->pixels;
         p->pixels = nullptr;
         delete[] p->mask;

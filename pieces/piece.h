@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "gfx/sprite_runs.h"
+
 struct ByteReader;
 struct ByteWriter;
 struct Display;
@@ -48,6 +50,7 @@ struct Piece {
     uint8_t rotation = 0;  // quarter turns, 0..3
     bool isWholeFigure = false;
     uint8_t maskNumber = 0;
+    SpriteRuns sprite;  // prepared at the first draw after the pixels or mask change
 
     Piece() = default;
     Piece(const Piece&) = delete;
@@ -96,7 +99,9 @@ struct Piece {
     void claimPixels(uint8_t* map, uint32_t mapWidth, uint32_t mapHeight);
 
     // Draws every piece of the chain through its mask.
-    void draw(Display& display) const;
+    void draw(Display& display);
+    // Every change of the pixels or mask in place ends with this: the next draw prepares them anew.
+    void imageChanged() { sprite.release(); }
     // Joins the group led by other into this one and plays the glue sound (glue may be null). False,
     // with nothing changed, when other is not a leader or is this piece.
     bool join(Piece& other, Piece* pieces, uint32_t pieceCount, const SoundEffect* glue);

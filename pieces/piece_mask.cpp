@@ -15,6 +15,7 @@ constexpr uint8_t kSolid = 255;
 }  // namespace
 
 void Piece::fillMask() {
+    imageChanged();
     delete[] mask;
     const size_t size = static_cast<size_t>(width) * height;
     mask = new (std::nothrow) uint8_t[size];
@@ -45,6 +46,7 @@ void Piece::extendMaskWidth(uint16_t newWidth) {
             if (width > 0 && from[width - 1] != 0) std::memset(to + width, kSolid, newWidth - width);
         }
     }
+    imageChanged();
     delete[] mask;
     mask = stretched;
     width = newWidth;
@@ -65,6 +67,7 @@ void Piece::extendMaskHeight(uint16_t newHeight) {
                 stretched[static_cast<size_t>(row) * width + col] = kSolid;
         }
     }
+    imageChanged();
     delete[] mask;
     mask = stretched;
     height = newHeight;
@@ -82,6 +85,7 @@ bool Piece::touchesMask(int32_t dx, int32_t dy) const {
 }
 
 void Piece::copyPixelsClipped(const uint16_t* source, int32_t pitch, int32_t sourceHeight) {
+    imageChanged();
     delete[] pixels;
     const int32_t w = baseWidth > 0 ? baseWidth : 0;
     const int32_t h = baseHeight > 0 ? baseHeight : 0;
@@ -118,6 +122,7 @@ void Piece::copyPixelsClipped(const uint16_t* source, int32_t pitch, int32_t sou
 void Piece::claimPixels(uint8_t* map, uint32_t mapWidth, uint32_t mapHeight) {
     for (Piece* p = this; p != nullptr; p = p->next) {
         if (p->mask == nullptr) continue;
+        p->imageChanged();
         const int32_t left = static_cast<int32_t>(p->x);
         const int32_t top = static_cast<int32_t>(p->y);
         for (int32_t row = 0; row < p->height; ++row) {

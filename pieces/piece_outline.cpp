@@ -201,6 +201,7 @@ void Piece::buildFromPoints(uint32_t n, const OutlinePoint* points) {
     centreX = (minX + maxX) * 0.5f;
     centreY = (minY + maxY) * 0.5f;
 
+    imageChanged();
     delete[] mask;
     const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
     mask = new (std::nothrow) uint8_t[size];

@@ -30,6 +30,7 @@ void replaceByTurned(T*& image, uint32_t w, uint32_t h) {
 }  // namespace
 
 void Piece::turnImageQuarter() {
+    imageChanged();
     replaceByTurned(mask, width, height);
     replaceByTurned(pixels, width, height);
     const uint16_t oldWidth = width;

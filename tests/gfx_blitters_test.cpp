@@ -1,5 +1,6 @@
 // The seven blit kinds: their per-pixel rules on both pixel formats, clipping at every edge, and the
-// generic table agreeing with the standard one on a rotated layout.
+// generic table agreeing with the standard one on a rotated layout. Pictures drawn from prepared runs
+// equal blitAlpha's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "gfx/blit_table.h"
 #include "gfx/display.h"
+#include "gfx/sprite_runs.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -351,6 +353,96 @@ TEST(Blitters, BlockBlendsMatchThePixelRuleOnEveryWidth) {
                                                           screen.display.backBuffer + expected.size()))
                     << "width " << width << " at " << x << "," << y << " kind " << static_cast<int>(kind)
                     << (format444 ? " on 4:4:4" : "");
+            }
+        }
+    }
+}
+
+// Scaled pictures of every width up to 70, clipped at every edge, with factors from 0 to 256 on both
+// formats, equal the per-pixel rule.
+TEST(Blitters, ScaledBlocksMatchThePixelRuleOnEveryWidth) {
+    uint32_t state = 4242;
+    auto next = [&state] {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) & 0x7FFF;
+    };
+    for (const bool format444 : {false, true}) {
+        Screen screen(Layout::Standard, format444);
+        const uint32_t(&masks)[3] = screen.display.channelMasks;
+        for (int32_t width = 1; width <= 70; ++width) {
+            const int32_t height = 4;
+            const int32_t factor = width % 7 == 0 ? 256 : width % 11 == 0 ? 0 : static_cast<int32_t>(next() % 257);
+            std::vector<uint16_t> pixels(static_cast<size_t>(width) * height);
+            for (uint16_t& v : pixels) v = static_cast<uint16_t>(next() * 2 + (next() & 1));
+            const int32_t x = static_cast<int32_t>(next() % 260) - 10;
+            const int32_t y = static_cast<int32_t>(next() % 330) - 5;
+            screen.fill(0x5A5A);
+            std::vector<uint16_t> expected(screen.display.backBuffer, screen.display.backBuffer + 240 * 320);
+            screen.blits().blitScaled(screen.display, x, y, width, height, pixels.data(), factor);
+            for (int32_t j = 0; j < height; ++j) {
+                for (int32_t i = 0; i < width; ++i) {
+                    const int32_t sx = x + i, sy = y + j;
+                    if (sx < 0 || sy < 0 || sx >= 240 || sy >= 320) continue;
+                    uint32_t out = 0;
+                    for (uint32_t m : masks) out |= m & (((pixels[j * width + i] & m) * static_cast<uint32_t>(factor)) / 256);
+                    expected[static_cast<size_t>(sy) * 240 + sx] = static_cast<uint16_t>(out);
+                }
+            }
+            ASSERT_EQ(expected, std::vector<uint16_t>(screen.display.backBuffer, screen.display.backBuffer + expected.size()))
+                << "width " << width << " at " << x << "," << y << " factor " << factor << (format444 ? " on 4:4:4" : "");
+        }
+    }
+}
+
+// Pictures of every width up to 70 with masks of 0 and 255 only (as pieces have), or partly covered
+// pixels too, drawn at places across every edge and far off the screen: the prepared runs give
+// blitAlpha's frame. The runs prepared on one pixel format are prepared again for the other, and
+// again after the mask changed in place and was released.
+TEST(Blitters, PreparedRunsDrawWhatBlitAlphaDraws) {
+    uint32_t state = 777;
+    auto next = [&state] {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) & 0x7FFF;
+    };
+    Screen screens[2] = {Screen(Layout::Standard, false), Screen(Layout::Standard, true)};
+    const int32_t farPlaces[][2] = {{-100000, 5}, {5, 2000000000}, {-2000000000, -2000000000}, {239, 319}};
+    for (int32_t width = 1; width <= 70; ++width) {
+        const int32_t height = 1 + width % 9;
+        std::vector<uint16_t> pixels(static_cast<size_t>(width) * height);
+        std::vector<uint8_t> mask(pixels.size());
+        const bool partly = width % 2 == 0;
+        for (size_t n = 0; n < pixels.size(); ++n) {
+            pixels[n] = static_cast<uint16_t>(next() * 2 + (next() & 1));
+            const uint32_t pick = next() % 8;
+            mask[n] = pick < 3 ? 0 : pick < 6 || !partly ? 255 : static_cast<uint8_t>(next());
+        }
+        SpriteRuns runs;
+        for (int pass = 0; pass < 3; ++pass) {
+            if (pass == 2) {
+                for (size_t n = 0; n < mask.size(); n += 3) mask[n] = static_cast<uint8_t>(255 - mask[n]);
+                runs.release();
+            }
+            for (Screen& screen : screens) {
+                Display& d = screen.display;
+                ASSERT_TRUE(runs.prepare(pixels.data(), mask.data(), static_cast<uint16_t>(width),
+                                         static_cast<uint16_t>(height), d));
+                for (int place = 0; place < 8; ++place) {
+                    int32_t x = static_cast<int32_t>(next() % 320) - 40, y = static_cast<int32_t>(next() % 400) - 40;
+                    if (place < 4) {
+                        x = farPlaces[place][0];
+                        y = farPlaces[place][1];
+                    }
+                    std::vector<uint16_t> before(d.spanPixels());
+                    for (uint16_t& v : before) v = static_cast<uint16_t>(next() * 2 + (next() & 1));
+                    std::copy(before.begin(), before.end(), d.backBuffer);
+                    d.blits->blitAlpha(d, x, y, width, height, width, 0, 0, pixels.data(), mask.data());
+                    const std::vector<uint16_t> expected(d.backBuffer, d.backBuffer + before.size());
+                    std::copy(before.begin(), before.end(), d.backBuffer);
+                    runs.draw(d, x, y);
+                    ASSERT_EQ(expected, std::vector<uint16_t>(d.backBuffer, d.backBuffer + before.size()))
+                        << "width " << width << " height " << height << " at " << x << "," << y << " pass " << pass
+                        << (d.channelMasks[0] == 0x0F00 ? " on 4:4:4" : "");
+                }
             }
         }
     }
