@@ -14,13 +14,13 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include "gfx/display.h"
 #include "gfx/image.h"
 #include "gfx/picture_decoding.h"
 #include "platform/file_stream.h"
 #include "platform/image_decoder.h"
+#include "png_fixtures.h"
 
 namespace {
 
@@ -179,16 +179,7 @@ TEST(ImageDecoder, DamagedAndForeignDataIsRefused) {
     }
 }
 
-// A PNG chunk with its length and checksum; `claimed` replaces the length when it is not 0.
-Bytes pngChunk(const char* type, const Bytes& data, uint32_t claimed = 0) {
-    const uint32_t length = claimed != 0 ? claimed : static_cast<uint32_t>(data.size());
-    Bytes out = {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length)};
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(type[i]));
-    out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = crc32(crc32(0, nullptr, 0), out.data() + 4, static_cast<uInt>(out.size() - 4));
-    out.insert(out.end(), {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)});
-    return out;
-}
+using fixtures::pngChunk;
 
 // The file with the chunk put right behind the IHDR chunk (signature 8 bytes, IHDR 25).
 Bytes withChunkAfterHeader(const Bytes& png, const Bytes& chunk) {
