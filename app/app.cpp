@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gfx/blit_table.h"
+#include "platform/file_stream.h"
 
 namespace {
 
@@ -37,10 +38,13 @@ bool App::startUp() {
     loadAllSounds(sounds);
     figureMasks.load();
     font.load("base_font_mask.bmp");
+    if (font.height == 0) reportAssetProblem("base_font_mask.bmp");
     selectBlitTable(display, display.properties.xPitch == 2 && display.properties.yPitch == 480);
     progressBar.load();
     loadImage(curl, "curl.bmp");
     loadImage(filledCurl, "filled_curl.bmp");
+    keepDesignedSize(curl, 16, 16);
+    keepDesignedSize(filledCurl, 16, 16);
     mainMenu.load(curl, filledCurl, font, sounds, screenState, gameMenu);
     options.load(curl, filledCurl, font, sounds, screenState);
     gameMenu.init(display, progressBar, sounds, &screenState);

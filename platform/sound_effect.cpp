@@ -27,6 +27,14 @@ bool waveFormatPlayable(const os::WaveFormat& format, uint64_t length, uint32_t 
 }
 
 bool SoundEffect::load(const std::string& fileName) {
+    if (!readWave(fileName)) {
+        reportAssetProblem(fileName);
+        return false;
+    }
+    return true;
+}
+
+bool SoundEffect::readWave(const std::string& fileName) {
     release();
     FileStream stream;
     if (!stream.openRead(fileName, false)) return false;

@@ -28,6 +28,7 @@ struct SoundEffect {
     // header, or names a format the wave output cannot play (waveFormatPlayable).
     bool load(const std::string& fileName);
     void release();
+    bool readWave(const std::string& fileName);  // load without naming a failure
     // Starts the sound at the current volume; an empty sound plays nothing.
     bool play() const;
 };

@@ -56,8 +56,8 @@ void PictureEntry::load(const std::string& picturePath, bool personal) {
     loaded = true;
     isPersonal = personal;
     path = picturePath;
-    if (isBmpName(path)) readBmpPicture(picture, path, isPersonal, PictureUse::Catalogue);
-    else decodeWithLibrary(picture, path, isPersonal, PictureUse::Catalogue);
+    if (!isBmpName(path)) decodeWithLibrary(picture, path, isPersonal, PictureUse::Catalogue);
+    else if (!readBmpPicture(picture, path, isPersonal, PictureUse::Catalogue) && !isPersonal) reportAssetProblem(path);
 }
 
 void PictureEntry::release() {
