@@ -1,6 +1,8 @@
 // The operating system of tests and the replay tool: nothing is shown, everything is logged, time runs
 // only when the game sleeps, and input comes from a script.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <sstream>
 
@@ -37,6 +39,7 @@ struct State {
     int32_t lastState = -1;
     std::vector<uint32_t> sleeps;
     uint32_t lastVolume = 0;
+    uint32_t failedShots = 0;
 };
 
 State& state() {
@@ -148,7 +151,11 @@ void runLine(const std::string& line) {
         s.droppedFiles.push_back(rest.substr(rest.find_first_not_of(" \t")));
         post(os::kMsgDropFile, 0, 0);
     } else if (c == "shot") {
-        if (!s.config.shotFolder.empty()) headless::writeLandscapePng(s.config.shotFolder + "/" + w[1] + ".png");
+        const std::string path = s.config.shotFolder + "/" + w[1] + ".png";
+        if (!s.config.shotFolder.empty() && !headless::writeLandscapePng(path)) {
+            ++s.failedShots;
+            std::fprintf(stderr, "tavorinex-replay: cannot write the shot %s: %s\n", path.c_str(), std::strerror(errno));
+        }
     } else if (c == "focus") {
         if (w[1] == "lost") {
             post(os::kMsgActivate, 0, 0);
@@ -272,9 +279,12 @@ bool writeLandscapePng(const std::string& path) {
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const bool ok = png != nullptr && info != nullptr && writePng(png, info, file, rgb.data());
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return ok;
+    const bool closed = std::fclose(file) == 0;
+    if (!ok || !closed) std::remove(path.c_str());
+    return ok && closed;
 }
+
+uint32_t failedShots() { return state().failedShots; }
 
 }  // namespace headless
 
