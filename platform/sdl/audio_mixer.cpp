@@ -27,6 +27,11 @@ struct Mixer {
     Voice voices[kMaxVoices];
     // Converted samples by the address of the original ones: a sound's data never moves while it lives.
     std::map<const uint8_t*, std::vector<int16_t>> converted;
+
+    // At program end the audio thread may still be mixing: it is stopped before the samples go.
+    ~Mixer() {
+        if (device != 0) SDL_CloseAudioDevice(device);
+    }
 };
 
 Mixer& mixer() {
