@@ -6,6 +6,7 @@
 
 #include "gfx/blit_table.h"
 #include "platform/random.h"
+#include "platform/file_stream.h"
 
 namespace {
 
@@ -39,10 +40,13 @@ bool App::startUp() {
     loadAllSounds(sounds);
     figureMasks.load();
     font.load("base_font_mask.bmp");
+    if (font.height == 0) reportAssetProblem("base_font_mask.bmp");
     selectBlitTable(display, display.properties.xPitch == 2 && display.properties.yPitch == 480);
     progressBar.load();
     loadImage(curl, "curl.bmp");
     loadImage(filledCurl, "filled_curl.bmp");
+    keepDesignedSize(curl, 16, 16);
+    keepDesignedSize(filledCurl, 16, 16);
     mainMenu.load(curl, filledCurl, font, sounds);
     options.load(curl, filledCurl, font, sounds);
     gameMenu.init(display, progressBar, sounds);

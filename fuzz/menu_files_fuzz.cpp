@@ -1,5 +1,5 @@
-// The menus' readers of outside data: the font strip (loaded, then drawn), the size check of a
-// personal picture's BMP headers, and the settings file with the slider placed for its volume.
+// The menus' readers of outside data: the font strip (loaded, then drawn) and the size check of a
+// personal picture's BMP headers. The settings file has a target of its own.
 #include <cstddef>
 #include <cstdint>
 
@@ -8,7 +8,6 @@
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
 #include "screens/bitmap_font.h"
-#include "screens/options_screen.h"
 #include "screens/picture_catalogue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -26,15 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (opened) font.drawText(display, "Shape style 0123456789 ff fi", 130, 158, 0xEF07);
     checkPictureSize(path);
 
-    writeFuzzFile("settings.dat", data, size);
-    OptionsScreen options;
-    Image panel, ball;
-    panel.setSize(20, 160);
-    ball.setSize(16, 16);
-    options.slider.setUp(panel, ball);
-    options.slider.placeBall(options.volumePercent);
-    options.applyVolume(false);
-    if (opened) font.drawText(display, options.keyName.c_str(), 135, 150, 0xEF07);
     headless::reset({});  // the message log would grow with every run
     return 0;
 }

@@ -29,6 +29,9 @@ void GameMenu::init(Display& display, ProgressBar& progressBar, const SoundEffec
 
     loadImage(closedImage, "popup_menu_closed.bmp");
     loadImage(openImage, "popup_menu.bmp");
+    // Without its pictures the menu must still open, close, abandon and quit.
+    keepDesignedSize(closedImage, 13, 41);
+    keepDesignedSize(openImage, 99, 41);
     isOpen = true;
     toggle();
 

@@ -84,23 +84,23 @@ void adoptPicture(Image& image, uint16_t* pixels, uint8_t* alpha, uint16_t width
     if (is444) convertTo444(pixels, static_cast<uint32_t>(width) * height);
 }
 
-}  // namespace
+enum class AssetRead { Missing, Damaged, Read };
 
-bool loadImage(Image& image, const std::string& name) {
+bool readFormatA(Image& image, const std::string& name) {
     FileStream stream;
-    if (!stream.openRead(name, false)) return true;
+    if (!stream.openRead(name, false)) return false;
     const uint32_t fileSize = stream.remaining;
     BitmapHeader header;
-    if (!readBitmapHeader(stream, header) || header.width == 0 || header.height == 0) return true;
+    if (!readBitmapHeader(stream, header) || header.width == 0 || header.height == 0) return false;
     const uint32_t w = header.width, h = header.height;
     // Rows of odd width carry 2 padding bytes so that every row fills whole 4-byte words.
     const uint64_t rowBytes = 2u * w + (w % 2 ? 2u : 0u);
-    if (!fileHoldsRows(fileSize, header.pixelDataOffset, rowBytes, h, rowBytes)) return true;
+    if (!fileHoldsRows(fileSize, header.pixelDataOffset, rowBytes, h, rowBytes)) return false;
 
     uint16_t* pixels = new (std::nothrow) uint16_t[static_cast<size_t>(w) * h]();
     if (pixels == nullptr || !stream.seek(header.pixelDataOffset)) {
         delete[] pixels;
-        return true;
+        return false;
     }
     if (w % 2 != 0) {
         uint8_t padding[2];
@@ -115,44 +115,44 @@ bool loadImage(Image& image, const std::string& name) {
     return true;
 }
 
-bool loadAlphaImage(Image& image, const std::string& name) {
+AssetRead readFormatB(Image& image, const std::string& name) {
     FileStream stream;
-    if (!stream.openRead(name, false)) return false;
+    if (!stream.openRead(name, false)) return AssetRead::Missing;
     const uint32_t fileSize = stream.remaining;
     BitmapHeader header;
-    if (!readBitmapHeader(stream, header) || header.width == 0 || header.height == 0) return true;
+    if (!readBitmapHeader(stream, header) || header.width == 0 || header.height == 0) return AssetRead::Damaged;
     const uint32_t w = header.width, h = header.height;
     const uint64_t count = static_cast<uint64_t>(w) * h;
     // The alpha plane starts on a 4-byte boundary of the file: 2 padding bytes follow the pixels
     // when they end halfway through a word.
     const uint64_t padding = (header.pixelDataOffset + 2 * count) % 4 != 0 ? 2 : 0;
-    if (!fileHoldsRows(fileSize, header.pixelDataOffset + 2 * count + padding, w, h, w)) return true;
+    if (!fileHoldsRows(fileSize, header.pixelDataOffset + 2 * count + padding, w, h, w)) return AssetRead::Damaged;
 
     uint16_t* pixels = new (std::nothrow) uint16_t[count]();
     uint8_t* alpha = new (std::nothrow) uint8_t[count]();
     if (pixels == nullptr || alpha == nullptr || !stream.seek(header.pixelDataOffset)) {
         delete[] pixels;
         delete[] alpha;
-        return true;
+        return AssetRead::Damaged;
     }
     readLE16Pixels(stream, pixels, count);
     uint8_t skipped[2];
     if (padding != 0) stream.read(skipped, 2);
     readBytes(stream, alpha, count);
     adoptPicture(image, pixels, alpha, static_cast<uint16_t>(w), static_cast<uint16_t>(h));
-    return true;
+    return AssetRead::Read;
 }
 
-bool loadShapeMask(ShapeMask& mask, const std::string& name) {
+bool readFormatC(ShapeMask& mask, const std::string& name) {
     FileStream stream;
-    if (!stream.openRead(name, false)) return true;
+    if (!stream.openRead(name, false)) return false;
     const uint32_t fileSize = stream.remaining;
     uint8_t size[4];
-    if (stream.read(size, 4) != 4) return true;
+    if (stream.read(size, 4) != 4) return false;
     const uint32_t w = loadLE16(size), h = loadLE16(size + 2);
-    if (w == 0 || h == 0 || !fileHoldsRows(fileSize, 4, w, h, w)) return true;
+    if (w == 0 || h == 0 || !fileHoldsRows(fileSize, 4, w, h, w)) return false;
     uint8_t* bytes = new (std::nothrow) uint8_t[static_cast<size_t>(w) * h]();
-    if (bytes == nullptr) return true;
+    if (bytes == nullptr) return false;
     readBytes(stream, bytes, static_cast<uint64_t>(w) * h);
     mask.release();
     mask.mask = bytes;
@@ -161,6 +161,28 @@ bool loadShapeMask(ShapeMask& mask, const std::string& name) {
     mask.halfWidth = static_cast<int16_t>(w >> 1);
     mask.halfHeight = static_cast<int16_t>(h >> 1);
     return true;
+}
+
+}  // namespace
+
+bool loadImage(Image& image, const std::string& name) {
+    if (!readFormatA(image, name)) reportAssetProblem(name);
+    return true;
+}
+
+bool loadAlphaImage(Image& image, const std::string& name) {
+    const AssetRead read = readFormatB(image, name);
+    if (read != AssetRead::Read) reportAssetProblem(name);
+    return read != AssetRead::Missing;
+}
+
+bool loadShapeMask(ShapeMask& mask, const std::string& name) {
+    if (!readFormatC(mask, name)) reportAssetProblem(name);
+    return true;
+}
+
+void keepDesignedSize(Image& image, uint16_t width, uint16_t height) {
+    if (image.pixels == nullptr) image.setSize(width, height);
 }
 
 uint16_t* turnPixelsToPortrait(const uint16_t* pixels, uint32_t width, uint32_t height) {

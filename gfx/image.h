@@ -62,6 +62,11 @@ bool loadImage(Image& image, const std::string& name);
 bool loadAlphaImage(Image& image, const std::string& name);
 // Format C: raw mask ("*.bmpa" of the figures). Always true.
 bool loadShapeMask(ShapeMask& mask, const std::string& name);
+// The three loaders name a file they cannot read on stderr (reportAssetProblem).
+
+// An image that could not be loaded takes the size the screens were laid out for, so that the tap area
+// placed from it stays where the player expects it; it still draws nothing.
+void keepDesignedSize(Image& image, uint16_t width, uint16_t height);
 
 // A picture wider than tall is turned a quarter turn: pixel (i, j) moves to (j, width - 1 - i), so its
 // columns become rows from the bottom up. Pictures not wider than tall are left alone.

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include <fcntl.h>
@@ -95,6 +97,16 @@ std::string assetPath(const std::string& name) {
     std::string path = folder + name;
     if (path.size() + 1 > PATH_MAX) return std::string();
     return path;
+}
+
+void reportAssetProblem(const std::string& name) {
+    static std::mutex guard;
+    static std::set<std::string> reported;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (!reported.insert(name).second) return;
+    const std::string path = assetPath(name);
+    std::fprintf(stderr, "tavorinex: the asset \"%s\" is missing or damaged (%s); the game goes on without it.\n",
+                 name.c_str(), path.empty() ? "no asset folder" : path.c_str());
 }
 
 std::string dataFolder() {

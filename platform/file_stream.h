@@ -13,6 +13,9 @@ std::string assetFolder();
 void setAssetFolder(const std::string& folder);
 // The asset folder joined with a bare file name; empty when the result would be too long to open.
 std::string assetPath(const std::string& name);
+// Names an asset file that is missing or cannot be read on stderr, once per name for the whole run:
+// the game goes on without it.
+void reportAssetProblem(const std::string& name);
 
 // The folder of the files the player must not lose (the saved game, the settings): the one chosen by
 // setDataFolder, else a chosen asset folder (so that tests and the replay tool never touch the player's

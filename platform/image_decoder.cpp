@@ -23,11 +23,20 @@ void DecodedBitmap::release() {
     height = 0;
 }
 
+uint32_t scaledImageSize(uint32_t size, uint32_t percent) {
+    const uint64_t scaled = (static_cast<uint64_t>(size) * percent + 50) / 100;
+    if (scaled == 0) return 1;
+    return scaled > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(scaled);
+}
+
 namespace {
 
 // Progressive files with endless scans and huge coefficient buffers are refused instead of decoded.
 constexpr int kMaxJpegScans = 500;
 constexpr long kMaxJpegMemory = 512L << 20;
+// Ancillary PNG chunks kept at most, and the largest chunk (or decompressed chunk) libpng may allocate.
+constexpr png_uint_32 kMaxPngChunks = 128;
+constexpr png_alloc_size_t kMaxPngChunkBytes = 8u << 20;
 
 // The file as the supplier hands it over, one piece at a time in the caller's buffer.
 struct ByteSource {
@@ -96,14 +105,9 @@ struct RowTarget {
     }
 };
 
-uint32_t scaledSize(uint32_t size, uint32_t percent) {
-    const uint64_t scaled = (static_cast<uint64_t>(size) * percent + 50) / 100;
-    if (scaled == 0) return 1;
-    return scaled > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(scaled);
-}
-
 bool fits(const ImageDecodeRequest& request, uint64_t width, uint64_t height) {
-    return width >= 1 && height >= 1 && width <= request.maxWidth && height <= request.maxHeight;
+    return width >= 1 && height >= 1 && width <= request.maxWidth && height <= request.maxHeight &&
+           width * height <= request.maxPixels;
 }
 
 // --- JPEG --------------------------------------------------------------------------------------------
@@ -284,6 +288,13 @@ bool runPng(PngJob& job, const ImageDecodeRequest& request, ByteSource& bytes, R
     if (setjmp(png_jmpbuf(job.png)) != 0) return false;
     png_set_read_fn(job.png, &bytes, pngRead);
     png_set_user_limits(job.png, request.maxWidth, request.maxHeight);
+    // Text and suggested palettes are never used, yet libpng would allocate whatever length their chunk
+    // header claims before reading a byte of it; other chunks are bounded in size and number.
+    static const png_byte kIgnoredChunks[] = {'s', 'P', 'L', 'T', 0, 't', 'E', 'X', 't', 0,
+                                              'z', 'T', 'X', 't', 0, 'i', 'T', 'X', 't', 0};
+    png_set_keep_unknown_chunks(job.png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, 4);
+    png_set_chunk_cache_max(job.png, kMaxPngChunks);
+    png_set_chunk_malloc_max(job.png, kMaxPngChunkBytes);
     png_read_info(job.png, job.info);
     width = png_get_image_width(job.png, job.info);
     height = png_get_image_height(job.png, job.info);
@@ -504,8 +515,8 @@ bool decodeImage(const ImageDecodeRequest& request, DecodedBitmap& out) {
     target.percent = request.scalePercent;
     uint32_t width = 0, height = 0;
     if (!decodeAny(request, &target, width, height)) return false;
-    const uint32_t outWidth = scaledSize(width, target.percent);
-    const uint32_t outHeight = scaledSize(height, target.percent);
+    const uint32_t outWidth = scaledImageSize(width, target.percent);
+    const uint32_t outHeight = scaledImageSize(height, target.percent);
     if (!fits(request, outWidth, outHeight)) return false;
     return storeBitmap(picture, outWidth, outHeight, out);
 }

@@ -113,6 +113,10 @@ FileChoice chooseImageFile(std::string& path);
 
 // --- Wave output -----------------------------------------------------------------------------------
 
+// Format tags of the wave header.
+constexpr uint16_t kWaveFormatPcm = 1;
+constexpr uint16_t kWaveFormatFloat = 3;
+
 struct WaveFormat {
     uint16_t formatTag = 0;
     uint16_t channels = 0;

@@ -11,7 +11,30 @@ uint32_t volumeFromPercent(uint32_t percent) {
     return v | (v << 16);
 }
 
+bool waveFormatPlayable(const os::WaveFormat& format, uint64_t length, uint32_t outputRate) {
+    const bool integer = format.formatTag == os::kWaveFormatPcm &&
+                         (format.bitsPerSample == 8 || format.bitsPerSample == 16 ||
+                          format.bitsPerSample == 24 || format.bitsPerSample == 32);
+    const bool real = format.formatTag == os::kWaveFormatFloat && format.bitsPerSample == 32;
+    if (!integer && !real) return false;
+    if (format.channels < 1 || format.channels > 2) return false;
+    if (format.samplesPerSecond < 8000 || format.samplesPerSecond > 192000) return false;
+    if (outputRate < 8000 || outputRate > 192000) return false;
+    const uint64_t frames = length / (format.channels * (format.bitsPerSample / 8u));
+    // One frame more for the rounding of the rate converter.
+    const uint64_t outputFrames = (frames * outputRate + format.samplesPerSecond - 1) / format.samplesPerSecond + 1;
+    return outputFrames * 4 <= kMaxConvertedWaveBytes;
+}
+
 bool SoundEffect::load(const std::string& fileName) {
+    if (!readWave(fileName)) {
+        reportAssetProblem(fileName);
+        return false;
+    }
+    return true;
+}
+
+bool SoundEffect::readWave(const std::string& fileName) {
     release();
     FileStream stream;
     if (!stream.openRead(fileName, false)) return false;
@@ -27,6 +50,7 @@ bool SoundEffect::load(const std::string& fileName) {
     format.bitsPerSample = loadLE16(header + 34);
     format.extraSize = 0;
     const uint32_t size = stream.remaining;
+    if (!waveFormatPlayable(format, size, kWaveOutputRate)) return false;
     data = new (std::nothrow) uint8_t[size == 0 ? 1 : size];
     if (data == nullptr) return false;
     length = static_cast<uint32_t>(stream.read(data, static_cast<int32_t>(size)));

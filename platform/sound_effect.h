@@ -24,12 +24,24 @@ struct SoundEffect {
     ~SoundEffect() { release(); }
 
     // Reads a canonical wave file beside the executable: a 44-byte header, then the samples to the end
-    // of the file. False when the file cannot be opened or is shorter than its header.
+    // of the file. False, the sound staying empty, when the file cannot be opened, is shorter than its
+    // header, or names a format the wave output cannot play (waveFormatPlayable).
     bool load(const std::string& fileName);
     void release();
+    bool readWave(const std::string& fileName);  // load without naming a failure
     // Starts the sound at the current volume; an empty sound plays nothing.
     bool play() const;
 };
+
+// The rate every sound is converted to for the wave output, and the most bytes one converted sound
+// (16-bit stereo at that rate) may take: about three minutes, far beyond any sound effect.
+constexpr uint32_t kWaveOutputRate = 44100;
+constexpr uint64_t kMaxConvertedWaveBytes = 32u << 20;
+
+// True for integer PCM of 8, 16, 24 or 32 bits or float PCM of 32 bits, 1 or 2 channels, 8,000 to
+// 192,000 samples per second, whose `length` bytes stay within kMaxConvertedWaveBytes once converted to
+// 16-bit stereo at `outputRate`.
+bool waveFormatPlayable(const os::WaveFormat& format, uint64_t length, uint32_t outputRate);
 
 enum SoundIndex { kSoundClick = 0, kSoundSlide = 1, kSoundGlue = 2, kSoundComplete = 3, kSoundCount = 4 };
 

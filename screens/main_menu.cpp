@@ -47,9 +47,14 @@ void MainMenu::load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& tex
     loadImage(disabledMinus, "disabled_minus.bmp");
     loadImage(minus, "minus.bmp");
     loadImage(helpSign, "question.bmp");
+    // A control whose picture is missing keeps its tap area.
+    for (Image* sign : {&leftArrow, &rightArrow, &helpSign}) keepDesignedSize(*sign, 20, 20);
+    for (Image* sign : {&plus, &disabledPlus}) keepDesignedSize(*sign, 13, 13);
     for (int i = 0; i < 4; ++i) {
         loadImage(styles[i], kStyleFiles[i]);
         loadImage(filledStyles[i], kFilledStyleFiles[i]);
+        keepDesignedSize(styles[i], i == kShapeFancy ? 26 : 22, 22);
+        keepDesignedSize(filledStyles[i], i == kShapeFancy ? 26 : 22, 22);
         placeAt(styles[i], kStyles[i].X, kStyles[i].Y);
         placeAt(filledStyles[i], kStyles[i].X, kStyles[i].Y);
     }

@@ -4,6 +4,7 @@
 
 #include "gfx/picture_decoding.h"
 #include "platform/file_stream.h"
+#include "platform/image_decoder.h"
 #include "platform/os.h"
 
 const char* const kPresetPictures[kPresetCount] = {
@@ -23,9 +24,28 @@ std::string unreadablePictureMessage(const std::string& path) {
 namespace {
 
 // Below this many pixels on a side a puzzle cell of the finest grid would be too small to cut.
-constexpr int32_t kSmallestSide = 74;
+constexpr uint32_t kSmallestSide = 74;
 
 void refusePictureSize() { os::showMessageBox(kPictureSizeMessage, "Error", os::MessageBoxKind::Ok); }
+
+// A JPEG or PNG file's size from its header decides before any pixel is decoded: the puzzle cuts the
+// picture at its reduced scale, so that size must leave room for the finest grid. False also for a
+// picture over the decoder's pixel limit. A header that cannot be read leaves the decision to decoding.
+bool librarySizeAccepted(const std::string& path) {
+    FileStream stream;
+    if (!stream.openRead(path, true)) return true;
+    uint8_t buffer[2048];
+    ImageDecodeRequest request;
+    request.buffer = buffer;
+    request.bufferSize = sizeof buffer;
+    request.supply = supplyImageData;
+    request.user = &stream;
+    uint32_t width = 0, height = 0;
+    if (!readImageSize(request, width, height) || width == 0 || height == 0) return true;
+    if (static_cast<uint64_t>(width) * height > kMaxImagePixels || width > 0xFFFF || height > 0xFFFF) return false;
+    const uint32_t percent = puzzleScalePercent(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    return scaledImageSize(width, percent) >= kSmallestSide && scaledImageSize(height, percent) >= kSmallestSide;
+}
 
 }  // namespace
 
@@ -34,7 +54,8 @@ void PictureEntry::load(const std::string& picturePath, bool personal) {
     loaded = true;
     isPersonal = personal;
     path = picturePath;
-    decodePicture(picture, path, isPersonal, PictureUse::Catalogue);
+    // A preset that cannot be read is named on stderr; a player's picture is refused when it is added.
+    if (!decodePicture(picture, path, isPersonal, PictureUse::Catalogue) && !isPersonal) reportAssetProblem(path);
 }
 
 void PictureEntry::release() {
@@ -87,6 +108,10 @@ bool addPersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot
 
 bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot) {
     if (isBmpPath(path) && !checkPictureSize(path)) return false;
+    if (!isBmpPath(path) && !librarySizeAccepted(path)) {
+        refusePictureSize();
+        return false;
+    }
     PictureEntry* entry = new (std::nothrow) PictureEntry;
     if (entry == nullptr) return false;
     entry->load(path, true);

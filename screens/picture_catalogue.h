@@ -50,8 +50,9 @@ void freeCatalogue(PictureEntry*& head);
 bool addPersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
 // Adds the file as a personal picture just before the selected entry, which moves to the next slot,
 // so that the new picture is the selected one. A file whose name contains ".bmp" must pass
-// checkPictureSize; any decoded picture smaller than 74 pixels on a side is refused with the same
-// message, since the puzzle could not be cut from it, and a file that cannot be decoded at all is
+// checkPictureSize; any other picture over 40 million pixels, or whose puzzle size (reduced to fit the
+// frame) is below 74 pixels on a side, and any decoded picture smaller than that, is refused with the
+// same message, since the puzzle could not be cut from it; a file that cannot be decoded at all is
 // refused with a message naming it.
 bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
 // Takes the selected personal entry out of the ring; the entry that followed it becomes selected.

@@ -439,19 +439,29 @@ TEST_F(GameMenuTest, DefaultBackgroundOnAFourFourFourDisplay) {
     EXPECT_EQ(pixel(200, 300), 0x0128);
 }
 
-TEST_F(GameMenuTest, MissingPicturesLeaveTheTabAtTheCornerPointOnly) {
+// Without its pictures the menu keeps the areas of the shipped ones: it can still be opened, and the
+// game abandoned or quit from it.
+TEST_F(GameMenuTest, MissingPicturesKeepTheAreasOfTheShippedOnes) {
     fixtures::TempFolder empty;
     setAssetFolder(empty.path);
     GameMenu bare;
     bare.init(display, progressBar, sounds);
-    EXPECT_EQ(bare.toggleArea.width, 0);
-    EXPECT_EQ(bare.toggleArea.height, 0);
-    EXPECT_EQ(bare.onMenuTap(os::kMsgStylusUp, 1, 0), kMenuNothing);
-    EXPECT_EQ(bare.onMenuTap(os::kMsgStylusUp, 0, 0), kMenuActed);
+    // The shipped tab is 13 x 41 pixels, the strip 99 x 41.
+    const Button GameMenu::*items[] = {&GameMenu::abortArea, &GameMenu::colourArea, &GameMenu::minimiseArea,
+                                       &GameMenu::quitArea, &GameMenu::hintArea};
+    for (const Button GameMenu::*item : items) {
+        EXPECT_EQ((bare.*item).x, (menu.*item).x);
+        EXPECT_EQ((bare.*item).width, (menu.*item).width);
+        EXPECT_EQ((bare.*item).height, 41);
+    }
+    EXPECT_EQ(bare.toggleArea.width, 13);
+    EXPECT_EQ(bare.toggleArea.height, 41);
+    EXPECT_EQ(bare.onMenuTap(os::kMsgStylusUp, 5, 20), kMenuActed);
     EXPECT_TRUE(bare.isOpen);
-    EXPECT_EQ(bare.onMenuTap(os::kMsgStylusUp, 50, 1), kMenuNothing);
-    EXPECT_EQ(bare.onMenuTap(os::kMsgStylusUp, 50, 0), kMenuActed);  // the abort item on row 0 only
     bare.draw(display);
+    EXPECT_EQ(bare.onMenuTap(os::kMsgStylusUp, 56, 30), kMenuActed);  // abandon
+    EXPECT_EQ(bare.request.kind, ScreenRequest::Kind::Show);
+    EXPECT_EQ(bare.request.screen, kScreenMainMenu);
 }
 
 }  // namespace

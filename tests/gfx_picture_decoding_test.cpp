@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "gfx/display.h"
@@ -18,6 +20,7 @@
 #include "gfx/picture_decoding.h"
 #include "platform/file_stream.h"
 #include "platform/image_decoder.h"
+#include "png_fixtures.h"
 
 namespace {
 
@@ -173,6 +176,77 @@ TEST(ImageDecoder, DamagedAndForeignDataIsRefused) {
         EXPECT_FALSE(decodeBytes(c, 100, bitmap)) << "case " << n;
         EXPECT_EQ(bitmap.bits, nullptr);
         ++n;
+    }
+}
+
+using fixtures::pngChunk;
+
+// The file with the chunk put right behind the IHDR chunk (signature 8 bytes, IHDR 25).
+Bytes withChunkAfterHeader(const Bytes& png, const Bytes& chunk) {
+    Bytes out(png.begin(), png.begin() + 33);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    out.insert(out.end(), png.begin() + 33, png.end());
+    return out;
+}
+
+// The largest resident size in kB of a child process that decodes the bytes.
+long peakKilobytesOfDecoding(const Bytes& bytes) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        DecodedBitmap bitmap;
+        decodeBytes(bytes, 100, bitmap);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    rusage usage = {};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+// Text chunks and suggested palettes are skipped unread, so the length their header claims costs
+// nothing; a real one of any size does not stop the picture.
+TEST(ImageDecoder, PngTextAndPaletteChunksAreNeverAllocated) {
+    const Bytes png = readWhole(kData + "red_16x16.png");
+    ASSERT_GT(png.size(), 33u);
+    const uint32_t claimed = 1500u << 20;
+    for (const char* type : {"sPLT", "tEXt", "zTXt", "iTXt"}) {
+        SCOPED_TRACE(type);
+        Bytes hostile(png.begin(), png.begin() + 33);
+        const Bytes chunk = pngChunk(type, Bytes(1800, 'a'), claimed);
+        hostile.insert(hostile.end(), chunk.begin(), chunk.end() - 4);
+        DecodedBitmap bitmap;
+        EXPECT_FALSE(decodeBytes(hostile, 100, bitmap));
+        EXPECT_LT(peakKilobytesOfDecoding(hostile), 400L << 10);
+
+        Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+        text.resize(12u << 20, 'x');
+        ASSERT_TRUE(decodeBytes(withChunkAfterHeader(png, pngChunk(type, text)), 100, bitmap));
+        EXPECT_EQ(bitmap.width, 16u);
+    }
+}
+
+TEST(ImageDecoder, PicturesOverThePixelLimitAreRefused) {
+    EXPECT_EQ(kMaxImagePixels, 40000000u);
+    const Bytes png = readWhole(kData + "red_16x16.png");
+    const Bytes jpeg = readWhole(kData + "landscape_320x240.jpg");
+    struct Case {
+        const Bytes* file;
+        uint64_t maxPixels;
+        bool decodes;
+    };
+    const Case cases[] = {{&png, 255, false}, {&png, 256, true}, {&jpeg, 76799, false}, {&jpeg, 76800, true}};
+    for (const Case& c : cases) {
+        uint8_t buffer[2048];
+        Memory memory{c.file};
+        ImageDecodeRequest request;
+        request.buffer = buffer;
+        request.bufferSize = sizeof buffer;
+        request.maxPixels = c.maxPixels;
+        request.supply = supplyFromMemory;
+        request.user = &memory;
+        DecodedBitmap bitmap;
+        EXPECT_EQ(decodeImage(request, bitmap), c.decodes) << c.maxPixels;
     }
 }
 

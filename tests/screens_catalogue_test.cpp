@@ -12,6 +12,7 @@
 #include "gfx/display.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
+#include "png_fixtures.h"
 #include "temp_folder.h"
 #include "screens/picture_catalogue.h"
 
@@ -26,11 +27,13 @@ std::string tempFolder() {
     return folder.path;
 }
 
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+std::string writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
+    EXPECT_NE(f, nullptr);
+    if (f == nullptr) return path;
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
+    return path;
 }
 
 // A 24-bit BMP of the given size (signed header values), grey pixels; header only when `pixels` is false.
@@ -223,6 +226,12 @@ TEST_F(RingFixture, DecodedPicturesTooSmallToCutAreRefused) {
         {std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/grey_24x16.jpg", false},
         {std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_320x240.jpg", true},
         {std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_1600x1200.jpg", true},
+        // Wide enough at full size, but the puzzle reduces it to 280 x 11.
+        {writeFile(tempFolder() + "/strip.png", fixtures::greyPng(2000, 80)), false},
+        // Reduced to 280 x 74 (14 %): just enough.
+        {writeFile(tempFolder() + "/band.png", fixtures::greyPng(2000, 526)), true},
+        // 42 million pixels: refused from the header alone, before a row is decoded.
+        {writeFile(tempFolder() + "/huge.png", fixtures::greyPng(7000, 6000, false)), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -230,6 +239,9 @@ TEST_F(RingFixture, DecodedPicturesTooSmallToCutAreRefused) {
         const PictureEntry* before = slots[1].entry;
         EXPECT_EQ(addPictureFile(c.file, slots, 1), c.added);
         EXPECT_EQ(messageCount(), c.added ? 0u : 1u);
+        if (!c.added) {
+            EXPECT_EQ(headless::log()[0], kSizeMessage);
+        }
         EXPECT_EQ(slots[1].entry == before, !c.added);
     }
 }

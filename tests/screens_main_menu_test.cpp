@@ -247,6 +247,47 @@ TEST_F(MenuFixture, ScreenSwitchesAndTheirResults) {
     }
 }
 
+// With no asset at all the game still reaches the main menu, and every control keeps the tap area its
+// shipped picture gives it.
+TEST_F(MenuFixture, ControlsKeepTheirTapAreasWithoutTheirPictures) {
+    fixtures::TempFolder empty;
+    auto bare = std::make_unique<App>();
+    headless::reset({});
+    std::string error;
+    ASSERT_TRUE(headless::loadScript({"frames 258"}, error)) << error;
+    setAssetFolder(empty.path);
+    bare->run();
+    ASSERT_EQ(bare->screenState, kScreenMainMenu);
+    const MainMenu& without = bare->mainMenu;
+    struct Case {
+        const char* name;
+        const Image& shipped;
+        const Image& missing;
+    };
+    const Case cases[] = {
+        {"left arrow", menu.leftArrow, without.leftArrow}, {"right arrow", menu.rightArrow, without.rightArrow},
+        {"help", menu.helpSign, without.helpSign},         {"plus", menu.plus, without.plus},
+        {"check box", *menu.checkOff, *without.checkOff},
+        {"rectangular", menu.styles[0], without.styles[0]}, {"fancy", menu.styles[3], without.styles[3]},
+        {"filled fancy", menu.filledStyles[3], without.filledStyles[3]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.missing.pixels, nullptr);
+        EXPECT_EQ(c.missing.width, c.shipped.width);
+        EXPECT_EQ(c.missing.height, c.shipped.height);
+        EXPECT_EQ(c.missing.x, c.shipped.x);
+        EXPECT_EQ(c.missing.y, c.shipped.y);
+    }
+    const uint8_t difficulty = bare->mainMenu.difficulty;
+    bare->mainMenu.onTap(188 + 6, 320 - (300 + 6));
+    EXPECT_EQ(bare->mainMenu.difficulty, difficulty + 1);
+    const Point help = centre(menu.helpSign);
+    bare->mainMenu.onTap(help.Y, 320 - help.X);
+    bare->apply(bare->mainMenu.request);
+    EXPECT_EQ(bare->screenState, kScreenHelp);
+}
+
 TEST_F(MenuFixture, RotationCheckBox) {
     const Point box = {271 + 4, 214 + 4};
     EXPECT_EQ(tap(box), -1);

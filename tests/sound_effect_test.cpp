@@ -69,8 +69,8 @@ TEST_F(SoundTest, HeaderFieldsAndSamplesToTheEndOfTheFile) {
 TEST_F(SoundTest, LongerHeaderIsPlayedFromByte44) {
     std::vector<uint8_t> file(44, 0);
     for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i);
-    file[20] = 1;
-    file[21] = 0;
+    const uint8_t format[16] = {1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0};  // 22,050 Hz mono, 16 bits
+    std::copy(format, format + 16, file.begin() + 20);
     const std::vector<uint8_t> rest = {'f', 'a', 'c', 't', 4, 0, 0, 0, 9, 9, 9, 9, 'd', 'a', 't', 'a', 2, 0, 0, 0, 7, 7};
     file.insert(file.end(), rest.begin(), rest.end());
     fixtures::writeFile(folder + "/slide.wav", file);
@@ -80,14 +80,16 @@ TEST_F(SoundTest, LongerHeaderIsPlayedFromByte44) {
     EXPECT_TRUE(std::equal(rest.begin(), rest.end(), slide.data));
 }
 
-TEST_F(SoundTest, MissingShortAndEmptyFiles) {
+TEST_F(SoundTest, MissingShortEmptyAndUnplayableFiles) {
     fixtures::writeFile(folder + "/short.wav", std::vector<uint8_t>(43, 1));
-    fixtures::writeFile(folder + "/header_only.wav", std::vector<uint8_t>(44, 1));
+    fixtures::writeWave(folder + "/header_only.wav", {});
+    fixtures::writeFile(folder + "/garbage_header.wav", std::vector<uint8_t>(44, 1));
     struct Case {
         const char* name;
         bool loads;
     };
-    const Case cases[] = {{"missing.wav", false}, {"short.wav", false}, {"header_only.wav", true}};
+    const Case cases[] = {{"missing.wav", false}, {"short.wav", false}, {"header_only.wav", true},
+                          {"garbage_header.wav", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         headless::reset({});
@@ -109,6 +111,57 @@ TEST_F(SoundTest, AllFourSoundsLoadInIndexOrder) {
     for (const SoundEffect& s : sounds) s.play();
     const std::vector<std::string> expected = {"sound click", "sound glue", "sound complete"};
     EXPECT_EQ(headless::log(), expected);
+}
+
+// The header decides at load whether the wave output could ever play the sound; a refused sound stays
+// empty, as a missing file does, so that no playback has to convert it.
+TEST_F(SoundTest, FormatsTheOutputCannotPlayAreRefusedAtLoad) {
+    struct Case {
+        const char* what;
+        uint16_t tag, channels;
+        uint32_t rate;
+        uint16_t bits;
+        uint32_t sampleBytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"8-bit mono", 1, 1, 8000, 8, 64, true},
+        {"16-bit stereo", 1, 2, 44100, 16, 64, true},
+        {"24-bit stereo", 1, 2, 48000, 24, 60, true},
+        {"32-bit mono", 1, 1, 96000, 32, 64, true},
+        {"float stereo", 3, 2, 192000, 32, 64, true},
+        {"8 Hz", 1, 1, 8, 16, 64, false},
+        {"1 Hz", 1, 1, 1, 8, 64, false},
+        {"0 Hz", 1, 1, 0, 16, 64, false},
+        {"7,999 Hz", 1, 1, 7999, 16, 64, false},
+        {"192,001 Hz", 1, 1, 192001, 16, 64, false},
+        {"no channels", 1, 0, 22050, 16, 64, false},
+        {"three channels", 1, 3, 22050, 16, 64, false},
+        {"4-bit", 1, 1, 22050, 4, 64, false},
+        {"64-bit float", 3, 1, 22050, 64, 64, false},
+        {"ADPCM", 2, 1, 22050, 4, 64, false},
+        // 4 MB at 8,000 Hz mono become 88 MB of 16-bit stereo at 44,100 Hz.
+        {"conversion over the cap", 1, 1, 8000, 8, 4u << 20, false},
+        {"conversion within the cap", 1, 1, 44100, 16, 8u << 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> file = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0};
+        fixtures::putLE16(file, c.tag);
+        fixtures::putLE16(file, c.channels);
+        fixtures::putLE32(file, c.rate);
+        fixtures::putLE32(file, c.rate * c.channels * c.bits / 8);
+        fixtures::putLE16(file, static_cast<uint16_t>(c.channels * c.bits / 8));
+        fixtures::putLE16(file, c.bits);
+        file.insert(file.end(), {'d', 'a', 't', 'a', 0, 0, 0, 0});
+        file.resize(file.size() + c.sampleBytes, 0x40);
+        fixtures::writeFile(folder + "/click.wav", file);
+        headless::reset({});
+        SoundEffect click;
+        EXPECT_EQ(click.load("click.wav"), c.loads);
+        EXPECT_EQ(click.length, c.loads ? c.sampleBytes : 0u);
+        EXPECT_EQ(click.play(), c.loads);
+    }
 }
 
 }  // namespace

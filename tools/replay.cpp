@@ -114,5 +114,10 @@ int main(int argc, char** argv) {
     const int code = app->run();
     std::printf("exit %d\n", code);
     std::fflush(stdout);
+    // A run whose pictures are missing is no success, whatever the game answered.
+    if (code == 0 && headless::failedShots() > 0) {
+        std::fprintf(stderr, "tavorinex-replay: %u shots could not be written\n", headless::failedShots());
+        return 3;
+    }
     return code;
 }

@@ -42,6 +42,7 @@ uint32_t lastSoundVolume();      // the volume of the last sound played
 // The last presented frame in landscape, as a person sees the window: 320 x 240, RGB bytes.
 std::vector<uint8_t> landscapeRgb();
 bool writeLandscapePng(const std::string& path);
+uint32_t failedShots();            // `shot` lines whose picture could not be written
 // The frame pixel (x, y) as presented.
 uint16_t framePixel(int32_t x, int32_t y);
 

@@ -1,6 +1,8 @@
 // The operating system of tests and the replay tool: nothing is shown, everything is logged, time runs
 // only when the game sleeps, and input comes from a script.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 
 #include "platform/headless/headless.h"
@@ -37,6 +39,7 @@ struct State {
     int32_t lastState = -1;
     std::vector<uint32_t> sleeps;
     uint32_t lastVolume = 0;
+    uint32_t failedShots = 0;
 };
 
 State& state() {
@@ -104,9 +107,15 @@ void runLine(const std::string& line) {
             s.droppedFiles.push_back(command.text);
             post(os::kMsgDropFile, 0, 0);
             break;
-        case Kind::Shot:
-            if (!s.config.shotFolder.empty()) headless::writeLandscapePng(s.config.shotFolder + "/" + command.text + ".png");
+        case Kind::Shot: {
+            const std::string path = s.config.shotFolder + "/" + command.text + ".png";
+            if (!s.config.shotFolder.empty() && !headless::writeLandscapePng(path)) {
+                ++s.failedShots;
+                std::fprintf(stderr, "tavorinex-replay: cannot write the shot %s: %s\n", path.c_str(),
+                             std::strerror(errno));
+            }
             break;
+        }
         case Kind::Focus:
             post(os::kMsgActivate, command.flag ? 1 : 0, 0);
             post(command.flag ? os::kMsgSetFocus : os::kMsgKillFocus, 0, 0);
@@ -210,6 +219,8 @@ bool writeLandscapePng(const std::string& path) {
     const std::vector<uint8_t> rgb = landscapeRgb();
     return writeRgbPng(path, rgb.data(), kHeight, kWidth);
 }
+
+uint32_t failedShots() { return state().failedShots; }
 
 }  // namespace headless
 

@@ -31,7 +31,10 @@ bool writeRgbPng(const std::string& path, const uint8_t* rgb, int32_t width, int
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const bool ok = png != nullptr && info != nullptr && writeRows(png, info, file, rgb, width, height);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && ok;
+    const bool closed = std::fclose(file) == 0;
+    // A half-written picture is not left behind.
+    if (!ok || !closed) std::remove(path.c_str());
+    return ok && closed;
 }
 
 }  // namespace headless

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include "platform/sound_effect.h"
+
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -24,6 +27,11 @@ struct Mixer {
     Voice voices[kMaxVoices];
     // Converted samples by the address of the original ones: a sound's data never moves while it lives.
     std::map<const uint8_t*, std::vector<int16_t>> converted;
+
+    // At program end the audio thread may still be mixing: it is stopped before the samples go.
+    ~Mixer() {
+        if (device != 0) SDL_CloseAudioDevice(device);
+    }
 };
 
 Mixer& mixer() {
@@ -62,7 +70,7 @@ bool openDevice() {
         return false;
     }
     SDL_AudioSpec want = {};
-    want.freq = 44100;
+    want.freq = static_cast<int>(kWaveOutputRate);
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = 1024;
@@ -77,37 +85,67 @@ bool openDevice() {
 }
 
 SDL_AudioFormat sourceFormat(const os::WaveFormat& format) {
-    if (format.formatTag != 1) return 0;  // only plain PCM
-    if (format.bitsPerSample == 8) return AUDIO_U8;
-    if (format.bitsPerSample == 16) return AUDIO_S16LSB;
-    return 0;
+    if (format.formatTag == os::kWaveFormatFloat) return format.bitsPerSample == 32 ? AUDIO_F32LSB : 0;
+    if (format.formatTag != os::kWaveFormatPcm) return 0;
+    switch (format.bitsPerSample) {
+        case 8: return AUDIO_U8;
+        case 16: return AUDIO_S16LSB;
+        case 24:  // widened to 32 bits first: SDL has no 24-bit format
+        case 32: return AUDIO_S32LSB;
+        default: return 0;
+    }
 }
 
 const std::vector<int16_t>* convert(const os::WaveFormat& format, const uint8_t* samples, uint32_t length) {
     Mixer& m = mixer();
     auto found = m.converted.find(samples);
     if (found != m.converted.end()) return &found->second;
-    const SDL_AudioFormat from = sourceFormat(format);
-    if (from == 0 || format.channels == 0 || format.channels > 8 || format.samplesPerSecond == 0) return nullptr;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(format.channels), static_cast<int>(format.samplesPerSecond),
-                          AUDIO_S16SYS, 2, m.spec.freq) < 0)
-        return nullptr;
-    const uint32_t frameBytes = format.channels * (format.bitsPerSample / 8);
-    const uint32_t usable = length - length % frameBytes;
-    std::vector<uint8_t> work(static_cast<size_t>(usable) * cvt.len_mult + 16);
-    SDL_memcpy(work.data(), samples, usable);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(usable);
-    if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
-    std::vector<int16_t>& out = m.converted[samples];
-    out.assign(reinterpret_cast<int16_t*>(work.data()),
-               reinterpret_cast<int16_t*>(work.data()) + cvt.len_cvt / sizeof(int16_t));
-    if (out.size() % 2 != 0) out.pop_back();
-    return &out;
+    std::vector<int16_t> out;
+    if (!convertWave(format, samples, length, m.spec.freq, out)) return nullptr;
+    std::vector<int16_t>& kept = m.converted[samples];
+    kept.swap(out);
+    return &kept;
 }
 
 }  // namespace
+
+bool convertWave(const os::WaveFormat& format, const uint8_t* samples, uint32_t length, int outputRate,
+                 std::vector<int16_t>& out) {
+    out.clear();
+    const SDL_AudioFormat from = sourceFormat(format);
+    if (from == 0 || outputRate <= 0 || !waveFormatPlayable(format, length, static_cast<uint32_t>(outputRate)))
+        return false;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(format.channels), static_cast<int>(format.samplesPerSecond),
+                          AUDIO_S16SYS, 2, outputRate) < 0)
+        return false;
+    const size_t sampleBytes = format.bitsPerSample / 8u;
+    const size_t frameBytes = format.channels * sampleBytes;
+    const size_t frames = length / frameBytes;
+    const size_t inputBytes = frames * format.channels * (sampleBytes == 3 ? 4 : sampleBytes);
+    // SDL converts in place and counts in int: the work buffer must hold every stage of the conversion.
+    const uint64_t workBytes = static_cast<uint64_t>(inputBytes) * static_cast<uint64_t>(cvt.len_mult) + 16;
+    if (cvt.len_mult < 1 || workBytes > kMaxConvertedWaveBytes * 8 || workBytes > INT32_MAX) return false;
+    std::vector<uint8_t> work(static_cast<size_t>(workBytes));
+    if (sampleBytes == 3) {
+        // The 24-bit sample becomes the top three bytes of a 32-bit one.
+        for (size_t i = 0; i < frames * format.channels; ++i) {
+            work[4 * i] = 0;
+            SDL_memcpy(&work[4 * i + 1], samples + 3 * i, 3);
+        }
+    } else if (inputBytes > 0) {
+        SDL_memcpy(work.data(), samples, inputBytes);
+    }
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(inputBytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
+    const size_t outputBytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : inputBytes;
+    if (outputBytes > work.size()) return false;
+    const size_t count = outputBytes / sizeof(int16_t) / 2 * 2;
+    out.resize(count);
+    if (count > 0) SDL_memcpy(out.data(), work.data(), count * sizeof(int16_t));
+    return true;
+}
 
 bool playSound(const os::WaveFormat& format, const uint8_t* samples, uint32_t length, uint32_t volume) {
     if (!openDevice()) return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/os.h"
 
@@ -12,5 +13,10 @@ namespace sdl {
 // The samples are converted to the device's format once and kept for later playbacks of the same data.
 bool playSound(const os::WaveFormat& format, const uint8_t* samples, uint32_t length, uint32_t volume);
 void closeAudio();
+
+// Converts the samples to interleaved 16-bit stereo at the output rate. False, with `out` empty, for a
+// format or length that waveFormatPlayable refuses or that SDL cannot convert.
+bool convertWave(const os::WaveFormat& format, const uint8_t* samples, uint32_t length, int outputRate,
+                 std::vector<int16_t>& out);
 
 }  // namespace sdl

@@ -43,6 +43,9 @@ start_xvfb() {
     trap 'stop_xvfb' EXIT
     for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
     export SDL_AUDIODRIVER=dummy
+    # In a sanitizer build the X, D-Bus and GL libraries that SDL loads keep memory to the end: only
+    # the game's own errors count there.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export XDG_RUNTIME_DIR="$WORK/runtime"
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
     # The real game keeps its saved puzzle and settings in the player's data folder: tests use their own.

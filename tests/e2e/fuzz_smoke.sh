@@ -1,29 +1,37 @@
 #!/usr/bin/env bash
-# A short run of every fuzz target under AddressSanitizer and UndefinedBehaviorSanitizer, seeded from the
-# outside test files, so that a reader that crashes on damaged input fails the tests.
+# A short run of every fuzz target under AddressSanitizer and UndefinedBehaviorSanitizer, seeded in each
+# target's own input format (fuzz/make_seeds.sh), so that a reader that crashes on damaged input fails
+# the tests. A build configured with TAVORINEX_FUZZ holds the targets already; otherwise they are built
+# in a clang tree of their own. FUZZ_SECONDS sets the time per target (20 by default).
 . "$(dirname "$0")/common.bash"
 
-command -v clang++ >/dev/null || fail "clang++ is not installed"
-FUZZ_BUILD="$BUILD/fuzz-build"
-CC=clang CXX=clang++ cmake -S "$SOURCE" -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVORINEX_FUZZ=ON \
-    -DTAVORINEX_TESTS=OFF -DTAVORINEX_BENCH=OFF >"$WORK/configure.log" 2>&1 || { cat "$WORK/configure.log"; fail "configure"; }
-corpus="$SOURCE/../shared/corpus"
+FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+if [ -x "$BUILD/fuzz/saved_game_seeds" ] || grep -q '^TAVORINEX_FUZZ:BOOL=ON' "$BUILD/CMakeCache.txt" 2>/dev/null; then
+    FUZZ_BUILD=$BUILD
+else
+    command -v clang++ >/dev/null || fail "clang++ is not installed"
+    FUZZ_BUILD="$BUILD/fuzz-build"
+    CC=clang CXX=clang++ cmake -S "$SOURCE" -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVORINEX_FUZZ=ON \
+        -DTAVORINEX_TESTS=OFF -DTAVORINEX_BENCH=OFF >"$WORK/configure.log" 2>&1 ||
+        { cat "$WORK/configure.log"; fail "configure"; }
+fi
+targets="saved_game_seeds"
+for target in "$SOURCE"/fuzz/*_fuzz.cpp; do targets="$targets $(basename "$target" .cpp)"; done
+# shellcheck disable=SC2086
+cmake --build "$FUZZ_BUILD" --target $targets -j"$(nproc)" >"$WORK/build.log" 2>&1 ||
+    { tail -30 "$WORK/build.log"; fail "building the fuzz targets"; }
+
+# Every temporary file of the targets lands here, so that a leftover shows.
+export TMPDIR="$WORK/tmp"
+mkdir -p "$TMPDIR"
+bash "$SOURCE/fuzz/make_seeds.sh" "$FUZZ_BUILD" "$WORK/seeds" >"$WORK/seeds.log" 2>&1 ||
+    { cat "$WORK/seeds.log"; fail "making the seeds"; }
 for target in "$SOURCE"/fuzz/*_fuzz.cpp; do
     name=$(basename "$target" .cpp)
-    cmake --build "$FUZZ_BUILD" --target "$name" -j"$(nproc)" >"$WORK/$name.build.log" 2>&1 ||
-        { tail -30 "$WORK/$name.build.log"; fail "building $name"; }
-    seeds="$WORK/$name-seeds"
-    mkdir -p "$seeds"
-    if [ -d "$corpus" ]; then
-        case $name in
-            bmp_reader_fuzz) find "$corpus/bmp" -name '*.bmp' -exec cp {} "$seeds" \; ;;
-            image_decoder_fuzz) find "$corpus/jpeg" "$corpus/png" -type f \( -name '*.jpg' -o -name '*.png' \) \
-                -size -64k -exec cp {} "$seeds" \; ;;
-            *) find "$SOURCE/assets" -name '*.bmp*' -size -64k -exec cp {} "$seeds" \; ;;
-        esac
-    fi
-    "$FUZZ_BUILD/fuzz/$name" -max_total_time=15 -rss_limit_mb=2048 -print_final_stats=0 "$seeds" \
-        >"$WORK/$name.log" 2>&1 || { tail -40 "$WORK/$name.log"; fail "$name found a crash"; }
-    echo "$name: $(grep -o 'DONE.*' "$WORK/$name.log" | tail -1)"
+    [ -n "$(ls "$WORK/seeds/$name")" ] || fail "$name has no seeds"
+    "$FUZZ_BUILD/fuzz/$name" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+        "$WORK/seeds/$name" >"$WORK/$name.log" 2>&1 || { tail -40 "$WORK/$name.log"; fail "$name found a crash"; }
+    echo "$name: $(grep -o 'DONE.*' "$WORK/$name.log" | tail -1) $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$WORK/$name.log")"
+    [ -z "$(ls -A "$TMPDIR")" ] || fail "$name left files behind: $(ls "$TMPDIR")"
 done
 echo "fuzz smoke: ok"

@@ -90,6 +90,7 @@ tap 309 89
 SCRIPT
 } >"$WORK/game.txt"
 home=$(make_home game)
+mkdir -p "$WORK/game_shots"
 replay game "$WORK/game.txt" --home "$home" --shots "$WORK/game_shots" || fail "the game replay exited $?"
 grep -qx "exit 0" "$WORK/game.log" || fail "the quit item did not end the program"
 turns=$(awk -v p="$top" '$1 == "piece" && $2 == p { print $16 }' "$WORK/game.log" | tr '\n' ' ')

@@ -1,0 +1,36 @@
+// The settings file: the rotate key named and drawn, the volume placed on the slider and saved again.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/fuzz_file.h"
+#include "gfx/display.h"
+#include "platform/file_stream.h"
+#include "platform/headless/headless.h"
+#include "screens/bitmap_font.h"
+#include "screens/options_screen.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Display display;
+    static BitmapFont font;
+    static const bool opened = [] {
+        headless::reset({});
+        setAssetFolder(TAVORINEX_ASSET_DIR);
+        font.load("base_font_mask.bmp");
+        const bool ok = openDisplay(display);
+        selectBlitTable(display, true);
+        return ok;
+    }();
+    setDataFolder(fuzzFolder());
+    writeFuzzFile("settings.dat", data, size);
+    OptionsScreen options;
+    Image panel, ball;
+    panel.setSize(20, 160);
+    ball.setSize(16, 16);
+    options.slider.setUp(panel, ball);
+    options.slider.placeBall(options.volumePercent);
+    options.applyVolume(false);
+    if (opened) font.drawText(display, options.keyName.c_str(), 135, 150, 0xEF07);
+    options.saveSettings();
+    headless::reset({});  // the message log would grow with every run
+    return 0;
+}
