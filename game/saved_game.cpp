@@ -191,9 +191,11 @@ bool readSavedPuzzle(const std::vector<uint8_t>& bytes, const FigureMasks* figur
 }  // namespace
 
 bool PuzzleBoard::save() const {
-    if (!active) return false;
+    // A board already given up (a second way out after the first) has nothing to write; the file the
+    // first one wrote stays.
+    if (!active || (!completed && (pieces == nullptr || drawOrder == nullptr))) return false;
     ByteWriter out;
-    if (completed || pieces == nullptr || drawOrder == nullptr) {
+    if (completed) {
         out.put32(0);  // nothing to offer at the next start
     } else {
         const bool fancy = (flags & kStyleFancy) != 0;

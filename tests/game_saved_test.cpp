@@ -438,6 +438,7 @@ TEST(SavedGameWaysOut, ThePlayersWaysOutSaveThePuzzle) {
     const Case cases[] = {
         {"quit item", then({"tap 314 5", "frames 1", "tap 309 89"}), true},
         {"close button", then({"close"}), true},
+        {"quit item, then the close button", then({"tap 314 5", "frames 1", "tap 309 89", "close"}), true},
         {"exit button after the abort item", then({"tap 314 5", "frames 1", "tap 314 55", "frames 2", "tap 58 224"}), true},
         {"exit button before any game", {"frames 258", "tap 58 224"}, false},
         {"system close", play, false},
@@ -459,6 +460,25 @@ TEST(SavedGameWaysOut, ThePlayersWaysOutSaveThePuzzle) {
             EXPECT_TRUE(file.empty());
         }
     }
+    setAssetFolder("");
+}
+
+// The desktop may report one click on the close button twice: the second way out finds the board given
+// up and must leave the puzzle the first one saved.
+TEST(SavedGameWaysOut, ASecondWayOutKeepsTheSavedPuzzle) {
+    fixtures::AssetHome home("saved-twice");
+    headless::reset({});
+    setAssetFolder(home.path());
+    std::string error;
+    ASSERT_TRUE(headless::loadScript({"frames 258", "tap 40 165", "frames 2"}, error)) << error;
+    auto app = std::make_unique<App>();
+    EXPECT_EQ(app->run(), 0);  // the script's end closes the window from the system: nothing saved
+    ASSERT_TRUE(app->gameMenu.board.active);
+    app->quitByPlayer();
+    const std::vector<uint8_t> saved = readAll(dataPath("puzzle_game"));
+    ASSERT_GT(saved.size(), 4u);
+    app->quitByPlayer();
+    EXPECT_EQ(readAll(dataPath("puzzle_game")), saved);
     setAssetFolder("");
 }
 

@@ -38,6 +38,11 @@ Window& win() {
 
 void post(uint32_t code, uint32_t wParam, uint32_t lParam) { win().queue.push_back({code, wParam, lParam}); }
 
+// The close button arrives as a window event and as SDL's quit event for the same click: one request.
+void postCloseOnce() {
+    if (win().queue.empty() || win().queue.back().code != os::kMsgClose) post(os::kMsgClose);
+}
+
 // Landscape (X, Y) on the window is a frame pixel.
 uint32_t framePoint(int X, int Y) {
     if (X < 0) X = 0;
@@ -89,7 +94,7 @@ bool pumpWhileModal() {
             (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             present();
         const bool closing = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
-        if (closing && (win().queue.empty() || win().queue.back().code != os::kMsgClose)) post(os::kMsgClose);
+        if (closing) postCloseOnce();
     }
     return systemClose == 0;
 }
@@ -109,7 +114,7 @@ void toggleFullScreen() {
 void translate(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
-            post(os::kMsgClose);
+            postCloseOnce();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -126,7 +131,7 @@ void translate(const SDL_Event& e) {
                     present();
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
-                    post(os::kMsgClose);
+                    postCloseOnce();
                     break;
                 default:
                     break;

@@ -30,6 +30,7 @@ struct Window {
 
 Window& win();
 void post(uint32_t code, uint32_t wParam = 0, uint32_t lParam = 0);
+void postCloseOnce();
 // The frame point of a landscape point on the window, clamped to the screen.
 uint32_t framePoint(int X, int Y);
 // Puts the texture on the window again, as it was last drawn.
