@@ -34,6 +34,8 @@ small_files "$SOURCE/assets" | grep -E '\.bmpa?$' | xargs -r cp -t "$dir"
 dir=$(seeds bmp_reader_fuzz)
 small_files "$CORPUS/bmp" | grep '\.bmp$' | while read -r f; do cp "$f" "$dir/$(basename "$(dirname "$f")")-$(basename "$f")"; done
 small_files "$SOURCE/tests/data/gfx" | grep '\.bmp$' | xargs -r cp -t "$dir"
+# The game's own small pictures, so that a checkout without the outside corpus still has seeds.
+small_files "$SOURCE/assets" | grep '\.bmp$' | head -20 | xargs -r cp -t "$dir"
 
 # The first byte is the scale: 1 + byte % 150 percent (99 gives 100 %, 39 gives 40 %, 16 gives 17 %).
 dir=$(seeds image_decoder_fuzz)

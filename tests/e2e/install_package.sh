@@ -71,5 +71,7 @@ wait "$GAME" || fail "the game exited $? after the close button"
 GAME=
 [ -s "$WORK/xdg-close/tavorinex/puzzle_game" ] ||
     fail "no saved game in XDG_DATA_HOME/tavorinex after the close button: $(ls -R "$WORK/xdg-close" 2>&1)"
+# More than the 4-byte record of a completed puzzle: the puzzle itself, not overwritten by a second close.
+[ "$(stat -c %s "$WORK/xdg-close/tavorinex/puzzle_game")" -gt 4 ] || fail "the saved game is an empty record"
 [ "$(ls "$root/usr/bin")" = tavorinex ] || fail "the game wrote beside its executable: $(ls "$root/usr/bin")"
 echo "install and package: ok"
