@@ -77,7 +77,12 @@ start_game_in_xvfb() {
 
 # Runs on every exit, failures included, so nothing in it may stop the script early.
 stop_xvfb() {
-    if [ -n "${GAME:-}" ]; then kill "$GAME" 2>/dev/null || true; fi
+    if [ -n "${GAME:-}" ]; then
+        kill "$GAME" 2>/dev/null || true
+        # A game that does not end on the signal (one stuck in a dialog, say) is not left running.
+        for _ in $(seq 20); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$GAME" 2>/dev/null || true
+    fi
     kill "$XVFB" 2>/dev/null || true
     wait "$XVFB" 2>/dev/null || true
     rm -rf "$WORK"
