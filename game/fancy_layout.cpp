@@ -175,21 +175,6 @@ struct Layout {
     }
 };
 
-// Copies rows x columns of a catalogue mask into the piece's new mask; what the catalogue lacks stays 0.
-void copyMask(Piece& piece, const ShapeMask* from) {
-    const size_t size = static_cast<size_t>(piece.width) * piece.height;
-    piece.imageChanged();
-    delete[] piece.mask;
-    piece.mask = new (std::nothrow) uint8_t[size];
-    if (piece.mask == nullptr) return;
-    std::memset(piece.mask, 0, size);
-    if (from == nullptr) return;
-    const uint32_t rows = std::min<uint32_t>(piece.height, from->height);
-    const uint32_t columns = std::min<uint32_t>(piece.width, from->width);
-    for (uint32_t j = 0; j < rows; ++j)
-        std::memcpy(piece.mask + static_cast<size_t>(j) * piece.width, from->mask + static_cast<size_t>(j) * from->width,
-                    columns);
-}
 
 }  // namespace
 
@@ -218,7 +203,7 @@ bool PuzzleBoard::layoutFancy() {
         piece.baseHeight = static_cast<int16_t>(node.height);
         if (node.source >= 12) {
             piece.maskNumber = static_cast<uint8_t>(node.source - 12);
-            copyMask(piece, layout.catalogue.part(node.source - 12));
+            piece.copyMaskFrom(layout.catalogue.part(node.source - 12));
         } else {
             piece.maskNumber = static_cast<uint8_t>(node.source);
             const ShapeMask* outline = layout.catalogue.outline(node.source);
@@ -226,7 +211,7 @@ bool PuzzleBoard::layoutFancy() {
                 piece.fillMask();
             } else {
                 piece.isWholeFigure = true;
-                copyMask(piece, outline);
+                piece.copyMaskFrom(outline);
             }
         }
         if (node.stretchWidth != 0) piece.extendMaskWidth(node.stretchWidth);

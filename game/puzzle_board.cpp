@@ -79,6 +79,11 @@ bool PuzzleBoard::loadPicture(const std::string& path, bool isFullPath) {
     return true;
 }
 
+void PuzzleBoard::setPicturePath(const std::string& path) {
+    picturePath = path;
+    picturePathBytes = static_cast<int32_t>((utf16FromUtf8(picturePath).size() + 1) * 2);
+}
+
 void PuzzleBoard::showProgressValue(int32_t value) {
     if (showProgress != nullptr) showProgress(progressContext, value);
 }
@@ -99,8 +104,7 @@ bool PuzzleBoard::newGame(const std::string& path, uint8_t styleMask, bool rotat
     active = false;
     release();
     flags = static_cast<uint8_t>((rotation ? kRotationOn : 0) | styleMask);
-    picturePath = isFullPath ? path : assetPath(path);
-    picturePathBytes = static_cast<int32_t>((utf16FromUtf8(picturePath).size() + 1) * 2);
+    setPicturePath(isFullPath ? path : assetPath(path));
     adoptPicture(decoded.pixels, decoded.width, decoded.height);
     decoded.pixels = nullptr;
 

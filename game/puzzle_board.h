@@ -103,6 +103,8 @@ struct PuzzleBoard {
 
 private:
     void showProgressValue(int32_t value);
+    // The full path and its size as the saved game stores it: (UTF-16 units + 1) x 2 bytes.
+    void setPicturePath(const std::string& path);
     void adoptPicture(uint16_t* pixels, uint16_t width, uint16_t height);
     void turnAtRandom();
     void setUpGrid(uint8_t style, uint32_t columns, uint32_t rows);

@@ -129,12 +129,8 @@ bool takeCatalogueMask(Piece& piece, const ShapeMask& shape) {
     const float centreX = piece.centreX, centreY = piece.centreY;
     piece.width = shape.width;
     piece.height = shape.height;
-    const size_t size = static_cast<size_t>(shape.width) * shape.height;
-    piece.imageChanged();
-    delete[] piece.mask;
-    piece.mask = new (std::nothrow) uint8_t[size];
+    piece.copyMaskFrom(&shape);
     if (piece.mask == nullptr) return false;
-    std::copy(shape.mask, shape.mask + size, piece.mask);
     piece.extendMaskWidth(static_cast<uint16_t>(savedWidth));
     piece.extendMaskHeight(static_cast<uint16_t>(savedHeight));
     // Stretching recomputes the centre; the saved one stands.
@@ -236,8 +232,7 @@ bool PuzzleBoard::loadSaved() {
     }
     pieceCount = saved.pieceCount;
     flags = saved.flags;
-    picturePath = saved.path;
-    picturePathBytes = static_cast<int32_t>((utf16FromUtf8(picturePath).size() + 1) * 2);
+    setPicturePath(saved.path);
     pieces = saved.pieces.release();
 
     // Every piece takes its pixels unturned at home, then its saved turns and place.

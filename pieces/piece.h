@@ -14,6 +14,7 @@
 struct ByteReader;
 struct ByteWriter;
 struct Display;
+struct ShapeMask;
 struct OutlinePoint;
 struct SoundEffect;
 
@@ -83,6 +84,8 @@ struct Piece {
     // Box, centre and mask from n outline points (4: a rectangle; 37: twelve cubic curves).
     void buildFromPoints(uint32_t n, const OutlinePoint* points);
     void fillMask();
+    // A new width x height mask copied from a catalogue shape, row by row; what the shape lacks is 0.
+    void copyMaskFrom(const ShapeMask* shape);
     // Stretch the mask's last column or row outward where it is solid; the rest of the new area is
     // transparent. The size as built and the centre follow the new size.
     void extendMaskWidth(uint16_t newWidth);

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "gfx/image.h"
 #include "pieces/piece.h"
 
 namespace {
@@ -13,6 +14,20 @@ namespace {
 constexpr uint8_t kSolid = 255;
 
 }  // namespace
+
+void Piece::copyMaskFrom(const ShapeMask* shape) {
+    const size_t size = static_cast<size_t>(width) * height;
+    imageChanged();
+    delete[] mask;
+    mask = new (std::nothrow) uint8_t[size];
+    if (mask == nullptr) return;
+    std::memset(mask, 0, size);
+    if (shape == nullptr || shape->mask == nullptr) return;
+    const uint32_t rows = std::min<uint32_t>(height, shape->height);
+    const uint32_t columns = std::min<uint32_t>(width, shape->width);
+    for (uint32_t j = 0; j < rows; ++j)
+        std::memcpy(mask + static_cast<size_t>(j) * width, shape->mask + static_cast<size_t>(j) * shape->width, columns);
+}
 
 void Piece::fillMask() {
     imageChanged();
