@@ -46,64 +46,72 @@ void printBoard(const PuzzleBoard& board) {
     std::fflush(stdout);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct Arguments {
     headless::Config config;
     std::string scriptPath;
     std::string home;
     std::string data;
+};
+
+bool parseArguments(int argc, char** argv, Arguments& args) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--home" && hasValue) {
-            home = argv[++i];
+            args.home = argv[++i];
         } else if (arg == "--data" && hasValue) {
-            data = argv[++i];
+            args.data = argv[++i];
         } else if (arg == "--shots" && hasValue) {
-            config.shotFolder = argv[++i];
+            args.config.shotFolder = argv[++i];
         } else if (arg == "--start-tick" && hasValue) {
-            if (!parseNumber(argv[++i], config.startTick)) return usage(), 2;
+            if (!parseNumber(argv[++i], args.config.startTick)) return false;
         } else if (arg == "--layout" && hasValue) {
             const std::string layout = argv[++i];
             if (layout == "rotated") {
-                config.xPitch = -640;
-                config.yPitch = 2;
+                args.config.xPitch = -640;
+                args.config.yPitch = 2;
             } else if (layout != "standard") {
-                return usage(), 2;
+                return false;
             }
         } else if (arg == "--format" && hasValue) {
             const std::string format = argv[++i];
-            if (format == "444") config.formatFlags = 0x200;
-            else if (format != "565") return usage(), 2;
+            if (format == "444") args.config.formatFlags = 0x200;
+            else if (format != "565") return false;
         } else if (arg == "--fail-display") {
-            config.failDisplay = true;
-        } else if (scriptPath.empty() && arg[0] != '-') {
-            scriptPath = arg;
+            args.config.failDisplay = true;
+        } else if (args.scriptPath.empty() && arg[0] != '-') {
+            args.scriptPath = arg;
         } else {
-            return usage(), 2;
+            return false;
         }
     }
-    if (scriptPath.empty() || home.empty()) return usage(), 2;
+    return !args.scriptPath.empty() && !args.home.empty();
+}
 
-    std::ifstream in(scriptPath);
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (!parseArguments(argc, argv, args)) return usage(), 2;
+
+    std::ifstream in(args.scriptPath);
     if (!in) {
-        std::fprintf(stderr, "tavorinex-replay: cannot read the script %s\n", scriptPath.c_str());
+        std::fprintf(stderr, "tavorinex-replay: cannot read the script %s\n", args.scriptPath.c_str());
         return 2;
     }
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
 
-    headless::reset(config);
+    headless::reset(args.config);
     headless::setLogEcho(true);
     std::string error;
     if (!headless::loadScript(lines, error)) {
-        std::fprintf(stderr, "tavorinex-replay: %s: %s\n", scriptPath.c_str(), error.c_str());
+        std::fprintf(stderr, "tavorinex-replay: %s: %s\n", args.scriptPath.c_str(), error.c_str());
         return 2;
     }
-    setAssetFolder(home);
+    setAssetFolder(args.home);
     // The saved game and the settings stay in --home unless --data names another folder.
-    setDataFolder(data.empty() ? home : data);
+    setDataFolder(args.data.empty() ? args.home : args.data);
 
     auto app = std::make_unique<App>();
     headless::setCommandHook([&app](const std::string& line) {

@@ -1,8 +1,6 @@
 // A PNG of every asset as the player sees it: each picture upright in the landscape screen, the main
 // menu put together from its pictures, the font setting the help text, the figures with their parts,
 // a fancy layout over a preset picture, the progress bar filling, and the preset pictures.
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,172 +10,11 @@
 #include "tools/assetgen/asset_files.h"
 #include "tools/assetgen/figures.h"
 #include "tools/assetgen/generators.h"
-#include "tools/assetgen/text_render.h"
+#include "tools/assetgen/sheet.h"
 
 namespace assetgen {
 
 namespace {
-
-struct Sheet {
-    int width, height;
-    std::vector<uint8_t> rgb;
-    Sheet(int w, int h, Rgb fill) : width(w), height(h), rgb(static_cast<size_t>(w) * h * 3) {
-        for (size_t i = 0; i < rgb.size(); i += 3) {
-            rgb[i] = static_cast<uint8_t>(fill.r);
-            rgb[i + 1] = static_cast<uint8_t>(fill.g);
-            rgb[i + 2] = static_cast<uint8_t>(fill.b);
-        }
-    }
-    void blend(int x, int y, Rgb c, float a, int scale = 1) {
-        for (int dy = 0; dy < scale; ++dy)
-            for (int dx = 0; dx < scale; ++dx) {
-                const int px = x * scale + dx, py = y * scale + dy;
-                if (px < 0 || py < 0 || px >= width || py >= height) continue;
-                uint8_t* p = &rgb[(static_cast<size_t>(py) * width + px) * 3];
-                p[0] = static_cast<uint8_t>(std::lround(p[0] + (c.r - p[0]) * a));
-                p[1] = static_cast<uint8_t>(std::lround(p[1] + (c.g - p[1]) * a));
-                p[2] = static_cast<uint8_t>(std::lround(p[2] + (c.b - p[2]) * a));
-            }
-    }
-    void rect(int x, int y, int w, int h, Rgb c) {
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) blend(x + i, y + j, c, 1.0f);
-    }
-};
-
-void label(Sheet& s, int x, int y, const std::string& text, Rgb colour = rgb(235, 235, 245)) {
-    const TextInk ink = setText(fontFile("DejaVuSans.ttf"), 11, text);
-    for (int j = 0; j < ink.mask.height; ++j)
-        for (int i = 0; i < ink.mask.width; ++i) s.blend(x + i, y + j, colour, ink.mask.at(i, j));
-}
-
-// Draws a frame picture upright at landscape (X, Y), as the game's blitters would.
-enum class Mode { Opaque, Keyed, Alpha };
-void drawUpright(Sheet& s, const FramePicture& p, int X, int Y, Mode mode, int scale = 1) {
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const size_t i = static_cast<size_t>(y) * p.width + x;
-            const int lx = X + p.height - 1 - y, ly = Y + x;
-            const uint16_t v = p.pixels[i];
-            if (mode == Mode::Keyed && v == 0) continue;
-            const float a = mode == Mode::Alpha ? p.alpha[i] / 255.0f : 1.0f;
-            if (a > 0) s.blend(lx, ly, fromRgb565(v), a, scale);
-        }
-}
-
-FramePicture load(const std::string& folder, const std::string& name) {
-    const std::vector<uint8_t> f = readFile(folder + "/" + name);
-    return name.find(".bmpa") != std::string::npos ? decodeFormatB(f) : decodeFormatA(f);
-}
-
-ShapeBytes loadMask(const std::string& folder, const std::string& name) {
-    const std::vector<uint8_t> f = readFile(folder + "/" + name);
-    ShapeBytes m;
-    if (f.size() < 4) return m;
-    m.width = f[0] | f[1] << 8;
-    m.height = f[2] | f[3] << 8;
-    if (f.size() < 4 + static_cast<size_t>(m.width) * m.height) return ShapeBytes{};
-    m.mask.assign(f.begin() + 4, f.begin() + 4 + static_cast<long>(m.width) * m.height);
-    return m;
-}
-
-// The font strip and the game's text rule: glyphs side by side, 2 pixels closer after "f" and "i".
-struct Font {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rowsTop;  // landscape rows, top first
-    int start[71] = {}, widths[71] = {};
-};
-
-Font loadFont(const std::string& folder) {
-    Font font;
-    const std::vector<uint8_t> f = readFile(folder + "/base_font_mask.bmp");
-    if (f.size() < 4) return font;
-    font.width = f[0] | f[1] << 8;
-    font.height = f[2] | f[3] << 8;
-    if (f.size() < 4 + static_cast<size_t>(font.width) * font.height) return Font{};
-    font.rowsTop.resize(static_cast<size_t>(font.width) * font.height);
-    for (int r = 0; r < font.height; ++r)
-        std::memcpy(&font.rowsTop[static_cast<size_t>(r) * font.width],
-                    &f[4 + static_cast<size_t>(font.height - 1 - r) * font.width], font.width);
-    int x = 0;
-    for (int i = 0; i < 71; ++i) {
-        font.start[i] = x;
-        font.widths[i] = kFontWidths[i];
-        x += kFontWidths[i];
-    }
-    return font;
-}
-
-void drawText(Sheet& s, const Font& font, const std::string& text, int X, int Y, Rgb colour, int scale = 1) {
-    if (font.width == 0) return;
-    int pen = 0;
-    char last = 0;
-    bool first = true;
-    for (char ch : text) {
-        const char* at = std::strchr(kFontAlphabet, ch);
-        if (!at || ch == 0) continue;
-        const int g = static_cast<int>(at - kFontAlphabet);
-        pen += font.widths[g];
-        if (!first) {
-            if (last == 'f' || last == 'i') pen -= 2;
-            if (ch == 'f') pen -= 2;
-        }
-        const int left = X + pen - font.widths[g];
-        for (int r = 0; r < font.height; ++r)
-            for (int c = 0; c < font.widths[g]; ++c) {
-                const uint8_t cover = font.rowsTop[static_cast<size_t>(r) * font.width + font.start[g] + c];
-                if (cover) s.blend(left + c, Y + r, colour, cover / 255.0f, scale);
-            }
-        last = ch;
-        first = false;
-    }
-}
-
-int measure(const std::string& text) {
-    int w = 0;
-    for (char ch : text) {
-        const char* at = std::strchr(kFontAlphabet, ch);
-        if (at && ch) w += kFontWidths[at - kFontAlphabet];
-    }
-    return w;
-}
-
-// A preset picture as the player sees it: the game turns it to portrait storage and shows it upright
-// again, so the sheet draws the BMP as it is.
-FramePicture presetLandscape(const std::string& folder, const std::string& name, int& w, int& h) {
-    const std::vector<uint8_t> f = readFile(folder + "/" + name);
-    FramePicture p;
-    if (f.size() < 54) return p;
-    w = f[18] | f[19] << 8;
-    h = f[22] | f[23] << 8;
-    const size_t row = (3u * w + 3u) & ~3u;
-    if (54 + row * h > f.size()) return p;
-    // Stored as a plain picture: width w, height h, top row first (the sheet draws it unturned).
-    p.width = w;
-    p.height = h;
-    p.pixels.resize(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* q = &f[54 + (h - 1 - y) * row + 3 * x];
-            p.pixels[static_cast<size_t>(y) * w + x] = toRgb565(rgb(q[2], q[1], q[0]));
-        }
-    return p;
-}
-
-void drawPlain(Sheet& s, const FramePicture& p, int X, int Y) {
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) s.blend(X + x, Y + y, fromRgb565(p.pixels[static_cast<size_t>(y) * p.width + x]), 1.0f);
-}
-
-// The thumbnail the game makes of a preset (100 x 74, nearest pixels, cut at the right or bottom).
-void drawThumb(Sheet& s, const FramePicture& p, int X, int Y, float darken) {
-    const float step = std::min(float(p.width) / 100.0f, float(p.height) / 74.0f);
-    for (int j = 0; j < 74; ++j)
-        for (int i = 0; i < 100; ++i) {
-            Rgb c = fromRgb565(p.pixels[static_cast<size_t>(int(j * step)) * p.width + int(i * step)]);
-            s.blend(X + i, Y + j, Rgb{c.r * darken, c.g * darken, c.b * darken}, 1.0f);
-        }
-}
 
 void mainMenu(Sheet& s, const std::string& dir, const Font& font, int ox, int oy) {
     using namespace menu_layout;
@@ -341,28 +178,8 @@ void progress(Sheet& s, const std::string& dir, int ox, int oy) {
     }
 }
 
-bool writePng(const std::string& path, const Sheet& s) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(s.width);
-    image.height = static_cast<png_uint_32>(s.height);
-    image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, path.c_str(), 0, s.rgb.data(), 0, nullptr) != 0;
-}
-
-}  // namespace
-
-bool writeContactSheet(const std::string& dir, const std::string& pngPath) {
-    Sheet s(1340, 2100, rgb(40, 40, 48));
-    const Font font = loadFont(dir);
-    label(s, 10, 4, "Main menu (1:1, upright as seen)");
-    mainMenu(s, dir, font, 10, 20);
-    label(s, 340, 4, "Options screen");
-    label(s, 670, 4, "Help screen (lines 29-38)");
-    optionsAndHelp(s, dir, font, 340, 20);
-
-    // Every picture on its own, three times its size.
+// Every picture on its own, three times its size, in rows from Y; returns the Y below the last row.
+int pictureGallery(Sheet& s, const std::string& dir, int Y) {
     const struct {
         const char* name;
         Mode mode;
@@ -376,7 +193,7 @@ bool writeContactSheet(const std::string& dir, const std::string& pngPath) {
                     {"scroll_up.bmp", Mode::Keyed}, {"scroll_down.bmp", Mode::Keyed}, {"scroller.bmp", Mode::Keyed},
                     {"slider_ball.bmpa", Mode::Alpha}, {"popup_menu_closed.bmp", Mode::Keyed},
                     {"popup_menu.bmp", Mode::Keyed}};
-    int X = 10, Y = 290, rowHeight = 0;
+    int X = 10, rowHeight = 0;
     for (const auto& p : pictures) {
         const FramePicture pic = load(dir, p.name);
         const int lw = pic.height * 3, lh = pic.width * 3;
@@ -396,7 +213,10 @@ bool writeContactSheet(const std::string& dir, const std::string& pngPath) {
         X += std::max(lw, 150) + 12;
         rowHeight = std::max(rowHeight, lh + 14);
     }
-    Y += rowHeight + 24;
+    return Y + rowHeight + 24;
+}
+
+void fontSample(Sheet& s, const std::string& dir, int Y) {
     label(s, 10, Y, "Font strip, twice its size");
     const Font f = loadFont(dir);
     drawText(s, f, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz", 5, Y / 2 + 8, menuText(), 2);
@@ -404,6 +224,21 @@ bool writeContactSheet(const std::string& dir, const std::string& pngPath) {
              menuText(), 2);
     drawText(s, f, "Shape style Difficulty Rotation Options Sound Rotate Key D-Pad Left Key Code 200", 5,
              Y / 2 + 48, menuText(), 2);
+}
+
+}  // namespace
+
+bool writeContactSheet(const std::string& dir, const std::string& pngPath) {
+    Sheet s(1340, 2100, rgb(40, 40, 48));
+    const Font font = loadFont(dir);
+    label(s, 10, 4, "Main menu (1:1, upright as seen)");
+    mainMenu(s, dir, font, 10, 20);
+    label(s, 340, 4, "Options screen");
+    label(s, 670, 4, "Help screen (lines 29-38)");
+    optionsAndHelp(s, dir, font, 340, 20);
+
+    int Y = pictureGallery(s, dir, 290);
+    fontSample(s, dir, Y);
     Y += 150;
     label(s, 10, Y, "Figures (grey: the figure piece; colours: its parts)");
     figureGallery(s, dir, 10, Y + 14);

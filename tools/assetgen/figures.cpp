@@ -1,6 +1,7 @@
 #include "tools/assetgen/figures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -153,6 +154,32 @@ void printFigure(const std::vector<uint8_t>& outline, const std::vector<std::vec
     }
 }
 
+// The silhouette keeps off the rectangle's edges: the frame piece goes all round, and it alone grows
+// when the game stretches a figure to the picture's edge (the last row and column repeat). Each piece
+// must come out in one piece, or the player gets crumbs. Says what is wrong on stderr.
+bool figureIsSound(const FigureDesign& d, const std::vector<uint8_t>& outline,
+                   const std::vector<std::vector<uint8_t>>& parts, int lw, int lh) {
+    for (int x = 0; x < lw; ++x)
+        for (int y = 0; y < lh; ++y)
+            if ((x == 0 || y == 0 || x == lw - 1 || y == lh - 1) && !outline[static_cast<size_t>(y) * lw + x]) {
+                std::fprintf(stderr, "assetgen: the %s touches the edge of its rectangle\n", d.name);
+                printFigure(outline, parts, lw, lh);
+                return false;
+            }
+    if (regions(outline, lw, lh) != 1) {
+        std::fprintf(stderr, "assetgen: the frame of the %s falls apart\n", d.name);
+        printFigure(outline, parts, lw, lh);
+        return false;
+    }
+    for (int p = 0; p < d.partCount; ++p)
+        if (regions(parts[p], lw, lh) != 1) {
+            std::fprintf(stderr, "assetgen: part %d of the %s has %d regions\n", p, d.name, regions(parts[p], lw, lh));
+            printFigure(outline, parts, lw, lh);
+            return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 const std::vector<FigureFiles>& figureFiles() {
@@ -173,32 +200,47 @@ const std::vector<FigureFiles>& figureFiles() {
     return files;
 }
 
-FancyLayout layOutFigures(const std::vector<ShapeBytes>& outlines, const std::vector<int>& partCounts, int W,
-                          int H, uint32_t seed) {
-    uint32_t state = seed;
-    auto random = [&](int n) {
+namespace {
+
+// The game's generator, so that a seed lays out what the game would.
+struct LayoutRandom {
+    uint32_t state;
+    int next(int n) {
         state = state * 214013u + 2531011u;
         return static_cast<int>((state >> 16) & 0x7FFF) % n;
-    };
-    auto fw = [&](int f) { return outlines[f].width; };
-    auto fh = [&](int f) { return outlines[f].height; };
-    FancyLayout out;
-    std::vector<int> sky(W, 0);
-    int order[12];
+    }
+};
+
+// The figure order with its three draws.
+std::array<int, 12> figureOrder(LayoutRandom& random) {
+    std::array<int, 12> order;
     for (int i = 0; i < 12; ++i) order[i] = i;
-    if (random(2) != 0) std::swap(order[8], order[9]);
-    switch (random(4)) {
+    if (random.next(2) != 0) std::swap(order[8], order[9]);
+    switch (random.next(4)) {
         case 0: order[0] = 1, order[1] = 0; break;
         case 1: order[1] = 2, order[2] = 1; break;
         case 2: order[0] = 2, order[2] = 0; break;
         default: order[1] = 3, order[3] = 1; break;
     }
-    if (random(2) != 0) order[6] = 8, order[7] = 9, order[8] = 6, order[9] = 7;
+    if (random.next(2) != 0) order[6] = 8, order[7] = 9, order[8] = 6, order[9] = 7;
+    return order;
+}
+
+}  // namespace
+
+FancyLayout layOutFigures(const std::vector<ShapeBytes>& outlines, const std::vector<int>& partCounts, int W,
+                          int H, uint32_t seed) {
+    LayoutRandom random{seed};
+    auto fw = [&](int f) { return outlines[f].width; };
+    auto fh = [&](int f) { return outlines[f].height; };
+    FancyLayout out;
+    std::vector<int> sky(W, 0);
+    const std::array<int, 12> order = figureOrder(random);
     int e = 0, Y = 0;
     for (;;) {
         while (fh(order[e]) >= H) e = (e + 1) % 12;
         int x = 0, f = order[e];
-        if (random(2) != 0 && f == 4) {
+        if (random.next(2) != 0 && f == 4) {
             ++e;
             f = order[e];
         }
@@ -269,28 +311,7 @@ bool makeFigures(const std::string& folder) {
                 }
                 parts[d.partOf(px, py)][i] = 255;
             }
-        // The silhouette keeps off the rectangle's edges: the frame piece goes all round, and it alone
-        // grows when the game stretches a figure to the picture's edge (the last row and column repeat).
-        for (int x = 0; x < lw; ++x)
-            for (int y = 0; y < lh; ++y)
-                if ((x == 0 || y == 0 || x == lw - 1 || y == lh - 1) && !outline[static_cast<size_t>(y) * lw + x]) {
-                    std::fprintf(stderr, "assetgen: the %s touches the edge of its rectangle\n", d.name);
-                    printFigure(outline, parts, lw, lh);
-                    return false;
-                }
-        // Each piece must come out in one piece, or the player gets crumbs.
-        if (regions(outline, lw, lh) != 1) {
-            std::fprintf(stderr, "assetgen: the frame of the %s falls apart\n", d.name);
-            printFigure(outline, parts, lw, lh);
-            return false;
-        }
-        for (int p = 0; p < d.partCount; ++p)
-            if (regions(parts[p], lw, lh) != 1) {
-                std::fprintf(stderr, "assetgen: part %d of the %s has %d regions\n", p, d.name,
-                             regions(parts[p], lw, lh));
-                printFigure(outline, parts, lw, lh);
-                return false;
-            }
+        if (!figureIsSound(d, outline, parts, lw, lh)) return false;
         // Frame storage: frame width = landscape height.
         if (!saveAsset(folder, files.outline, encodeFormatC(lh, lw, maskToFrame(outline, lw, lh)))) return false;
         for (int p = 0; p < d.partCount; ++p)
