@@ -78,7 +78,7 @@ struct GameScreen {
         setAssetFolder(TAVORINEX_SOURCE_DIR "/assets");
         openDisplay(display);
         selectBlitTable(display, true);
-        progressBar.load();
+        progressBar.load(display.format);
         menu.init(display, progressBar, sounds);
         figures.load();
         menu.board.figures = &figures;

@@ -533,7 +533,7 @@ void blitMaskColour(Display& d, int32_t x, int32_t y, int32_t width, int32_t hei
     if (ux >= d.width || uy >= d.height) return;
     if (ux + w > d.width) w = d.width - ux;
     if (uy + h > d.height) h = d.height - uy;
-    const uint16_t c = is444 ? convertTo444(colour) : colour;
+    const uint16_t c = colourForFormat(colour, d.format);
     const ChannelMasks masks(d);
     uint16_t* row = Layout::at(d, static_cast<int32_t>(ux), static_cast<int32_t>(uy));
     const ptrdiff_t across = Layout::across(d), down = Layout::down(d);

@@ -9,8 +9,6 @@
 
 #include "gfx/blit_table.h"
 
-bool is444 = false;
-
 namespace {
 
 // The whole-frame loops run every frame. A fill writes its first block pixel by pixel and copies the
@@ -66,6 +64,7 @@ bool openDisplay(Display& display) {
     display.height = static_cast<uint16_t>(p.height);
     display.xStep = p.xPitch / 2;
     display.yStep = p.yPitch / 2;
+    display.format = (p.formatFlags & os::kFormat444) != 0 ? PixelFormat::Rgb444 : PixelFormat::Rgb565;
     if (p.formatFlags & os::kFormat565) {
         display.channelMasks[0] = 0x001F;
         display.channelMasks[1] = 0x07E0;
@@ -118,8 +117,7 @@ void clearBackBuffer(Display& display) { fillBackBuffer(display, 0); }
 
 void fillBackBuffer(Display& display, uint16_t colour) {
     if (display.backBuffer == nullptr) return;
-    const uint16_t value = is444 ? convertTo444(colour) : colour;
-    fillPixels(display.backBuffer, display.spanPixels(), value);
+    fillPixels(display.backBuffer, display.spanPixels(), colourForFormat(colour, display.format));
 }
 
 void dimBackBuffer(Display& display) {
@@ -140,6 +138,14 @@ uint16_t convertTo444(uint16_t v) {
 
 void convertTo444(uint16_t* pixels, uint32_t count) {
     for (uint32_t n = 0; n < count; ++n) pixels[n] = convertTo444(pixels[n]);
+}
+
+uint16_t colourForFormat(uint16_t colour, PixelFormat format) {
+    return format == PixelFormat::Rgb444 ? convertTo444(colour) : colour;
+}
+
+void convertForFormat(uint16_t* pixels, uint32_t count, PixelFormat format) {
+    if (format == PixelFormat::Rgb444) convertTo444(pixels, count);
 }
 
 uint16_t colourFromChooser(uint32_t bgr) {

@@ -74,19 +74,20 @@ void readLE16Pixels(FileStream& stream, uint16_t* destination, uint64_t count) {
 namespace {
 
 // Places a freshly read picture at landscape (0, 0) and stores it in the display's pixel format.
-void adoptPicture(Image& image, uint16_t* pixels, uint8_t* alpha, uint16_t width, uint16_t height) {
+void adoptPicture(Image& image, uint16_t* pixels, uint8_t* alpha, uint16_t width, uint16_t height,
+                  PixelFormat format) {
     freeImage(image);
     image.pixels = pixels;
     image.alpha = alpha;
     image.setSize(width, height);
     image.x = 0;
     image.y = static_cast<int16_t>(frameTopOfBox(0, height));
-    if (is444) convertTo444(pixels, static_cast<uint32_t>(width) * height);
+    convertForFormat(pixels, static_cast<uint32_t>(width) * height, format);
 }
 
 enum class AssetRead { Missing, Damaged, Read };
 
-bool readFormatA(Image& image, const std::string& name) {
+bool readFormatA(Image& image, const std::string& name, PixelFormat format) {
     FileStream stream;
     if (!stream.openRead(name, false)) return false;
     const uint32_t fileSize = stream.remaining;
@@ -111,11 +112,11 @@ bool readFormatA(Image& image, const std::string& name) {
     } else {
         readLE16Pixels(stream, pixels, static_cast<uint64_t>(w) * h);
     }
-    adoptPicture(image, pixels, nullptr, static_cast<uint16_t>(w), static_cast<uint16_t>(h));
+    adoptPicture(image, pixels, nullptr, static_cast<uint16_t>(w), static_cast<uint16_t>(h), format);
     return true;
 }
 
-AssetRead readFormatB(Image& image, const std::string& name) {
+AssetRead readFormatB(Image& image, const std::string& name, PixelFormat format) {
     FileStream stream;
     if (!stream.openRead(name, false)) return AssetRead::Missing;
     const uint32_t fileSize = stream.remaining;
@@ -139,7 +140,7 @@ AssetRead readFormatB(Image& image, const std::string& name) {
     uint8_t skipped[2];
     if (padding != 0) stream.read(skipped, 2);
     readBytes(stream, alpha, count);
-    adoptPicture(image, pixels, alpha, static_cast<uint16_t>(w), static_cast<uint16_t>(h));
+    adoptPicture(image, pixels, alpha, static_cast<uint16_t>(w), static_cast<uint16_t>(h), format);
     return AssetRead::Read;
 }
 
@@ -165,13 +166,13 @@ bool readFormatC(ShapeMask& mask, const std::string& name) {
 
 }  // namespace
 
-bool loadImage(Image& image, const std::string& name) {
-    if (!readFormatA(image, name)) reportAssetProblem(name);
+bool loadImage(Image& image, const std::string& name, PixelFormat format) {
+    if (!readFormatA(image, name, format)) reportAssetProblem(name);
     return true;
 }
 
-bool loadAlphaImage(Image& image, const std::string& name) {
-    const AssetRead read = readFormatB(image, name);
+bool loadAlphaImage(Image& image, const std::string& name, PixelFormat format) {
+    const AssetRead read = readFormatB(image, name, format);
     if (read != AssetRead::Read) reportAssetProblem(name);
     return read != AssetRead::Missing;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/pixel_format.h"
+
 struct FileStream;
 
 // A 16-bit picture with an optional alpha plane (then called an alpha image) and an optional
@@ -54,12 +56,12 @@ struct ShapeMask {
     void release();
 };
 
-// Format A: 16-bit picture ("*.bmp" assets). Always true; a file that cannot be opened or does not
-// hold the picture it announces leaves the image as it was.
-bool loadImage(Image& image, const std::string& name);
-// Format B: picture with an alpha plane ("*.bmpa"). False, leaving the image as it was, when the file
-// cannot be opened; true otherwise.
-bool loadAlphaImage(Image& image, const std::string& name);
+// Format A: 16-bit picture ("*.bmp" assets), stored in the display's pixel format. Always true; a file
+// that cannot be opened or does not hold the picture it announces leaves the image as it was.
+bool loadImage(Image& image, const std::string& name, PixelFormat format);
+// Format B: picture with an alpha plane ("*.bmpa"), stored in the display's pixel format. False, leaving
+// the image as it was, when the file cannot be opened; true otherwise.
+bool loadAlphaImage(Image& image, const std::string& name, PixelFormat format);
 // Format C: raw mask ("*.bmpa" of the figures). Always true.
 bool loadShapeMask(ShapeMask& mask, const std::string& name);
 // The three loaders name a file they cannot read on stderr (reportAssetProblem).

@@ -14,13 +14,14 @@ namespace {
 constexpr uint32_t kDecodePieceBytes = 2048;
 
 // Takes over an upright picture: the puzzle keeps its pixels, the catalogue only their thumbnail.
-void finishPicture(Image& picture, uint16_t* pixels, uint32_t width, uint32_t height, PictureUse use) {
+void finishPicture(Image& picture, uint16_t* pixels, uint32_t width, uint32_t height, PictureUse use,
+                   PixelFormat format) {
     freeImage(picture);
     picture.pixels = pixels;
     picture.setSize(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
     turnToPortrait(picture);
     if (use == PictureUse::Catalogue) {
-        makeThumbnail(picture, kThumbnailHeight, kThumbnailWidth);
+        makeThumbnail(picture, kThumbnailHeight, kThumbnailWidth, format);
         delete[] picture.pixels;
         picture.pixels = nullptr;
     }
@@ -143,7 +144,7 @@ struct ThumbnailSink {
     }
 };
 
-bool decodeThumbnail(FileStream& stream, Image& picture) {
+bool decodeThumbnail(FileStream& stream, Image& picture, PixelFormat format) {
     uint8_t buffer[kDecodePieceBytes] = {};
     ImageDecodeRequest request = streamRequest(stream, buffer);
     ThumbnailSink sink;
@@ -161,8 +162,8 @@ bool decodeThumbnail(FileStream& stream, Image& picture) {
     if (picture.thumbnail == nullptr) {
         picture.thumbWidth = 0;
         picture.thumbHeight = 0;
-    } else if (is444) {
-        convertTo444(picture.thumbnail, static_cast<uint32_t>(picture.thumbWidth) * picture.thumbHeight);
+    } else {
+        convertForFormat(picture.thumbnail, static_cast<uint32_t>(picture.thumbWidth) * picture.thumbHeight, format);
     }
     return true;
 }
@@ -189,12 +190,13 @@ uint32_t puzzleScalePercent(int32_t width, int32_t height) {
 
 bool isBmpPath(const std::string& path) { return path.find(".bmp") != std::string::npos; }
 
-bool decodePicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use) {
-    if (isBmpPath(path)) return readBmpPicture(picture, path, isFullPath, use);
-    return decodeWithLibrary(picture, path, isFullPath, use);
+bool decodePicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use, PixelFormat format) {
+    if (isBmpPath(path)) return readBmpPicture(picture, path, isFullPath, use, format);
+    return decodeWithLibrary(picture, path, isFullPath, use, format);
 }
 
-bool readBmpPicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use) {
+bool readBmpPicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use,
+                    PixelFormat format) {
     FileStream stream;
     if (!stream.openRead(path, isFullPath)) return false;
     const uint32_t fileSize = stream.remaining;
@@ -220,16 +222,17 @@ bool readBmpPicture(Image& picture, const std::string& path, bool isFullPath, Pi
         if (header.bitCount == 24) readBmpRgbPixels(stream, pixels, w, h);
         else readBmp16Rows(stream, pixels, w, h);
     }
-    finishPicture(picture, pixels, w, h, use);
+    finishPicture(picture, pixels, w, h, use, format);
     return true;
 }
 
-bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath, PictureUse use) {
+bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath, PictureUse use,
+                       PixelFormat format) {
     const bool failed = use == PictureUse::Catalogue;  // the catalogue keeps an entry it cannot show
     FileStream stream;
     if (!stream.openRead(path, isFullPath)) return failed;
     if (use == PictureUse::Catalogue) {
-        decodeThumbnail(stream, picture);
+        decodeThumbnail(stream, picture, format);
         return true;
     }
     DecodedBitmap bitmap;
@@ -239,11 +242,11 @@ bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath,
     convertBgrRows(bitmap.bits, pixels, bitmap.width, bitmap.height);
     const uint32_t w = bitmap.width, h = bitmap.height;
     bitmap.release();
-    finishPicture(picture, pixels, w, h, use);
+    finishPicture(picture, pixels, w, h, use, format);
     return true;
 }
 
-bool makeThumbnail(Image& image, uint16_t maxHeight, uint16_t maxWidth) {
+bool makeThumbnail(Image& image, uint16_t maxHeight, uint16_t maxWidth, PixelFormat format) {
     if (maxHeight == 0 || maxWidth == 0) return true;
     const ThumbnailPlan plan(image.width, image.height, maxHeight, maxWidth);
     const uint16_t tw = plan.width, th = plan.height;
@@ -267,6 +270,6 @@ bool makeThumbnail(Image& image, uint16_t maxHeight, uint16_t maxWidth) {
             }
         }
     }
-    if (is444) convertTo444(image.thumbnail, static_cast<uint32_t>(tw) * th);
+    convertForFormat(image.thumbnail, static_cast<uint32_t>(tw) * th, format);
     return true;
 }

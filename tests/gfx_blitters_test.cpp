@@ -114,7 +114,6 @@ void drawOne(Screen& s, const PixelCase& c, int32_t x, int32_t y) {
 TEST(Blitters, PixelRulesOnBothTablesAndFormats) {
     for (const PixelCase& c : kPixelCases) {
         for (Layout layout : kLayouts) {
-            is444 = c.format444;
             Screen s(layout, c.format444);
             s.fill(0x5A5A);
             s.at(17, 200) = c.destination;
@@ -125,7 +124,6 @@ TEST(Blitters, PixelRulesOnBothTablesAndFormats) {
             EXPECT_EQ(s.at(17, 201), 0x5A5A) << c.what;
         }
     }
-    is444 = false;
 }
 
 // Every kind applied to a rectangle whose pixels are all different, with a reference of what each

@@ -229,7 +229,7 @@ TEST_F(ProgressBarTest, PlacementCentresTheBar) {
     for (const Case& c : cases) {
         writeBar(c.width, c.height, std::vector<uint8_t>(size_t(c.width) * c.height, 1));
         ProgressBar bar;
-        EXPECT_TRUE(bar.load());
+        EXPECT_TRUE(bar.load(PixelFormat::Rgb565));
         EXPECT_EQ(bar.image.x, c.x) << c.width << " x " << c.height;
         EXPECT_EQ(bar.image.y, c.y) << c.width << " x " << c.height;
     }
@@ -239,7 +239,7 @@ TEST_F(ProgressBarTest, ThresholdFillsTheBarAndDarkensTheRest) {
     // Pixel alphas: 0, 1, 195, 255 in the first row of a 4 x 2 bar; the second row 200.
     writeBar(4, 2, {0, 1, 195, 255, 200, 200, 200, 200});
     ProgressBar bar;
-    ASSERT_TRUE(bar.load());
+    ASSERT_TRUE(bar.load(PixelFormat::Rgb565));
     struct Step {
         int32_t value;
         uint16_t expected[4];  // first row after this call, over a screen that started white
@@ -266,7 +266,7 @@ TEST_F(ProgressBarTest, ThresholdFillsTheBarAndDarkensTheRest) {
 
 TEST_F(ProgressBarTest, MissingPictureDrawsNothing) {
     ProgressBar bar;
-    EXPECT_FALSE(bar.load());
+    EXPECT_FALSE(bar.load(PixelFormat::Rgb565));
     Screen s(Layout::Standard);
     showProgress(bar, s.display, 100);
     EXPECT_EQ(s.at(120, 160), 0x5A5A);
