@@ -74,8 +74,7 @@ void PuzzleBoard::adoptPicture(uint16_t* pixels, uint16_t width, uint16_t height
 bool PuzzleBoard::loadPicture(const std::string& path, bool isFullPath) {
     Image decoded;
     if (!decodePicture(decoded, path, isFullPath, PictureUse::Puzzle, pixelFormat) || decoded.pixels == nullptr) return false;
-    adoptPicture(decoded.pixels, decoded.width, decoded.height);
-    decoded.pixels = nullptr;
+    adoptPicture(decoded.pixels.release(), decoded.width, decoded.height);
     return true;
 }
 
@@ -105,8 +104,7 @@ bool PuzzleBoard::newGame(const std::string& path, uint8_t styleMask, bool rotat
     release();
     flags = static_cast<uint8_t>((rotation ? kRotationOn : 0) | styleMask);
     setPicturePath(isFullPath ? path : assetPath(path));
-    adoptPicture(decoded.pixels, decoded.width, decoded.height);
-    decoded.pixels = nullptr;
+    adoptPicture(decoded.pixels.release(), decoded.width, decoded.height);
 
     bool ready;
     if (fancy) {

@@ -53,7 +53,7 @@ inline uint16_t scalePixel(const ChannelMasks& masks, uint16_t s, int32_t factor
 struct StandardLayout {
     static constexpr bool kStandard = true;
     static uint16_t* at(Display& d, int32_t x, int32_t y) {
-        return d.backBuffer + x + static_cast<ptrdiff_t>(y) * d.width;
+        return d.backBuffer.get() + x + static_cast<ptrdiff_t>(y) * d.width;
     }
     static ptrdiff_t across(const Display&) { return 1; }
     static ptrdiff_t down(const Display& d) { return d.width; }

@@ -81,18 +81,16 @@ bool openDisplay(Display& display) {
     const int32_t f = display.yStep * (static_cast<int32_t>(display.height) - 1);
     if (display.yStep < 0) display.minOffset += f; else display.maxOffset += f;
     if (display.maxOffset < display.minOffset) return false;
-    delete[] display.backBuffer;
-    display.backBuffer = new (std::nothrow) uint16_t[display.spanPixels()];
+    display.backBuffer.reset(new (std::nothrow) uint16_t[display.spanPixels()]);
     if (display.backBuffer == nullptr) return false;
-    display.backBase = display.backBuffer - display.minOffset;
+    display.backBase = display.backBuffer.get() - display.minOffset;
     return true;
 }
 
 void closeDisplay(Display& display) {
     os::closeDisplayAccess();
     os::closeInput();
-    delete[] display.backBuffer;
-    display.backBuffer = nullptr;
+    display.backBuffer.reset();
     display.backBase = nullptr;
     display.frameBuffer = nullptr;
 }
@@ -104,10 +102,10 @@ int endFrame(Display& display) {
         const uint32_t span = display.spanPixels();
         uint16_t* destination = display.frameBuffer + display.minOffset;
         if (!display.flipped) {
-            std::memcpy(destination, display.backBuffer, span * sizeof(uint16_t));
+            std::memcpy(destination, display.backBuffer.get(), span * sizeof(uint16_t));
         } else {
             // Offsets are linear in x and y, so reversing the span turns the picture by 180 degrees.
-            copyReversed(destination, display.backBuffer, span);
+            copyReversed(destination, display.backBuffer.get(), span);
         }
     }
     return os::endDraw();
@@ -117,14 +115,14 @@ void clearBackBuffer(Display& display) { fillBackBuffer(display, 0); }
 
 void fillBackBuffer(Display& display, uint16_t colour) {
     if (display.backBuffer == nullptr) return;
-    fillPixels(display.backBuffer, display.spanPixels(), colourForFormat(colour, display.format));
+    fillPixels(display.backBuffer.get(), display.spanPixels(), colourForFormat(colour, display.format));
 }
 
 void dimBackBuffer(Display& display) {
     if (display.backBuffer == nullptr) return;
     uint32_t k = 0;
     for (uint32_t m : display.channelMasks) k |= m & (m >> 1);
-    halvePixels(display.backBuffer, display.spanPixels(), static_cast<uint16_t>(k));
+    halvePixels(display.backBuffer.get(), display.spanPixels(), static_cast<uint16_t>(k));
 }
 
 void selectBlitTable(Display& display, bool standard) {

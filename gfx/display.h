@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "gfx/pixel_format.h"
 #include "platform/os.h"
@@ -16,8 +17,10 @@ struct Display {
     int32_t maxOffset = 0;
     bool flipped = false;  // present the picture turned by 180 degrees
     os::DisplayProperties properties;
-    uint16_t* frameBuffer = nullptr;
-    uint16_t* backBuffer = nullptr;
+    uint16_t* frameBuffer = nullptr;  // lent by the platform between beginFrame and endFrame
+    // spanPixels() pixels, allocated once by openDisplay. Its size comes from the platform's display
+    // properties, so a size it cannot allocate makes openDisplay fail instead of throwing.
+    std::unique_ptr<uint16_t[]> backBuffer;
     uint16_t* backBase = nullptr;  // backBuffer - minOffset: index it with x * xStep + y * yStep
     uint16_t width = 0;
     uint16_t height = 0;

@@ -154,7 +154,7 @@ void drawThumbnail(Image& entry, Display& display, int16_t X, int16_t Y) {
     entry.y = static_cast<int16_t>(frameTopOfBox(X, entry.thumbHeight));
     if (entry.thumbnail == nullptr) return;
     display.blits->blitOpaque(display, entry.x, entry.y, entry.thumbWidth, entry.thumbHeight, entry.thumbWidth,
-                              0, 0, entry.thumbnail);
+                              0, 0, entry.thumbnail.get());
 }
 
 void MainMenu::draw(Display& display) {

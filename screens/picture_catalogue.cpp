@@ -61,7 +61,7 @@ void PictureEntry::load(const std::string& picturePath, bool personal, PixelForm
 void PictureEntry::release() {
     path.clear();
     path.shrink_to_fit();
-    if (loaded) freeImage(picture);
+    if (loaded) picture.dropBuffers();
     loaded = false;
     next = nullptr;
     prev = nullptr;

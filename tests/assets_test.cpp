@@ -250,7 +250,7 @@ TEST_F(Assets, FigureCatalogueCoversEachRectangleOnce) {
         std::vector<int> claims(static_cast<size_t>(w) * h, 0);
         for (int i = 0; i < w * h; ++i) claims[i] += outline.mask[i] != 0;
         // Every piece is one piece: a mask in several islands would give the player loose crumbs.
-        EXPECT_EQ(regionCount(outline.mask, w, h), 1);
+        EXPECT_EQ(regionCount(outline.mask.get(), w, h), 1);
         for (int p = 0; p < figure.partCount; ++p) {
             SCOPED_TRACE(kFigureFiles[f].parts[p]);
             ASSERT_LT(figure.partIndex[p], kFigurePartCount);
@@ -264,7 +264,7 @@ TEST_F(Assets, FigureCatalogueCoversEachRectangleOnce) {
                 inside += part.mask[i] != 0;
             }
             EXPECT_GT(inside, 0);
-            EXPECT_EQ(regionCount(part.mask, w, h), 1);
+            EXPECT_EQ(regionCount(part.mask.get(), w, h), 1);
         }
         int unclaimed = 0, twice = 0;
         for (int c : claims) {

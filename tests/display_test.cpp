@@ -48,7 +48,7 @@ TEST(Display, LayoutsGiveStepsOffsetsMasksAndTable) {
         EXPECT_EQ(d.minOffset, l.minOffset);
         EXPECT_EQ(d.maxOffset, l.maxOffset);
         EXPECT_EQ(d.spanPixels() * 2, 153600u);
-        EXPECT_EQ(d.backBase, d.backBuffer - d.minOffset);
+        EXPECT_EQ(d.backBase, d.backBuffer.get() - d.minOffset);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(d.channelMasks[i], l.masks[i]);
         EXPECT_EQ(d.standardLayout, l.standard);
     }
@@ -57,8 +57,8 @@ TEST(Display, LayoutsGiveStepsOffsetsMasksAndTable) {
 TEST(Display, RotatedLayoutPlacesScreenCorners) {
     Display d;
     openWith(d, -640, 2, 0x80);
-    EXPECT_EQ(&d.backBase[0 * d.xStep + 0 * d.yStep], d.backBuffer + 76480);
-    EXPECT_EQ(&d.backBase[239 * d.xStep + 0 * d.yStep], d.backBuffer + 0);
+    EXPECT_EQ(&d.backBase[0 * d.xStep + 0 * d.yStep], d.backBuffer.get() + 76480);
+    EXPECT_EQ(&d.backBase[239 * d.xStep + 0 * d.yStep], d.backBuffer.get() + 0);
 }
 
 TEST(Display, WholeBufferOperations) {

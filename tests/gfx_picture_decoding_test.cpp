@@ -2,11 +2,13 @@
 // reduction of the puzzle variant, thumbnails, and the outside corpus of good and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -363,8 +365,8 @@ TEST(DecodeWithLibrary, StreamedThumbnailEqualsTheWholePictureSampled) {
             DecodedBitmap bitmap;
             ASSERT_TRUE(decodeBytes(bytes, 100, bitmap));
             Image whole;
-            whole.pixels = new uint16_t[static_cast<size_t>(bitmap.width) * bitmap.height];
-            convertBgrRows(bitmap.bits, whole.pixels, bitmap.width, bitmap.height);
+            whole.pixels = std::make_unique<uint16_t[]>(static_cast<size_t>(bitmap.width) * bitmap.height);
+            convertBgrRows(bitmap.bits, whole.pixels.get(), bitmap.width, bitmap.height);
             whole.setSize(static_cast<uint16_t>(bitmap.width), static_cast<uint16_t>(bitmap.height));
             turnToPortrait(whole);
             makeThumbnail(whole, kThumbnailHeight, kThumbnailWidth, format);
@@ -377,8 +379,8 @@ TEST(DecodeWithLibrary, StreamedThumbnailEqualsTheWholePictureSampled) {
             ASSERT_EQ(entry.thumbHeight, whole.thumbHeight);
             ASSERT_NE(entry.thumbnail, nullptr);
             const size_t count = static_cast<size_t>(entry.thumbWidth) * entry.thumbHeight;
-            EXPECT_EQ(std::vector<uint16_t>(entry.thumbnail, entry.thumbnail + count),
-                      std::vector<uint16_t>(whole.thumbnail, whole.thumbnail + count));
+            EXPECT_EQ(std::vector<uint16_t>(entry.thumbnail.get(), entry.thumbnail.get() + count),
+                      std::vector<uint16_t>(whole.thumbnail.get(), whole.thumbnail.get() + count));
         }
     }
 }
@@ -399,7 +401,7 @@ TEST(MakeThumbnail, SmallerRatioFillsTheThumbnailAndCutsTheRest) {
     };
     for (const Case& c : cases) {
         Image image;
-        image.pixels = new uint16_t[size_t(c.width) * c.height];
+        image.pixels = std::make_unique<uint16_t[]>(size_t(c.width) * c.height);
         for (uint32_t r = 0; r < c.height; ++r)
             for (uint32_t col = 0; col < c.width; ++col) image.pixels[r * c.width + col] = uint16_t((r % 128) * 512 + col);
         image.setSize(c.width, c.height);
@@ -417,7 +419,8 @@ TEST(MakeThumbnail, SmallerRatioFillsTheThumbnailAndCutsTheRest) {
 
 TEST(MakeThumbnail, ZeroLimitsDoNothingAnd444Converts) {
     Image image;
-    image.pixels = new uint16_t[4]{0xF800, 0xF800, 0xF800, 0xF800};
+    image.pixels = std::make_unique<uint16_t[]>(4);
+    std::fill(image.pixels.get(), image.pixels.get() + 4, 0xF800);
     image.setSize(2, 2);
     makeThumbnail(image, 0, 74, PixelFormat::Rgb565);
     EXPECT_EQ(image.thumbnail, nullptr);
@@ -625,12 +628,11 @@ TEST(Corpus, BmpReaderMatchesTheReferencePixels) {
             std::vector<uint16_t> reference(size_t(w) * h);
             for (size_t n = 0; n < reference.size(); ++n) reference[n] = loadLE16(&raw[2 * n]);
             if (w > h) {
-                uint16_t* turned = turnPixelsToPortrait(reference.data(), w, h);
-                reference.assign(turned, turned + size_t(w) * h);
-                delete[] turned;
+                const std::unique_ptr<uint16_t[]> turned = turnPixelsToPortrait(reference.data(), w, h);
+                reference.assign(turned.get(), turned.get() + size_t(w) * h);
             }
             ASSERT_EQ(picture.width * picture.height, w * h) << row[0];
-            EXPECT_TRUE(std::equal(reference.begin(), reference.end(), picture.pixels)) << row[0];
+            EXPECT_TRUE(std::equal(reference.begin(), reference.end(), picture.pixels.get())) << row[0];
             ++compared;
         }
     }
