@@ -35,20 +35,19 @@ bool App::startUp() {
         os::destroyWindow();
         return false;
     }
-    is444 = (display.properties.formatFlags & os::kFormat444) != 0;
-    help.loadPictures(font, sounds);
+    help.loadPictures(display, font, sounds);
     loadAllSounds(sounds);
     figureMasks.load();
     font.load("base_font_mask.bmp");
     if (font.height == 0) reportAssetProblem("base_font_mask.bmp");
     selectBlitTable(display, display.properties.xPitch == 2 && display.properties.yPitch == 480);
-    progressBar.load();
-    loadImage(curl, "curl.bmp");
-    loadImage(filledCurl, "filled_curl.bmp");
+    progressBar.load(display.format);
+    loadImage(curl, "curl.bmp", display.format);
+    loadImage(filledCurl, "filled_curl.bmp", display.format);
     keepDesignedSize(curl, 16, 16);
     keepDesignedSize(filledCurl, 16, 16);
-    mainMenu.load(curl, filledCurl, font, sounds);
-    options.load(curl, filledCurl, font, sounds);
+    mainMenu.load(display, curl, filledCurl, font, sounds);
+    options.load(display, curl, filledCurl, font, sounds);
     gameMenu.init(display, progressBar, sounds);
     gameMenu.board.figures = &figureMasks;
     // A resumed puzzle opens the game screen at once, without the intro.

@@ -39,7 +39,7 @@ void Intro::prepare(App& app) {
         Piece& piece = pieces[k];
         piece.buildFromPoints(perPiece, cut->points + k * perPiece);
         // The menu was drawn with the standard table, so the back buffer holds rows of 240 pixels.
-        piece.copyPixelsClipped(app.display.backBuffer, 480, 320);
+        piece.copyPixelsClipped(app.display.backBuffer.get(), 480, 320);
         piece.moveBy(-kFlight[k].x * kIntroFlightDistance, -kFlight[k].y * kIntroFlightDistance);
     }
 }

@@ -78,7 +78,7 @@ struct GameScreen {
         setAssetFolder(TAVORINEX_SOURCE_DIR "/assets");
         openDisplay(display);
         selectBlitTable(display, true);
-        progressBar.load();
+        progressBar.load(display.format);
         menu.init(display, progressBar, sounds);
         figures.load();
         menu.board.figures = &figures;
@@ -176,7 +176,7 @@ void GameFrameMemcpyLimit(benchmark::State& state) {
             const int32_t right = std::min<int32_t>(x + p.width, d.width);
             const int32_t bottom = std::min<int32_t>(y + p.height, d.height);
             for (int32_t row = top; row < bottom && left < right; ++row) {
-                std::memcpy(d.backBuffer + row * d.width + left, p.pixels + (row - y) * p.width + (left - x),
+                std::memcpy(d.backBuffer.get() + row * d.width + left, p.pixels + (row - y) * p.width + (left - x),
                             static_cast<size_t>(right - left) * 2);
             }
         }
@@ -221,7 +221,7 @@ void GameFramePixman(benchmark::State& state) {
         s.alpha = pixman_image_create_bits(PIXMAN_a8, s.w, s.h, reinterpret_cast<uint32_t*>(s.mask.data()), maskStride);
     }
     pixman_image_t* target = pixman_image_create_bits(PIXMAN_r5g6b5, d.width, d.height,
-                                                      reinterpret_cast<uint32_t*>(d.backBuffer), d.width * 2);
+                                                      reinterpret_cast<uint32_t*>(d.backBuffer.get()), d.width * 2);
     for (auto _ : state) {
         beginFrame(d);
         fillBackBuffer(d, 0x1111);

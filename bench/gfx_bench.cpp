@@ -138,7 +138,7 @@ void BM_DecodePuzzlePicture1600x1200(benchmark::State& state) {
     const std::string& path = kLargeJpeg;
     for (auto _ : state) {
         Image picture;
-        if (!decodeWithLibrary(picture, path, true, PictureUse::Puzzle)) {
+        if (!decodeWithLibrary(picture, path, true, PictureUse::Puzzle, PixelFormat::Rgb565)) {
             state.SkipWithError("the picture cannot be decoded");
             break;
         }
@@ -151,7 +151,7 @@ void BM_DecodeCataloguePicture1600x1200(benchmark::State& state) {
     const std::string& path = kLargeJpeg;
     for (auto _ : state) {
         Image entry;
-        decodeWithLibrary(entry, path, true, PictureUse::Catalogue);
+        decodeWithLibrary(entry, path, true, PictureUse::Catalogue, PixelFormat::Rgb565);
         benchmark::DoNotOptimize(entry.thumbnail);
     }
 }

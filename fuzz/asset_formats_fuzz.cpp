@@ -10,9 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setAssetFolder(fuzzFolder());
     writeFuzzFile("asset", data, size);
     Image picture;
-    loadImage(picture, "asset");
+    loadImage(picture, "asset", PixelFormat::Rgb565);
     Image alphaPicture;
-    loadAlphaImage(alphaPicture, "asset");
+    loadAlphaImage(alphaPicture, "asset", PixelFormat::Rgb565);
     ShapeMask mask;
     loadShapeMask(mask, "asset");
     turnToPortrait(picture);

@@ -26,9 +26,10 @@ void GameMenu::init(Display& display, ProgressBar& progressBar, const SoundEffec
     board.progressContext = this;
     board.glueSound = &sounds[kSoundGlue];
     board.completeSound = &sounds[kSoundComplete];
+    board.pixelFormat = display.format;
 
-    loadImage(closedImage, "popup_menu_closed.bmp");
-    loadImage(openImage, "popup_menu.bmp");
+    loadImage(closedImage, "popup_menu_closed.bmp", display.format);
+    loadImage(openImage, "popup_menu.bmp", display.format);
     // Without its pictures the menu must still open, close, abandon and quit.
     keepDesignedSize(closedImage, 13, 41);
     keepDesignedSize(openImage, 99, 41);

@@ -62,20 +62,19 @@ void PuzzleBoard::adoptPicture(uint16_t* pixels, uint16_t width, uint16_t height
     cut.width = width;
     cut.height = height;
     const size_t count = static_cast<size_t>(width) * height;
-    if (is444) convertTo444(picture, static_cast<uint32_t>(count));
+    convertForFormat(picture, static_cast<uint32_t>(count), pixelFormat);
     delete[] hintPicture;
     hintPicture = new (std::nothrow) uint16_t[count];
     if (hintPicture == nullptr) return;
     // A quarter of the brightness; the mask drops the bits shifted into the next channel.
-    const uint16_t keep = is444 ? 0x0333 : 0x39E7;
+    const uint16_t keep = pixelFormat == PixelFormat::Rgb444 ? 0x0333 : 0x39E7;
     for (size_t i = 0; i < count; ++i) hintPicture[i] = static_cast<uint16_t>((picture[i] >> 2) & keep);
 }
 
 bool PuzzleBoard::loadPicture(const std::string& path, bool isFullPath) {
     Image decoded;
-    if (!decodePicture(decoded, path, isFullPath, PictureUse::Puzzle) || decoded.pixels == nullptr) return false;
-    adoptPicture(decoded.pixels, decoded.width, decoded.height);
-    decoded.pixels = nullptr;
+    if (!decodePicture(decoded, path, isFullPath, PictureUse::Puzzle, pixelFormat) || decoded.pixels == nullptr) return false;
+    adoptPicture(decoded.pixels.release(), decoded.width, decoded.height);
     return true;
 }
 
@@ -99,14 +98,13 @@ bool PuzzleBoard::newGame(const std::string& path, uint8_t styleMask, bool rotat
     // The picture is decoded before the previous puzzle is given up, so that a picture that cannot be
     // opened leaves that puzzle playable and saveable.
     Image decoded;
-    if (!decodePicture(decoded, path, isFullPath, PictureUse::Puzzle) || decoded.pixels == nullptr) return false;
+    if (!decodePicture(decoded, path, isFullPath, PictureUse::Puzzle, pixelFormat) || decoded.pixels == nullptr) return false;
 
     active = false;
     release();
     flags = static_cast<uint8_t>((rotation ? kRotationOn : 0) | styleMask);
     setPicturePath(isFullPath ? path : assetPath(path));
-    adoptPicture(decoded.pixels, decoded.width, decoded.height);
-    decoded.pixels = nullptr;
+    adoptPicture(decoded.pixels.release(), decoded.width, decoded.height);
 
     bool ready;
     if (fancy) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/pixel_format.h"
 #include "pieces/cut_pattern.h"
 #include "pieces/piece.h"
 
@@ -51,6 +52,8 @@ struct PuzzleBoard {
     const SoundEffect* completeSound = nullptr;
     // The fancy figures the fancy style cuts from; without them every fancy piece is a plain rectangle.
     const FigureMasks* figures = nullptr;
+    // The display's pixel format, which the picture and its hint copy are stored in; set by the game screen.
+    PixelFormat pixelFormat = PixelFormat::Rgb565;
 
     PuzzleBoard() = default;
     PuzzleBoard(const PuzzleBoard&) = delete;

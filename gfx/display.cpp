@@ -9,8 +9,6 @@
 
 #include "gfx/blit_table.h"
 
-bool is444 = false;
-
 namespace {
 
 // The whole-frame loops run every frame. A fill writes its first block pixel by pixel and copies the
@@ -66,6 +64,7 @@ bool openDisplay(Display& display) {
     display.height = static_cast<uint16_t>(p.height);
     display.xStep = p.xPitch / 2;
     display.yStep = p.yPitch / 2;
+    display.format = (p.formatFlags & os::kFormat444) != 0 ? PixelFormat::Rgb444 : PixelFormat::Rgb565;
     if (p.formatFlags & os::kFormat565) {
         display.channelMasks[0] = 0x001F;
         display.channelMasks[1] = 0x07E0;
@@ -82,18 +81,16 @@ bool openDisplay(Display& display) {
     const int32_t f = display.yStep * (static_cast<int32_t>(display.height) - 1);
     if (display.yStep < 0) display.minOffset += f; else display.maxOffset += f;
     if (display.maxOffset < display.minOffset) return false;
-    delete[] display.backBuffer;
-    display.backBuffer = new (std::nothrow) uint16_t[display.spanPixels()];
+    display.backBuffer.reset(new (std::nothrow) uint16_t[display.spanPixels()]);
     if (display.backBuffer == nullptr) return false;
-    display.backBase = display.backBuffer - display.minOffset;
+    display.backBase = display.backBuffer.get() - display.minOffset;
     return true;
 }
 
 void closeDisplay(Display& display) {
     os::closeDisplayAccess();
     os::closeInput();
-    delete[] display.backBuffer;
-    display.backBuffer = nullptr;
+    display.backBuffer.reset();
     display.backBase = nullptr;
     display.frameBuffer = nullptr;
 }
@@ -105,10 +102,10 @@ int endFrame(Display& display) {
         const uint32_t span = display.spanPixels();
         uint16_t* destination = display.frameBuffer + display.minOffset;
         if (!display.flipped) {
-            std::memcpy(destination, display.backBuffer, span * sizeof(uint16_t));
+            std::memcpy(destination, display.backBuffer.get(), span * sizeof(uint16_t));
         } else {
             // Offsets are linear in x and y, so reversing the span turns the picture by 180 degrees.
-            copyReversed(destination, display.backBuffer, span);
+            copyReversed(destination, display.backBuffer.get(), span);
         }
     }
     return os::endDraw();
@@ -118,15 +115,14 @@ void clearBackBuffer(Display& display) { fillBackBuffer(display, 0); }
 
 void fillBackBuffer(Display& display, uint16_t colour) {
     if (display.backBuffer == nullptr) return;
-    const uint16_t value = is444 ? convertTo444(colour) : colour;
-    fillPixels(display.backBuffer, display.spanPixels(), value);
+    fillPixels(display.backBuffer.get(), display.spanPixels(), colourForFormat(colour, display.format));
 }
 
 void dimBackBuffer(Display& display) {
     if (display.backBuffer == nullptr) return;
     uint32_t k = 0;
     for (uint32_t m : display.channelMasks) k |= m & (m >> 1);
-    halvePixels(display.backBuffer, display.spanPixels(), static_cast<uint16_t>(k));
+    halvePixels(display.backBuffer.get(), display.spanPixels(), static_cast<uint16_t>(k));
 }
 
 void selectBlitTable(Display& display, bool standard) {
@@ -140,6 +136,14 @@ uint16_t convertTo444(uint16_t v) {
 
 void convertTo444(uint16_t* pixels, uint32_t count) {
     for (uint32_t n = 0; n < count; ++n) pixels[n] = convertTo444(pixels[n]);
+}
+
+uint16_t colourForFormat(uint16_t colour, PixelFormat format) {
+    return format == PixelFormat::Rgb444 ? convertTo444(colour) : colour;
+}
+
+void convertForFormat(uint16_t* pixels, uint32_t count, PixelFormat format) {
+    if (format == PixelFormat::Rgb444) convertTo444(pixels, count);
 }
 
 uint16_t colourFromChooser(uint32_t bgr) {

@@ -3,13 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "gfx/pixel_format.h"
 #include "platform/os.h"
 
 struct BlitTable;
-
-// Set once at start-up when the display stores 4:4:4 pixels; every 5:6:5 colour is converted for it.
-extern bool is444;
 
 struct Display {
     int32_t xStep = 0;  // pixels between horizontally adjacent screen pixels
@@ -18,12 +17,15 @@ struct Display {
     int32_t maxOffset = 0;
     bool flipped = false;  // present the picture turned by 180 degrees
     os::DisplayProperties properties;
-    uint16_t* frameBuffer = nullptr;
-    uint16_t* backBuffer = nullptr;
+    uint16_t* frameBuffer = nullptr;  // lent by the platform between beginFrame and endFrame
+    // spanPixels() pixels, allocated once by openDisplay. Its size comes from the platform's display
+    // properties, so a size it cannot allocate makes openDisplay fail instead of throwing.
+    std::unique_ptr<uint16_t[]> backBuffer;
     uint16_t* backBase = nullptr;  // backBuffer - minOffset: index it with x * xStep + y * yStep
     uint16_t width = 0;
     uint16_t height = 0;
     uint32_t channelMasks[3] = {0, 0, 0};
+    PixelFormat format = PixelFormat::Rgb565;  // set by openDisplay from the format flags
     bool standardLayout = false;
     const BlitTable* blits = nullptr;  // the installed blit table
 
@@ -47,6 +49,10 @@ void selectBlitTable(Display& display, bool standard);
 // Keeps the top four bits of each channel of a 5:6:5 colour.
 uint16_t convertTo444(uint16_t colour);
 void convertTo444(uint16_t* pixels, uint32_t count);
+// A 5:6:5 colour as a display of the given format stores it.
+uint16_t colourForFormat(uint16_t colour, PixelFormat format);
+// Converts 5:6:5 pixels in place for a display of the given format.
+void convertForFormat(uint16_t* pixels, uint32_t count, PixelFormat format);
 // A colour from the colour chooser (0x00BBGGRR) as a game colour.
 uint16_t colourFromChooser(uint32_t bgr);
 // Bottom-up rows of 24-bit pixels (blue, green, red; rows padded to 4 bytes) to top-down game colours.

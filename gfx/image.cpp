@@ -2,12 +2,11 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 
 #include "gfx/display.h"
 #include "platform/file_stream.h"
 #include "platform/screen_geometry.h"
-
-Image::~Image() { freeImage(*this); }
 
 void Image::setSize(uint16_t w, uint16_t h) {
     width = w;
@@ -16,18 +15,10 @@ void Image::setSize(uint16_t w, uint16_t h) {
     halfHeight = static_cast<int16_t>(h >> 1);
 }
 
-void freeImage(Image& image) {
-    delete[] image.pixels;
-    delete[] image.thumbnail;
-    delete[] image.alpha;
-    image.pixels = nullptr;
-    image.thumbnail = nullptr;
-    image.alpha = nullptr;
-}
-
-void ShapeMask::release() {
-    delete[] mask;
-    mask = nullptr;
+void Image::dropBuffers() {
+    pixels.reset();
+    alpha.reset();
+    thumbnail.reset();
 }
 
 bool readBitmapHeader(FileStream& stream, BitmapHeader& header) {
@@ -74,19 +65,20 @@ void readLE16Pixels(FileStream& stream, uint16_t* destination, uint64_t count) {
 namespace {
 
 // Places a freshly read picture at landscape (0, 0) and stores it in the display's pixel format.
-void adoptPicture(Image& image, uint16_t* pixels, uint8_t* alpha, uint16_t width, uint16_t height) {
-    freeImage(image);
-    image.pixels = pixels;
-    image.alpha = alpha;
+void adoptPicture(Image& image, std::unique_ptr<uint16_t[]> pixels, std::unique_ptr<uint8_t[]> alpha, uint16_t width,
+                  uint16_t height, PixelFormat format) {
+    convertForFormat(pixels.get(), static_cast<uint32_t>(width) * height, format);
+    image.dropBuffers();
+    image.pixels = std::move(pixels);
+    image.alpha = std::move(alpha);
     image.setSize(width, height);
     image.x = 0;
     image.y = static_cast<int16_t>(frameTopOfBox(0, height));
-    if (is444) convertTo444(pixels, static_cast<uint32_t>(width) * height);
 }
 
 enum class AssetRead { Missing, Damaged, Read };
 
-bool readFormatA(Image& image, const std::string& name) {
+bool readFormatA(Image& image, const std::string& name, PixelFormat format) {
     FileStream stream;
     if (!stream.openRead(name, false)) return false;
     const uint32_t fileSize = stream.remaining;
@@ -97,25 +89,22 @@ bool readFormatA(Image& image, const std::string& name) {
     const uint64_t rowBytes = 2u * w + (w % 2 ? 2u : 0u);
     if (!fileHoldsRows(fileSize, header.pixelDataOffset, rowBytes, h, rowBytes)) return false;
 
-    uint16_t* pixels = new (std::nothrow) uint16_t[static_cast<size_t>(w) * h]();
-    if (pixels == nullptr || !stream.seek(header.pixelDataOffset)) {
-        delete[] pixels;
-        return false;
-    }
+    std::unique_ptr<uint16_t[]> pixels(new (std::nothrow) uint16_t[static_cast<size_t>(w) * h]());
+    if (pixels == nullptr || !stream.seek(header.pixelDataOffset)) return false;
     if (w % 2 != 0) {
         uint8_t padding[2];
         for (uint32_t row = 0; row < h; ++row) {
-            readLE16Pixels(stream, pixels + static_cast<size_t>(row) * w, w);
+            readLE16Pixels(stream, pixels.get() + static_cast<size_t>(row) * w, w);
             stream.read(padding, 2);
         }
     } else {
-        readLE16Pixels(stream, pixels, static_cast<uint64_t>(w) * h);
+        readLE16Pixels(stream, pixels.get(), static_cast<uint64_t>(w) * h);
     }
-    adoptPicture(image, pixels, nullptr, static_cast<uint16_t>(w), static_cast<uint16_t>(h));
+    adoptPicture(image, std::move(pixels), nullptr, static_cast<uint16_t>(w), static_cast<uint16_t>(h), format);
     return true;
 }
 
-AssetRead readFormatB(Image& image, const std::string& name) {
+AssetRead readFormatB(Image& image, const std::string& name, PixelFormat format) {
     FileStream stream;
     if (!stream.openRead(name, false)) return AssetRead::Missing;
     const uint32_t fileSize = stream.remaining;
@@ -128,18 +117,15 @@ AssetRead readFormatB(Image& image, const std::string& name) {
     const uint64_t padding = (header.pixelDataOffset + 2 * count) % 4 != 0 ? 2 : 0;
     if (!fileHoldsRows(fileSize, header.pixelDataOffset + 2 * count + padding, w, h, w)) return AssetRead::Damaged;
 
-    uint16_t* pixels = new (std::nothrow) uint16_t[count]();
-    uint8_t* alpha = new (std::nothrow) uint8_t[count]();
-    if (pixels == nullptr || alpha == nullptr || !stream.seek(header.pixelDataOffset)) {
-        delete[] pixels;
-        delete[] alpha;
-        return AssetRead::Damaged;
-    }
-    readLE16Pixels(stream, pixels, count);
+    std::unique_ptr<uint16_t[]> pixels(new (std::nothrow) uint16_t[count]());
+    std::unique_ptr<uint8_t[]> alpha(new (std::nothrow) uint8_t[count]());
+    if (pixels == nullptr || alpha == nullptr || !stream.seek(header.pixelDataOffset)) return AssetRead::Damaged;
+    readLE16Pixels(stream, pixels.get(), count);
     uint8_t skipped[2];
     if (padding != 0) stream.read(skipped, 2);
-    readBytes(stream, alpha, count);
-    adoptPicture(image, pixels, alpha, static_cast<uint16_t>(w), static_cast<uint16_t>(h));
+    readBytes(stream, alpha.get(), count);
+    adoptPicture(image, std::move(pixels), std::move(alpha), static_cast<uint16_t>(w), static_cast<uint16_t>(h),
+                 format);
     return AssetRead::Read;
 }
 
@@ -151,11 +137,10 @@ bool readFormatC(ShapeMask& mask, const std::string& name) {
     if (stream.read(size, 4) != 4) return false;
     const uint32_t w = loadLE16(size), h = loadLE16(size + 2);
     if (w == 0 || h == 0 || !fileHoldsRows(fileSize, 4, w, h, w)) return false;
-    uint8_t* bytes = new (std::nothrow) uint8_t[static_cast<size_t>(w) * h]();
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[static_cast<size_t>(w) * h]());
     if (bytes == nullptr) return false;
-    readBytes(stream, bytes, static_cast<uint64_t>(w) * h);
-    mask.release();
-    mask.mask = bytes;
+    readBytes(stream, bytes.get(), static_cast<uint64_t>(w) * h);
+    mask.mask = std::move(bytes);
     mask.width = static_cast<uint16_t>(w);
     mask.height = static_cast<uint16_t>(h);
     mask.halfWidth = static_cast<int16_t>(w >> 1);
@@ -165,13 +150,13 @@ bool readFormatC(ShapeMask& mask, const std::string& name) {
 
 }  // namespace
 
-bool loadImage(Image& image, const std::string& name) {
-    if (!readFormatA(image, name)) reportAssetProblem(name);
+bool loadImage(Image& image, const std::string& name, PixelFormat format) {
+    if (!readFormatA(image, name, format)) reportAssetProblem(name);
     return true;
 }
 
-bool loadAlphaImage(Image& image, const std::string& name) {
-    const AssetRead read = readFormatB(image, name);
+bool loadAlphaImage(Image& image, const std::string& name, PixelFormat format) {
+    const AssetRead read = readFormatB(image, name, format);
     if (read != AssetRead::Read) reportAssetProblem(name);
     return read != AssetRead::Missing;
 }
@@ -185,8 +170,8 @@ void keepDesignedSize(Image& image, uint16_t width, uint16_t height) {
     if (image.pixels == nullptr) image.setSize(width, height);
 }
 
-uint16_t* turnPixelsToPortrait(const uint16_t* pixels, uint32_t width, uint32_t height) {
-    uint16_t* turned = new (std::nothrow) uint16_t[static_cast<size_t>(width) * height];
+std::unique_ptr<uint16_t[]> turnPixelsToPortrait(const uint16_t* pixels, uint32_t width, uint32_t height) {
+    std::unique_ptr<uint16_t[]> turned(new (std::nothrow) uint16_t[static_cast<size_t>(width) * height]);
     if (turned == nullptr) return nullptr;
     for (uint32_t j = 0; j < height; ++j) {
         const uint16_t* row = pixels + static_cast<size_t>(j) * width;
@@ -198,9 +183,8 @@ uint16_t* turnPixelsToPortrait(const uint16_t* pixels, uint32_t width, uint32_t 
 
 void turnToPortrait(Image& image) {
     if (image.width <= image.height || image.pixels == nullptr) return;
-    uint16_t* turned = turnPixelsToPortrait(image.pixels, image.width, image.height);
+    std::unique_ptr<uint16_t[]> turned = turnPixelsToPortrait(image.pixels.get(), image.width, image.height);
     if (turned == nullptr) return;
-    delete[] image.pixels;
-    image.pixels = turned;
+    image.pixels = std::move(turned);
     image.setSize(image.height, image.width);
 }

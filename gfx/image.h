@@ -6,16 +6,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "gfx/pixel_format.h"
 
 struct FileStream;
 
 // A 16-bit picture with an optional alpha plane (then called an alpha image) and an optional
-// thumbnail. It owns all three buffers.
+// thumbnail. It owns all three buffers. Their sizes come from picture files, so they are allocated
+// without throwing and may be null.
 struct Image {
-    uint16_t* pixels = nullptr;    // width x height, top frame row first
-    uint8_t* alpha = nullptr;      // width x height bytes in the order of pixels; 0 transparent
-    uint16_t* thumbnail = nullptr; // thumbWidth x thumbHeight
+    std::unique_ptr<uint16_t[]> pixels;     // width x height, top frame row first
+    std::unique_ptr<uint8_t[]> alpha;       // width x height bytes in the order of pixels; 0 transparent
+    std::unique_ptr<uint16_t[]> thumbnail;  // thumbWidth x thumbHeight
     uint16_t width = 0;
     uint16_t height = 0;
     int16_t halfWidth = 0;
@@ -28,19 +32,17 @@ struct Image {
     Image() = default;
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
-    ~Image();
 
     void setSize(uint16_t w, uint16_t h);
+    // Gives back the pixels, thumbnail and alpha plane; the size and position stay.
+    void dropBuffers();
 };
 
 using AlphaImage = Image;
 
-// Gives back the pixels, thumbnail and alpha plane; harmless on an empty or already freed image.
-void freeImage(Image& image);
-
-// An 8-bit shape: non-zero bytes lie inside. It owns its mask.
+// An 8-bit shape: non-zero bytes lie inside. It owns its mask, whose size comes from a file.
 struct ShapeMask {
-    uint8_t* mask = nullptr;  // width x height bytes, rows in order
+    std::unique_ptr<uint8_t[]> mask;  // width x height bytes, rows in order
     uint16_t width = 0;
     uint16_t height = 0;
     int16_t halfWidth = 0;
@@ -49,17 +51,14 @@ struct ShapeMask {
     ShapeMask() = default;
     ShapeMask(const ShapeMask&) = delete;
     ShapeMask& operator=(const ShapeMask&) = delete;
-    ~ShapeMask() { release(); }
-
-    void release();
 };
 
-// Format A: 16-bit picture ("*.bmp" assets). Always true; a file that cannot be opened or does not
-// hold the picture it announces leaves the image as it was.
-bool loadImage(Image& image, const std::string& name);
-// Format B: picture with an alpha plane ("*.bmpa"). False, leaving the image as it was, when the file
-// cannot be opened; true otherwise.
-bool loadAlphaImage(Image& image, const std::string& name);
+// Format A: 16-bit picture ("*.bmp" assets), stored in the display's pixel format. Always true; a file
+// that cannot be opened or does not hold the picture it announces leaves the image as it was.
+bool loadImage(Image& image, const std::string& name, PixelFormat format);
+// Format B: picture with an alpha plane ("*.bmpa"), stored in the display's pixel format. False, leaving
+// the image as it was, when the file cannot be opened; true otherwise.
+bool loadAlphaImage(Image& image, const std::string& name, PixelFormat format);
 // Format C: raw mask ("*.bmpa" of the figures). Always true.
 bool loadShapeMask(ShapeMask& mask, const std::string& name);
 // The three loaders name a file they cannot read on stderr (reportAssetProblem).
@@ -73,7 +72,7 @@ void keepDesignedSize(Image& image, uint16_t width, uint16_t height);
 void turnToPortrait(Image& image);
 // The same turn on a bare pixel block; returns the new block (height x width pixels) or null when it
 // cannot be allocated. The old block is not touched.
-uint16_t* turnPixelsToPortrait(const uint16_t* pixels, uint32_t width, uint32_t height);
+std::unique_ptr<uint16_t[]> turnPixelsToPortrait(const uint16_t* pixels, uint32_t width, uint32_t height);
 
 // --- Shared by the readers of picture files ----------------------------------------------------------
 

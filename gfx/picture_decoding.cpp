@@ -1,7 +1,10 @@
 #include "gfx/picture_decoding.h"
 
 #include <cstddef>
+#include <memory>
 #include <new>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "gfx/bmp_pixels.h"
@@ -14,15 +17,15 @@ namespace {
 constexpr uint32_t kDecodePieceBytes = 2048;
 
 // Takes over an upright picture: the puzzle keeps its pixels, the catalogue only their thumbnail.
-void finishPicture(Image& picture, uint16_t* pixels, uint32_t width, uint32_t height, PictureUse use) {
-    freeImage(picture);
-    picture.pixels = pixels;
+void finishPicture(Image& picture, std::unique_ptr<uint16_t[]> pixels, uint32_t width, uint32_t height, PictureUse use,
+                   PixelFormat format) {
+    picture.dropBuffers();
+    picture.pixels = std::move(pixels);
     picture.setSize(static_cast<uint16_t>(width), static_cast<uint16_t>(height));
     turnToPortrait(picture);
     if (use == PictureUse::Catalogue) {
-        makeThumbnail(picture, kThumbnailHeight, kThumbnailWidth);
-        delete[] picture.pixels;
-        picture.pixels = nullptr;
+        makeThumbnail(picture, kThumbnailHeight, kThumbnailWidth, format);
+        picture.pixels.reset();
     }
 }
 
@@ -90,14 +93,9 @@ struct ThumbnailSink {
     bool turned = false;
     uint16_t uprightWidth = 0;
     uint16_t uprightHeight = 0;
-    ThumbnailPlan* plan = nullptr;
-    uint16_t* thumbnail = nullptr;
+    std::optional<ThumbnailPlan> plan;
+    std::unique_ptr<uint16_t[]> thumbnail;
     size_t nextSample = 0;  // the first thumbnail column (turned) or row (upright) not yet sampled
-
-    ~ThumbnailSink() {
-        delete plan;
-        delete[] thumbnail;
-    }
 
     static bool start(void* user, uint32_t width, uint32_t height) {
         ThumbnailSink& sink = *static_cast<ThumbnailSink*>(user);
@@ -106,11 +104,9 @@ struct ThumbnailSink {
         sink.turned = width > height;
         sink.uprightWidth = static_cast<uint16_t>(sink.turned ? height : width);
         sink.uprightHeight = static_cast<uint16_t>(sink.turned ? width : height);
-        sink.plan = new (std::nothrow)
-            ThumbnailPlan(sink.uprightWidth, sink.uprightHeight, kThumbnailHeight, kThumbnailWidth);
-        if (sink.plan == nullptr) return false;
+        sink.plan.emplace(sink.uprightWidth, sink.uprightHeight, kThumbnailHeight, kThumbnailWidth);
         const size_t count = static_cast<size_t>(sink.plan->width) * sink.plan->height;
-        if (count > 0) sink.thumbnail = new (std::nothrow) uint16_t[count]();
+        if (count > 0) sink.thumbnail = std::make_unique<uint16_t[]>(count);
         return true;
     }
 
@@ -135,7 +131,7 @@ struct ThumbnailSink {
                plan.rows[sink.nextSample] >= 0;
              ++sink.nextSample) {
             if (plan.rows[sink.nextSample] != static_cast<int32_t>(y)) continue;
-            uint16_t* out = sink.thumbnail + sink.nextSample * plan.width;
+            uint16_t* out = sink.thumbnail.get() + sink.nextSample * plan.width;
             for (size_t j = 0; j < plan.width; ++j) {
                 if (plan.columns[j] >= 0) out[j] = colour(static_cast<size_t>(plan.columns[j]));
             }
@@ -143,7 +139,7 @@ struct ThumbnailSink {
     }
 };
 
-bool decodeThumbnail(FileStream& stream, Image& picture) {
+bool decodeThumbnail(FileStream& stream, Image& picture, PixelFormat format) {
     uint8_t buffer[kDecodePieceBytes] = {};
     ImageDecodeRequest request = streamRequest(stream, buffer);
     ThumbnailSink sink;
@@ -152,17 +148,17 @@ bool decodeThumbnail(FileStream& stream, Image& picture) {
     rows.row = ThumbnailSink::row;
     rows.user = &sink;
     if (!decodeImageRows(request, rows)) return false;
-    freeImage(picture);
+    picture.dropBuffers();
     picture.setSize(sink.uprightWidth, sink.uprightHeight);
     picture.thumbWidth = sink.plan->width;
     picture.thumbHeight = sink.plan->height;
-    picture.thumbnail = sink.thumbnail;
-    sink.thumbnail = nullptr;
+    picture.thumbnail = std::move(sink.thumbnail);
     if (picture.thumbnail == nullptr) {
         picture.thumbWidth = 0;
         picture.thumbHeight = 0;
-    } else if (is444) {
-        convertTo444(picture.thumbnail, static_cast<uint32_t>(picture.thumbWidth) * picture.thumbHeight);
+    } else {
+        convertForFormat(picture.thumbnail.get(), static_cast<uint32_t>(picture.thumbWidth) * picture.thumbHeight,
+                         format);
     }
     return true;
 }
@@ -189,12 +185,13 @@ uint32_t puzzleScalePercent(int32_t width, int32_t height) {
 
 bool isBmpPath(const std::string& path) { return path.find(".bmp") != std::string::npos; }
 
-bool decodePicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use) {
-    if (isBmpPath(path)) return readBmpPicture(picture, path, isFullPath, use);
-    return decodeWithLibrary(picture, path, isFullPath, use);
+bool decodePicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use, PixelFormat format) {
+    if (isBmpPath(path)) return readBmpPicture(picture, path, isFullPath, use, format);
+    return decodeWithLibrary(picture, path, isFullPath, use, format);
 }
 
-bool readBmpPicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use) {
+bool readBmpPicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use,
+                    PixelFormat format) {
     FileStream stream;
     if (!stream.openRead(path, isFullPath)) return false;
     const uint32_t fileSize = stream.remaining;
@@ -211,62 +208,57 @@ bool readBmpPicture(Image& picture, const std::string& path, bool isFullPath, Pi
     if (w == 0 || h == 0 || !fileHoldsRows(fileSize, header.pixelDataOffset, rowBytes, h, rowBytes)) {
         return false;
     }
-    uint16_t* pixels = new (std::nothrow) uint16_t[static_cast<size_t>(w) * h]();
+    std::unique_ptr<uint16_t[]> pixels(new (std::nothrow) uint16_t[static_cast<size_t>(w) * h]());
     if (pixels == nullptr) return false;
     if (header.bitCount == 8) {
         // The palette follows the 54 header bytes directly.
-        readBmpIndexedPixels(stream, pixels, w, h, header.pixelDataOffset);
+        readBmpIndexedPixels(stream, pixels.get(), w, h, header.pixelDataOffset);
     } else if (stream.seek(header.pixelDataOffset)) {
-        if (header.bitCount == 24) readBmpRgbPixels(stream, pixels, w, h);
-        else readBmp16Rows(stream, pixels, w, h);
+        if (header.bitCount == 24) readBmpRgbPixels(stream, pixels.get(), w, h);
+        else readBmp16Rows(stream, pixels.get(), w, h);
     }
-    finishPicture(picture, pixels, w, h, use);
+    finishPicture(picture, std::move(pixels), w, h, use, format);
     return true;
 }
 
-bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath, PictureUse use) {
+bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath, PictureUse use,
+                       PixelFormat format) {
     const bool failed = use == PictureUse::Catalogue;  // the catalogue keeps an entry it cannot show
     FileStream stream;
     if (!stream.openRead(path, isFullPath)) return failed;
     if (use == PictureUse::Catalogue) {
-        decodeThumbnail(stream, picture);
+        decodeThumbnail(stream, picture, format);
         return true;
     }
     DecodedBitmap bitmap;
     if (!decodeStream(stream, bitmap)) return false;
-    uint16_t* pixels = new (std::nothrow) uint16_t[static_cast<size_t>(bitmap.width) * bitmap.height];
+    std::unique_ptr<uint16_t[]> pixels(new (std::nothrow) uint16_t[static_cast<size_t>(bitmap.width) * bitmap.height]);
     if (pixels == nullptr) return failed;
-    convertBgrRows(bitmap.bits, pixels, bitmap.width, bitmap.height);
+    convertBgrRows(bitmap.bits, pixels.get(), bitmap.width, bitmap.height);
     const uint32_t w = bitmap.width, h = bitmap.height;
     bitmap.release();
-    finishPicture(picture, pixels, w, h, use);
+    finishPicture(picture, std::move(pixels), w, h, use, format);
     return true;
 }
 
-bool makeThumbnail(Image& image, uint16_t maxHeight, uint16_t maxWidth) {
+bool makeThumbnail(Image& image, uint16_t maxHeight, uint16_t maxWidth, PixelFormat format) {
     if (maxHeight == 0 || maxWidth == 0) return true;
     const ThumbnailPlan plan(image.width, image.height, maxHeight, maxWidth);
     const uint16_t tw = plan.width, th = plan.height;
-    delete[] image.thumbnail;
-    image.thumbnail = nullptr;
+    image.thumbnail.reset();
     image.thumbWidth = tw;
     image.thumbHeight = th;
     if (tw == 0 || th == 0) return true;
-    image.thumbnail = new (std::nothrow) uint16_t[static_cast<size_t>(tw) * th]();
-    if (image.thumbnail == nullptr) {
-        image.thumbWidth = 0;
-        image.thumbHeight = 0;
-        return true;
-    }
+    image.thumbnail = std::make_unique<uint16_t[]>(static_cast<size_t>(tw) * th);
     if (image.pixels != nullptr) {
         for (uint32_t i = 0; i < th; ++i) {
             if (plan.rows[i] < 0) continue;
-            const uint16_t* row = image.pixels + static_cast<size_t>(plan.rows[i]) * image.width;
+            const uint16_t* row = image.pixels.get() + static_cast<size_t>(plan.rows[i]) * image.width;
             for (uint32_t j = 0; j < tw; ++j) {
                 if (plan.columns[j] >= 0) image.thumbnail[static_cast<size_t>(i) * tw + j] = row[plan.columns[j]];
             }
         }
     }
-    if (is444) convertTo444(image.thumbnail, static_cast<uint32_t>(tw) * th);
+    convertForFormat(image.thumbnail.get(), static_cast<uint32_t>(tw) * th, format);
     return true;
 }

@@ -10,8 +10,8 @@
 
 // What the picture is decoded for.
 enum class PictureUse {
-    Puzzle,     // the whole picture in pixels, width and height; the caller converts it for 4:4:4
-    Catalogue,  // only the size and a thumbnail of at most 74 x 100 are kept; pixels stay null
+    Puzzle,     // the whole picture in pixels, width and height, in 5:6:5; the caller converts it
+    Catalogue,  // only the size and a thumbnail of at most 74 x 100, in the display's format; pixels stay null
 };
 
 constexpr uint16_t kThumbnailHeight = 100;
@@ -20,18 +20,20 @@ constexpr uint16_t kThumbnailWidth = 74;
 // BMP files: true on success. False when the file cannot be opened, is not a BMP, has a bit count
 // other than 8, 16 or 24, has no pixels, or holds less than the picture it announces (a file short by
 // less than its last row is read, its missing pixels 0).
-bool readBmpPicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use);
+bool readBmpPicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use,
+                    PixelFormat format);
 
 // Any other file, through the platform's decoder. Puzzle: false when the file cannot be opened or
 // decoded; a picture larger than the 320 x 240 frame is decoded at the reduced scale of
 // puzzleScalePercent. Catalogue: always true; a file that cannot be decoded leaves the entry without a
 // thumbnail.
-bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath, PictureUse use);
+bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath, PictureUse use,
+                       PixelFormat format);
 
 // The one choice between the two: a path that contains ".bmp" (case-sensitive) goes to our BMP reader,
 // any other to the platform's decoder. The board and the picture catalogue both decode through here.
 bool isBmpPath(const std::string& path);
-bool decodePicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use);
+bool decodePicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use, PixelFormat format);
 
 // The scale in percent at which a w x h picture fits the 320 x 240 frame (in either orientation) with
 // some margin; 100 when it fits already.
@@ -41,6 +43,6 @@ uint32_t puzzleScalePercent(int32_t width, int32_t height);
 uint32_t supplyImageData(uint8_t* buffer, uint32_t count, void* stream);
 
 // Fills the thumbnail with one sample per pixel at a step of the smaller of the two size ratios, so the
-// thumbnail is filled and the picture cut at its right or bottom; never enlarges. Converted for 4:4:4
-// displays. Always true.
-bool makeThumbnail(Image& image, uint16_t maxHeight, uint16_t maxWidth);
+// thumbnail is filled and the picture cut at its right or bottom; never enlarges. Stored in the display's
+// pixel format. Always true.
+bool makeThumbnail(Image& image, uint16_t maxHeight, uint16_t maxWidth, PixelFormat format);

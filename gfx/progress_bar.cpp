@@ -3,8 +3,8 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 
-bool ProgressBar::load() {
-    const bool loaded = loadAlphaImage(image, "progress_bar.bmpa");
+bool ProgressBar::load(PixelFormat format) {
+    const bool loaded = loadAlphaImage(image, "progress_bar.bmpa", format);
     place();
     return loaded;
 }

@@ -13,7 +13,7 @@ struct ProgressBar {
     AlphaImage image;
 
     // Loads the picture and centres it on the frame (a square bar sits in the middle).
-    bool load();
+    bool load(PixelFormat format);
     // Places a loaded picture: x = (240 - height) / 2, y = 320 - height - (320 - width) / 2.
     void place();
 };

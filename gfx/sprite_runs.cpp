@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -56,29 +55,25 @@ inline void copyRun(uint16_t* to, const uint16_t* from, size_t n) {
 }  // namespace
 
 void SpriteRuns::release() {
-    delete[] darkened;
-    darkened = nullptr;
-    delete[] runs;
-    runs = nullptr;
-    delete[] rowRuns;
-    rowRuns = nullptr;
+    darkened = std::vector<uint16_t>();
+    runs = std::vector<Run>();
+    rowRuns = std::vector<uint32_t>();
     pixels = nullptr;
     mask = nullptr;
     width = 0;
     height = 0;
 }
 
-bool SpriteRuns::prepare(const uint16_t* newPixels, const uint8_t* newMask, uint16_t newWidth, uint16_t newHeight,
+void SpriteRuns::prepare(const uint16_t* newPixels, const uint8_t* newMask, uint16_t newWidth, uint16_t newHeight,
                          const Display& display) {
     const uint32_t(&masks)[3] = display.channelMasks;
-    if (rowRuns != nullptr && pixels == newPixels && mask == newMask && width == newWidth && height == newHeight &&
+    if (!rowRuns.empty() && pixels == newPixels && mask == newMask && width == newWidth && height == newHeight &&
         channelMasks[0] == masks[0] && channelMasks[1] == masks[1] && channelMasks[2] == masks[2])
-        return true;
+        return;
     release();
     std::vector<Run> found;
     std::vector<uint16_t> copied;
-    rowRuns = new (std::nothrow) uint32_t[static_cast<size_t>(newHeight) + 1];
-    if (rowRuns == nullptr) return false;
+    rowRuns.resize(static_cast<size_t>(newHeight) + 1);
     std::copy(masks, masks + 3, channelMasks);
     for (uint32_t row = 0; row < newHeight; ++row) {
         rowRuns[row] = static_cast<uint32_t>(found.size());
@@ -98,23 +93,17 @@ bool SpriteRuns::prepare(const uint16_t* newPixels, const uint8_t* newMask, uint
         }
     }
     rowRuns[newHeight] = static_cast<uint32_t>(found.size());
-    runs = new (std::nothrow) Run[found.size() + 1];
-    darkened = new (std::nothrow) uint16_t[copied.size() + 1];
-    if (runs == nullptr || darkened == nullptr) {
-        release();
-        return false;
-    }
-    std::copy(found.begin(), found.end(), runs);
-    std::copy(copied.begin(), copied.end(), darkened);
+    // Copied into blocks of their exact size: a piece keeps them for the whole game.
+    runs.assign(found.begin(), found.end());
+    darkened.assign(copied.begin(), copied.end());
     pixels = newPixels;
     mask = newMask;
     width = newWidth;
     height = newHeight;
-    return true;
 }
 
 void SpriteRuns::draw(Display& display, int32_t x, int32_t y) const {
-    if (display.backBuffer == nullptr || rowRuns == nullptr) return;
+    if (display.backBuffer == nullptr || rowRuns.empty()) return;
     // Rows and columns of the picture that land on the screen, in 64 bits so far positions cannot overflow.
     const int64_t top = std::max<int64_t>(0, -static_cast<int64_t>(y));
     const int64_t bottom = std::min<int64_t>(height, static_cast<int64_t>(display.height) - y);
@@ -124,9 +113,9 @@ void SpriteRuns::draw(Display& display, int32_t x, int32_t y) const {
     const bool clipped = left > 0 || right < width;
     for (int64_t row = top; row < bottom; ++row) {
         const int64_t screenY = y + row;
-        uint16_t* line = display.backBuffer + screenY * display.width;
-        const Run* run = runs + rowRuns[row];
-        const Run* end = runs + rowRuns[row + 1];
+        uint16_t* line = display.backBuffer.get() + screenY * display.width;
+        const Run* run = runs.data() + rowRuns[row];
+        const Run* end = runs.data() + rowRuns[row + 1];
         for (; run != end; ++run) {
             int64_t from = run->start, to = run->end;
             if (clipped) {
@@ -135,7 +124,7 @@ void SpriteRuns::draw(Display& display, int32_t x, int32_t y) const {
                 if (from >= to) continue;
             }
             if (run->source != kPartlyCovered) {
-                copyRun(line + x + from, darkened + run->source + (from - run->start), static_cast<size_t>(to - from));
+                copyRun(line + x + from, darkened.data() + run->source + (from - run->start), static_cast<size_t>(to - from));
             } else {
                 display.blits->blitAlpha(display, static_cast<int32_t>(x + from), static_cast<int32_t>(screenY), width, 1,
                                          static_cast<int32_t>(to - from), static_cast<int32_t>(from),

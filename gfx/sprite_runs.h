@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct Display;
 
@@ -16,9 +17,9 @@ struct SpriteRuns {
         uint32_t source;  // where the run's darkened pixels start, or kPartlyCovered
     };
 
-    uint16_t* darkened = nullptr;  // the runs of mask 255, one after another
-    Run* runs = nullptr;
-    uint32_t* rowRuns = nullptr;  // height + 1 entries: the first run of every row, then the run count
+    std::vector<uint16_t> darkened;  // the runs of mask 255, one after another
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowRuns;  // height + 1 entries: the first run of every row, then the run count
     // What it was prepared from.
     const uint16_t* pixels = nullptr;
     const uint8_t* mask = nullptr;
@@ -29,12 +30,12 @@ struct SpriteRuns {
     SpriteRuns() = default;
     SpriteRuns(const SpriteRuns&) = delete;
     SpriteRuns& operator=(const SpriteRuns&) = delete;
-    ~SpriteRuns() { release(); }
 
+    // Forgets what was prepared and gives back its memory.
     void release();
     // Prepares the runs unless they were prepared from the same buffers, size and pixel format. The
-    // owner calls release whenever it changes the pixels or mask in place. False when out of memory.
-    bool prepare(const uint16_t* pixels, const uint8_t* mask, uint16_t width, uint16_t height,
+    // owner calls release whenever it changes the pixels or mask in place.
+    void prepare(const uint16_t* pixels, const uint8_t* mask, uint16_t width, uint16_t height,
                  const Display& display);
     // Draws the prepared picture with its top-left corner at (x, y) through the standard table.
     void draw(Display& display, int32_t x, int32_t y) const;

@@ -5,12 +5,13 @@
 #include "platform/sound_effect.h"
 
 // Through the standard table a piece is drawn from its prepared runs, which gives the same frame as
-// blitAlpha; any other layout, or no memory for the runs, takes blitAlpha itself.
+// blitAlpha; any other layout takes blitAlpha itself.
 void Piece::draw(Display& display) {
     for (Piece* p = this; p != nullptr; p = p->next) {
         if (p->pixels == nullptr || p->mask == nullptr) continue;
         const int32_t left = static_cast<int32_t>(p->x), top = static_cast<int32_t>(p->y);
-        if (display.blits == &kStandardBlitTable && p->sprite.prepare(p->pixels, p->mask, p->width, p->height, display)) {
+        if (display.blits == &kStandardBlitTable) {
+            p->sprite.prepare(p->pixels, p->mask, p->width, p->height, display);
             p->sprite.draw(display, left, top);
         } else {
             display.blits->blitAlpha(display, left, top, p->width, p->height, p->width, 0, 0, p->pixels, p->mask);

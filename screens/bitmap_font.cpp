@@ -33,10 +33,7 @@ BitmapFont::BitmapFont() {
 }
 
 void BitmapFont::release() {
-    for (Glyph& g : glyphs) {
-        delete[] g.coverage;
-        g.coverage = nullptr;
-    }
+    for (Glyph& g : glyphs) g.coverage.reset();
     height = 0;
 }
 
@@ -51,27 +48,22 @@ bool BitmapFont::load(const std::string& fileName) {
     const uint64_t stripBytes = static_cast<uint64_t>(stripWidth) * stripHeight;
     if (stripBytes == 0 || stripBytes > stream.remaining) return true;
 
-    uint8_t* strip = new (std::nothrow) uint8_t[stripBytes];
-    if (strip == nullptr) return true;
-    if (readBytes(stream, strip, stripBytes) != stripBytes) {
-        delete[] strip;
-        return true;
-    }
+    const std::unique_ptr<uint8_t[]> strip(new (std::nothrow) uint8_t[stripBytes]);
+    if (strip == nullptr || readBytes(stream, strip.get(), stripBytes) != stripBytes) return true;
     height = static_cast<uint16_t>(stripHeight);
     uint32_t x0 = 0;
     for (Glyph& g : glyphs) {
-        g.coverage = new (std::nothrow) uint8_t[static_cast<size_t>(g.width) * stripHeight]();
+        g.coverage.reset(new (std::nothrow) uint8_t[static_cast<size_t>(g.width) * stripHeight]());
         if (g.coverage != nullptr) {
             // Stored row H - 1 - r is the glyph's row r; columns past the strip's edge stay transparent.
             for (uint32_t c = 0; c < g.width && x0 + c < stripWidth; ++c) {
-                uint8_t* out = g.coverage + static_cast<size_t>(g.width - 1 - c) * stripHeight;
+                uint8_t* out = g.coverage.get() + static_cast<size_t>(g.width - 1 - c) * stripHeight;
                 for (uint32_t r = 0; r < stripHeight; ++r)
                     out[r] = strip[static_cast<size_t>(stripHeight - 1 - r) * stripWidth + x0 + c];
             }
         }
         x0 += g.width;
     }
-    delete[] strip;
     return true;
 }
 
@@ -91,7 +83,7 @@ void BitmapFont::drawText(Display& display, const char* text, int32_t X, int32_t
         // above the back buffer is dropped whole.
         if (g.coverage != nullptr)
             display.blits->blitMaskColour(display, Y, static_cast<uint16_t>(frameTopOfBox(X, pen)), height, g.width,
-                                          g.coverage, colour);
+                                          g.coverage.get(), colour);
         last = text[i];
     }
 }

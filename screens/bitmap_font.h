@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct Display;
@@ -17,8 +18,9 @@ constexpr uint32_t kFontStripMinWidth = 682;
 struct Glyph {
     uint16_t width = 0;
     // height bytes per row, width rows: row (width - 1 - c), column r is the landscape pixel (c, r), so
-    // the block lies in the back buffer the way the glyph appears on the sideways screen.
-    uint8_t* coverage = nullptr;
+    // the block lies in the back buffer the way the glyph appears on the sideways screen. Its height
+    // comes from the font file.
+    std::unique_ptr<uint8_t[]> coverage;
 };
 
 struct BitmapFont {
@@ -29,12 +31,12 @@ struct BitmapFont {
     BitmapFont();
     BitmapFont(const BitmapFont&) = delete;
     BitmapFont& operator=(const BitmapFont&) = delete;
-    ~BitmapFont() { release(); }
 
     // Reads the strip file by bare name. A missing file, or one that holds fewer coverage bytes than its
     // header announces, leaves every glyph without coverage: text then takes its room but shows
     // nothing. Glyphs that lie beyond a strip narrower than kFontStripMinWidth are cut at its edge.
     bool load(const std::string& fileName);
+    // Leaves every glyph without coverage and the height 0.
     void release();
 
     // Top-left corner at landscape (X, Y). Characters outside the alphabet are skipped.

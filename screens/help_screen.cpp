@@ -67,13 +67,13 @@ constexpr int32_t kScrollBarActed = 11;
 
 }  // namespace
 
-void HelpScreen::loadPictures(const BitmapFont& textFont, const SoundEffect* soundEffects) {
+void HelpScreen::loadPictures(const Display& display, const BitmapFont& textFont, const SoundEffect* soundEffects) {
     font = &textFont;
     sounds = soundEffects;
-    loadImage(downArrow, "scroll_down.bmp");
-    loadImage(upArrow, "scroll_up.bmp");
-    loadImage(trackLine, "scroll_line.bmp");
-    loadImage(scroller, "scroller.bmp");
+    loadImage(downArrow, "scroll_down.bmp", display.format);
+    loadImage(upArrow, "scroll_up.bmp", display.format);
+    loadImage(trackLine, "scroll_line.bmp", display.format);
+    loadImage(scroller, "scroller.bmp", display.format);
     placeAt(downArrow, 301, 219);
     placeAt(upArrow, 301, 6);
     placeAt(scroller, kScrollX, scrollerY);

@@ -46,7 +46,7 @@ struct HelpScreen {
 
     // Loads the scroll bar's pictures once the display's pixel format is known. The font may be loaded
     // later; it is only used for drawing.
-    void loadPictures(const BitmapFont& textFont, const SoundEffect* soundEffects);
+    void loadPictures(const Display& display, const BitmapFont& textFont, const SoundEffect* soundEffects);
     // Scrolls a line while an arrow is held, then draws the whole screen.
     void draw(Display& display);
     // 513 stylus down, 512 move, 514 up with the frame point. Returns 6 when the back button acted,

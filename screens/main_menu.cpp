@@ -27,32 +27,33 @@ const char* const kFilledStyleFiles[4] = {"filled_rect_style.bmp", "filled_class
 
 MainMenu::~MainMenu() { freeCatalogue(catalogueHead); }
 
-void MainMenu::load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,
+void MainMenu::load(const Display& display, Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,
                     const SoundEffect* soundEffects) {
+    thumbnailFormat = display.format;
     checkOff = &checkBoxOff;
     checkOn = &checkBoxOn;
     font = &textFont;
     sounds = soundEffects;
 
-    loadImage(separator, "gradient_line.bmp");
-    loadAlphaImage(title, "velmorant.bmpa");
-    loadAlphaImage(playWord, "play.bmpa");
-    loadAlphaImage(optionsWord, "options.bmpa");
-    loadAlphaImage(exitWord, "exit.bmpa");
-    loadImage(pictureFrame, "image_border.bmp");
-    loadImage(leftArrow, "left_arrow.bmp");
-    loadImage(rightArrow, "right_arrow.bmp");
-    loadImage(disabledPlus, "disabled_plus.bmp");
-    loadImage(plus, "plus.bmp");
-    loadImage(disabledMinus, "disabled_minus.bmp");
-    loadImage(minus, "minus.bmp");
-    loadImage(helpSign, "question.bmp");
+    loadImage(separator, "gradient_line.bmp", display.format);
+    loadAlphaImage(title, "velmorant.bmpa", display.format);
+    loadAlphaImage(playWord, "play.bmpa", display.format);
+    loadAlphaImage(optionsWord, "options.bmpa", display.format);
+    loadAlphaImage(exitWord, "exit.bmpa", display.format);
+    loadImage(pictureFrame, "image_border.bmp", display.format);
+    loadImage(leftArrow, "left_arrow.bmp", display.format);
+    loadImage(rightArrow, "right_arrow.bmp", display.format);
+    loadImage(disabledPlus, "disabled_plus.bmp", display.format);
+    loadImage(plus, "plus.bmp", display.format);
+    loadImage(disabledMinus, "disabled_minus.bmp", display.format);
+    loadImage(minus, "minus.bmp", display.format);
+    loadImage(helpSign, "question.bmp", display.format);
     // A control whose picture is missing keeps its tap area.
     for (Image* sign : {&leftArrow, &rightArrow, &helpSign}) keepDesignedSize(*sign, 20, 20);
     for (Image* sign : {&plus, &disabledPlus}) keepDesignedSize(*sign, 13, 13);
     for (int i = 0; i < 4; ++i) {
-        loadImage(styles[i], kStyleFiles[i]);
-        loadImage(filledStyles[i], kFilledStyleFiles[i]);
+        loadImage(styles[i], kStyleFiles[i], display.format);
+        loadImage(filledStyles[i], kFilledStyleFiles[i], display.format);
         keepDesignedSize(styles[i], i == kShapeFancy ? 26 : 22, 22);
         keepDesignedSize(filledStyles[i], i == kShapeFancy ? 26 : 22, 22);
         placeAt(styles[i], kStyles[i].X, kStyles[i].Y);
@@ -71,7 +72,7 @@ void MainMenu::load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& tex
         slots[i].slotY = kSlotY;
     }
     selectMiddleSlot();
-    catalogueHead = buildCatalogue(slots);
+    catalogueHead = buildCatalogue(slots, thumbnailFormat);
 }
 
 void MainMenu::selectMiddleSlot() {
@@ -153,7 +154,7 @@ void drawThumbnail(Image& entry, Display& display, int16_t X, int16_t Y) {
     entry.y = static_cast<int16_t>(frameTopOfBox(X, entry.thumbHeight));
     if (entry.thumbnail == nullptr) return;
     display.blits->blitOpaque(display, entry.x, entry.y, entry.thumbWidth, entry.thumbHeight, entry.thumbWidth,
-                              0, 0, entry.thumbnail);
+                              0, 0, entry.thumbnail.get());
 }
 
 void MainMenu::draw(Display& display) {
@@ -254,7 +255,7 @@ bool MainMenu::tapPictureStrip(int32_t px, int32_t py, int32_t tapX, int32_t tap
     placeAt(plus, kAddPicture.X, kAddPicture.Y);
     if (containsPoint(plus, px, py)) {
         click();
-        addPersonalPicture(slots, selectedSlot);
+        addPersonalPicture(slots, selectedSlot, thumbnailFormat);
         return true;
     }
     const PictureEntry* selected = slots[selectedSlot].entry;
@@ -330,5 +331,5 @@ void MainMenu::startNewGame() {
 
 void MainMenu::addDroppedPicture(const std::string& path) {
     if (sliding) return;
-    addPictureFile(path, slots, selectedSlot);
+    addPictureFile(path, slots, selectedSlot, thumbnailFormat);
 }

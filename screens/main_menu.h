@@ -62,6 +62,7 @@ struct MainMenu {
     // What the menu uses of the application, set by load.
     const BitmapFont* font = nullptr;
     const SoundEffect* sounds = nullptr;  // indexed by SoundIndex
+    PixelFormat thumbnailFormat = PixelFormat::Rgb565;  // the display's, for pictures added later
     // What the last tap asks of the app: another screen, a new game or the end of the program.
     ScreenRequest request;
 
@@ -71,7 +72,8 @@ struct MainMenu {
     ~MainMenu();
 
     // Loads the menu's pictures, places the slots and builds the picture catalogue.
-    void load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont, const SoundEffect* soundEffects);
+    void load(const Display& display, Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,
+              const SoundEffect* soundEffects);
     // Makes one step of a running slide, then draws the whole menu.
     void draw(Display& display);
     // Draws the menu once with the standard blit table, for the intro to cut its pieces from.

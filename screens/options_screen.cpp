@@ -105,14 +105,14 @@ void VolumeSlider::draw(Display& display) {
 
 // --- OptionsScreen -----------------------------------------------------------------------------------
 
-void OptionsScreen::load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,
+void OptionsScreen::load(const Display& display, Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,
                          const SoundEffect* soundEffects) {
     checkOff = &checkBoxOff;
     checkOn = &checkBoxOn;
     font = &textFont;
     sounds = soundEffects;
-    loadAlphaImage(sliderBall, "slider_ball.bmpa");
-    loadImage(sliderPanel, "slider_panel.bmp");
+    loadAlphaImage(sliderBall, "slider_ball.bmpa", display.format);
+    loadImage(sliderPanel, "slider_panel.bmp", display.format);
     slider.setUp(sliderPanel, sliderBall);
     if (slider.hasLength()) slider.placeBall(volumePercent);
     applyVolume(false);

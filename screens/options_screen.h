@@ -94,7 +94,8 @@ struct OptionsScreen {
 
     // Loads the slider's pictures, places the ball for the stored volume and sets the sound volume from
     // it without a click.
-    void load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont, const SoundEffect* soundEffects);
+    void load(const Display& display, Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,
+              const SoundEffect* soundEffects);
     void draw(Display& display);
     // 513 stylus down, 512 move, 514 up with the frame point; 256 key down with the key code. Returns
     // 11 when the redefine line was tapped, 6 for the back button, -1 otherwise.

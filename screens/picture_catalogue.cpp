@@ -49,25 +49,25 @@ bool librarySizeAccepted(const std::string& path) {
 
 }  // namespace
 
-void PictureEntry::load(const std::string& picturePath, bool personal) {
+void PictureEntry::load(const std::string& picturePath, bool personal, PixelFormat format) {
     if (loaded) return;
     loaded = true;
     isPersonal = personal;
     path = picturePath;
     // A preset that cannot be read is named on stderr; a player's picture is refused when it is added.
-    if (!decodePicture(picture, path, isPersonal, PictureUse::Catalogue) && !isPersonal) reportAssetProblem(path);
+    if (!decodePicture(picture, path, isPersonal, PictureUse::Catalogue, format) && !isPersonal) reportAssetProblem(path);
 }
 
 void PictureEntry::release() {
     path.clear();
     path.shrink_to_fit();
-    if (loaded) freeImage(picture);
+    if (loaded) picture.dropBuffers();
     loaded = false;
     next = nullptr;
     prev = nullptr;
 }
 
-PictureEntry* buildCatalogue(ThumbnailSlot (&slots)[kSlotCount]) {
+PictureEntry* buildCatalogue(ThumbnailSlot (&slots)[kSlotCount], PixelFormat format) {
     PictureEntry* entries[kPresetCount] = {};
     for (uint32_t i = 0; i < kPresetCount; ++i) {
         entries[i] = new (std::nothrow) PictureEntry;
@@ -75,7 +75,7 @@ PictureEntry* buildCatalogue(ThumbnailSlot (&slots)[kSlotCount]) {
             for (uint32_t j = 0; j < i; ++j) delete entries[j];
             return nullptr;
         }
-        entries[i]->load(kPresetPictures[i], false);
+        entries[i]->load(kPresetPictures[i], false, format);
     }
     for (uint32_t i = 0; i < kPresetCount; ++i) {
         entries[i]->next = entries[(i + 1) % kPresetCount];
@@ -97,16 +97,17 @@ void freeCatalogue(PictureEntry*& head) {
     head = nullptr;
 }
 
-bool addPersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot) {
+bool addPersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot, PixelFormat format) {
     std::string path;
     const os::FileChoice choice = os::chooseImageFile(path);
     if (choice == os::FileChoice::Unavailable)
         os::showMessageBox(kNoFileDialogMessage, "Open Image File", os::MessageBoxKind::Ok);
     if (choice != os::FileChoice::Chosen) return false;
-    return addPictureFile(path, slots, selectedSlot);
+    return addPictureFile(path, slots, selectedSlot, format);
 }
 
-bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot) {
+bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot,
+                    PixelFormat format) {
     if (isBmpPath(path) && !checkPictureSize(path)) return false;
     if (!isBmpPath(path) && !librarySizeAccepted(path)) {
         refusePictureSize();
@@ -114,7 +115,7 @@ bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount],
     }
     PictureEntry* entry = new (std::nothrow) PictureEntry;
     if (entry == nullptr) return false;
-    entry->load(path, true);
+    entry->load(path, true, format);
     const Image& p = entry->picture;
     const bool decoded = p.width > 0 && p.height > 0;
     if (!decoded || p.width < kSmallestSide || p.height < kSmallestSide) {

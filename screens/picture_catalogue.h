@@ -20,10 +20,10 @@ struct PictureEntry {
     PictureEntry(const PictureEntry&) = delete;
     PictureEntry& operator=(const PictureEntry&) = delete;
 
-    // Decodes the file once into a thumbnail of at most 100 x 74 landscape pixels. Names containing
+    // Decodes the file once into a thumbnail of at most 100 x 74 landscape pixels, in the display's format. Names containing
     // ".bmp" go to our BMP reader, all others to the platform's decoder. A file that cannot be read
     // leaves the entry loaded but without a thumbnail.
-    void load(const std::string& picturePath, bool personal);
+    void load(const std::string& picturePath, bool personal, PixelFormat format);
     void release();
 };
 
@@ -41,20 +41,21 @@ struct ThumbnailSlot {
 
 // Builds the ring of the eight presets, in their order, and puts the first four into the slots.
 // Returns the first preset, which is never removed, or null when there is no memory.
-PictureEntry* buildCatalogue(ThumbnailSlot (&slots)[kSlotCount]);
+PictureEntry* buildCatalogue(ThumbnailSlot (&slots)[kSlotCount], PixelFormat format);
 // Gives back every entry of the ring; head becomes null.
 void freeCatalogue(PictureEntry*& head);
 
 // Asks the player for a picture file and adds it (addPictureFile); says so when the desktop has no file
 // dialog. False when nothing was added.
-bool addPersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
+bool addPersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot, PixelFormat format);
 // Adds the file as a personal picture just before the selected entry, which moves to the next slot,
 // so that the new picture is the selected one. A file whose name contains ".bmp" must pass
 // checkPictureSize; any other picture over 40 million pixels, or whose puzzle size (reduced to fit the
 // frame) is below 74 pixels on a side, and any decoded picture smaller than that, is refused with the
 // same message, since the puzzle could not be cut from it; a file that cannot be decoded at all is
 // refused with a message naming it.
-bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
+bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot,
+                    PixelFormat format);
 // Takes the selected personal entry out of the ring; the entry that followed it becomes selected.
 void removePersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
 

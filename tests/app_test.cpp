@@ -147,7 +147,6 @@ TEST(MainLoop, LayoutsAndFormatsLookTheSame) {
             pictures.push_back(headless::landscapeRgb());
         }
     }
-    is444 = false;
     EXPECT_EQ(pictures[0], pictures[1]);
     EXPECT_EQ(pictures[2], pictures[3]);
     ASSERT_EQ(pictures[0].size(), pictures[2].size());

@@ -26,10 +26,7 @@ const std::string kAssetFolder = TAVORINEX_SOURCE_DIR "/assets";
 
 class Assets : public ::testing::Test {
 protected:
-    void SetUp() override {
-        is444 = false;
-        setAssetFolder(kAssetFolder);
-    }
+    void SetUp() override { setAssetFolder(kAssetFolder); }
 };
 
 std::vector<uint8_t> readWhole(const std::string& name) {
@@ -69,7 +66,7 @@ TEST_F(Assets, PicturesHaveTheirPlacesSizes) {
     for (const PictureCase& c : kPictures) {
         SCOPED_TRACE(c.name);
         Image image;
-        loadImage(image, c.name);
+        loadImage(image, c.name, PixelFormat::Rgb565);
         ASSERT_NE(image.pixels, nullptr);
         EXPECT_EQ(image.width, c.landscapeHeight);
         EXPECT_EQ(image.height, c.landscapeWidth);
@@ -88,11 +85,8 @@ TEST_F(Assets, KeyedPicturesKeepTheirShapeOn444Displays) {
     for (const PictureCase& c : kPictures) {
         SCOPED_TRACE(c.name);
         Image standard, converted;
-        is444 = false;
-        loadImage(standard, c.name);
-        is444 = true;
-        loadImage(converted, c.name);
-        is444 = false;
+        loadImage(standard, c.name, PixelFormat::Rgb565);
+        loadImage(converted, c.name, PixelFormat::Rgb444);
         ASSERT_NE(standard.pixels, nullptr);
         ASSERT_NE(converted.pixels, nullptr);
         int holes = 0;
@@ -105,7 +99,7 @@ TEST_F(Assets, KeyedPicturesKeepTheirShapeOn444Displays) {
 // The frame lies over the thumbnail drawn at +2, +2: its inside must be transparent, its rim not.
 TEST_F(Assets, PictureFrameLeavesTheThumbnailVisible) {
     Image frame;
-    loadImage(frame, "image_border.bmp");
+    loadImage(frame, "image_border.bmp", PixelFormat::Rgb565);
     ASSERT_EQ(frame.width, 78);
     ASSERT_EQ(frame.height, 104);
     int insideShown = 0, rimHidden = 0;
@@ -124,7 +118,7 @@ TEST_F(Assets, PictureFrameLeavesTheThumbnailVisible) {
 // middle. Landscape rectangles: the sign's place and the button tested there.
 TEST_F(Assets, MinusSignSitsInTheMiddleOfItsButtons) {
     Image minus;
-    loadImage(minus, "minus.bmp");
+    loadImage(minus, "minus.bmp", PixelFormat::Rgb565);
     const struct {
         int signX, signY, buttonX, buttonY, buttonW, buttonH;
     } places[] = {{150, 135, 150, 129, 11, 15}, {244, 195, 244, 189, 11, 15}};
@@ -140,8 +134,8 @@ TEST_F(Assets, MinusSignSitsInTheMiddleOfItsButtons) {
 // the tab must be the size of its toggle area.
 TEST_F(Assets, InGameMenuCoversItsHitAreas) {
     Image closed, open;
-    loadImage(closed, "popup_menu_closed.bmp");
-    loadImage(open, "popup_menu.bmp");
+    loadImage(closed, "popup_menu_closed.bmp", PixelFormat::Rgb565);
+    loadImage(open, "popup_menu.bmp", PixelFormat::Rgb565);
     EXPECT_EQ(closed.width, 13);
     EXPECT_EQ(closed.height, 41);
     EXPECT_EQ(open.width, 99);  // quit area x 80..98
@@ -159,7 +153,7 @@ TEST_F(Assets, AlphaPicturesHaveTheirPlacesSizes) {
     for (const AlphaCase& c : cases) {
         SCOPED_TRACE(c.name);
         Image image;
-        ASSERT_TRUE(loadAlphaImage(image, c.name));
+        ASSERT_TRUE(loadAlphaImage(image, c.name, PixelFormat::Rgb565));
         ASSERT_NE(image.alpha, nullptr);
         EXPECT_EQ(image.width, c.landscapeHeight);
         EXPECT_EQ(image.height, c.landscapeWidth);
@@ -173,7 +167,7 @@ TEST_F(Assets, AlphaPicturesHaveTheirPlacesSizes) {
     }
     // The title at (63, 2) stays on the screen and above the separator line at Y 28.
     Image title;
-    loadAlphaImage(title, "velmorant.bmpa");
+    loadAlphaImage(title, "velmorant.bmpa", PixelFormat::Rgb565);
     EXPECT_LE(63 + title.height, 320);
     EXPECT_LE(2 + title.width, 28);
 }
@@ -182,7 +176,7 @@ TEST_F(Assets, AlphaPicturesHaveTheirPlacesSizes) {
 // 10, and all of itself at 80.
 TEST_F(Assets, ProgressBarFillsThroughEveryThreshold) {
     Image bar;
-    ASSERT_TRUE(loadAlphaImage(bar, "progress_bar.bmpa"));
+    ASSERT_TRUE(loadAlphaImage(bar, "progress_bar.bmpa", PixelFormat::Rgb565));
     ASSERT_EQ(bar.width, bar.height);  // only a square is centred by the bar's placement
     const int n = bar.width * bar.height;
     auto shownAbove = [&](int threshold) {
@@ -205,8 +199,8 @@ TEST_F(Assets, ProgressBarFillsThroughEveryThreshold) {
 // the panel's height.
 TEST_F(Assets, SliderBallTravelsBetweenTheArrows) {
     Image panel, ball;
-    loadImage(panel, "slider_panel.bmp");
-    loadAlphaImage(ball, "slider_ball.bmpa");
+    loadImage(panel, "slider_panel.bmp", PixelFormat::Rgb565);
+    loadAlphaImage(ball, "slider_ball.bmpa", PixelFormat::Rgb565);
     const int length = panel.height, radius = panel.width / 2, ballWidth = ball.height;
     EXPECT_GT(length - 4 * radius - ballWidth, 0);
     EXPECT_LE(ball.width, panel.width);
@@ -256,7 +250,7 @@ TEST_F(Assets, FigureCatalogueCoversEachRectangleOnce) {
         std::vector<int> claims(static_cast<size_t>(w) * h, 0);
         for (int i = 0; i < w * h; ++i) claims[i] += outline.mask[i] != 0;
         // Every piece is one piece: a mask in several islands would give the player loose crumbs.
-        EXPECT_EQ(regionCount(outline.mask, w, h), 1);
+        EXPECT_EQ(regionCount(outline.mask.get(), w, h), 1);
         for (int p = 0; p < figure.partCount; ++p) {
             SCOPED_TRACE(kFigureFiles[f].parts[p]);
             ASSERT_LT(figure.partIndex[p], kFigurePartCount);
@@ -270,7 +264,7 @@ TEST_F(Assets, FigureCatalogueCoversEachRectangleOnce) {
                 inside += part.mask[i] != 0;
             }
             EXPECT_GT(inside, 0);
-            EXPECT_EQ(regionCount(part.mask, w, h), 1);
+            EXPECT_EQ(regionCount(part.mask.get(), w, h), 1);
         }
         int unclaimed = 0, twice = 0;
         for (int c : claims) {
@@ -414,7 +408,7 @@ TEST_F(Assets, PresetPicturesPassTheCatalogueRule) {
         EXPECT_EQ(loadLE32(&file[18]), 320u);
         EXPECT_EQ(loadLE32(&file[22]), 240u);  // positive: bottom-up
         Image picture;
-        ASSERT_TRUE(readBmpPicture(picture, name, false, PictureUse::Puzzle));
+        ASSERT_TRUE(readBmpPicture(picture, name, false, PictureUse::Puzzle, PixelFormat::Rgb565));
         EXPECT_EQ(picture.width, 240);
         EXPECT_EQ(picture.height, 320);
     }

@@ -1,6 +1,7 @@
 // The display on every layout the handheld may report, and the whole-buffer operations.
 #include <gtest/gtest.h>
 
+#include "gfx/blit_table.h"
 #include "gfx/display.h"
 #include "platform/headless/headless.h"
 
@@ -47,7 +48,7 @@ TEST(Display, LayoutsGiveStepsOffsetsMasksAndTable) {
         EXPECT_EQ(d.minOffset, l.minOffset);
         EXPECT_EQ(d.maxOffset, l.maxOffset);
         EXPECT_EQ(d.spanPixels() * 2, 153600u);
-        EXPECT_EQ(d.backBase, d.backBuffer - d.minOffset);
+        EXPECT_EQ(d.backBase, d.backBuffer.get() - d.minOffset);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(d.channelMasks[i], l.masks[i]);
         EXPECT_EQ(d.standardLayout, l.standard);
     }
@@ -56,8 +57,8 @@ TEST(Display, LayoutsGiveStepsOffsetsMasksAndTable) {
 TEST(Display, RotatedLayoutPlacesScreenCorners) {
     Display d;
     openWith(d, -640, 2, 0x80);
-    EXPECT_EQ(&d.backBase[0 * d.xStep + 0 * d.yStep], d.backBuffer + 76480);
-    EXPECT_EQ(&d.backBase[239 * d.xStep + 0 * d.yStep], d.backBuffer + 0);
+    EXPECT_EQ(&d.backBase[0 * d.xStep + 0 * d.yStep], d.backBuffer.get() + 76480);
+    EXPECT_EQ(&d.backBase[239 * d.xStep + 0 * d.yStep], d.backBuffer.get() + 0);
 }
 
 TEST(Display, WholeBufferOperations) {
@@ -82,13 +83,31 @@ TEST(Display, WholeBufferOperations) {
         for (auto pitches : {std::pair<int32_t, int32_t>{2, 480}, {-640, 2}}) {
             Display d;
             openWith(d, pitches.first, pitches.second, c.flags);
-            is444 = c.is444;
+            EXPECT_EQ(d.format, c.is444 ? PixelFormat::Rgb444 : PixelFormat::Rgb565);
             for (uint32_t n = 0; n < d.spanPixels(); ++n) d.backBuffer[n] = c.start;
             c.operation(d);
             for (uint32_t n = 0; n < d.spanPixels(); ++n) ASSERT_EQ(d.backBuffer[n], c.expected) << n;
         }
     }
-    is444 = false;
+}
+
+// The format belongs to each display: a second display of the other format changes nothing in the first.
+TEST(Display, TwoDisplaysKeepTheirOwnFormat) {
+    Display standard, other;
+    openWith(standard, 2, 480, 0x80);
+    openWith(other, 2, 480, 0x200);
+    ASSERT_EQ(standard.format, PixelFormat::Rgb565);
+    ASSERT_EQ(other.format, PixelFormat::Rgb444);
+    const uint8_t mask[1] = {255};
+    for (Display* d : {&standard, &other}) {
+        fillBackBuffer(*d, 0x1111);
+        d->blits->blitMaskColour(*d, 5, 7, 1, 1, mask, 0xF800);
+    }
+    EXPECT_EQ(standard.backBuffer[0], 0x1111);
+    EXPECT_EQ(other.backBuffer[0], 0x0128);
+    // Mask 255 leaves the colour one step below its own value in every non-zero channel.
+    EXPECT_EQ(standard.backBuffer[7 * 240 + 5], 0xF000);
+    EXPECT_EQ(other.backBuffer[7 * 240 + 5], 0x0E00);
 }
 
 TEST(Display, ConvertTo444KeepsTopBitsOfEachChannel) {

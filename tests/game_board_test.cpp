@@ -219,8 +219,8 @@ TEST_F(BoardTest, HintIsAQuarterOfTheBrightnessOnBothPixelFormats) {
         uint16_t hint;
     };
     for (const Case c : {Case{false, 0x39E7}, Case{true, 0x0333}}) {
-        is444 = c.format444;
         PuzzleBoard board;
+        board.pixelFormat = c.format444 ? PixelFormat::Rgb444 : PixelFormat::Rgb565;
         ASSERT_TRUE(board.loadPicture(white, true));
         ASSERT_NE(board.hintPicture, nullptr);
         EXPECT_EQ(board.picture[0], c.format444 ? 0x0FFF : 0xFFDF);
@@ -228,7 +228,6 @@ TEST_F(BoardTest, HintIsAQuarterOfTheBrightnessOnBothPixelFormats) {
         EXPECT_EQ(board.cut.width, 16u);
         EXPECT_EQ(board.cut.height, 20u);
     }
-    is444 = false;
 }
 
 // A picture that cannot be decoded gives up the new game and leaves the puzzle before it playable.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,8 +23,7 @@ namespace {
 const std::string kAssetFolder = TAVORINEX_SOURCE_DIR "/assets";
 
 void setMask(ShapeMask& mask, uint16_t w, uint16_t h, const std::function<bool(int, int)>& inside) {
-    mask.release();
-    mask.mask = new uint8_t[static_cast<size_t>(w) * h];
+    mask.mask = std::make_unique<uint8_t[]>(static_cast<size_t>(w) * h);
     mask.width = w;
     mask.height = h;
     for (int r = 0; r < h; ++r)

@@ -37,10 +37,7 @@ bool quitPosted() {
 class GameMenuTest : public ::testing::Test {
 protected:
     void SetUp() override { start({}); }
-    void TearDown() override {
-        is444 = false;
-        clearRandomScript();
-    }
+    void TearDown() override { clearRandomScript(); }
 
     void start(const headless::Config& config) {
         headless::reset(config);
@@ -50,7 +47,6 @@ protected:
         fixtures::writeAssetPicture(folder + "/popup_menu_closed.bmp", 12, 40, kTabColour);
         fixtures::writeAssetPicture(folder + "/popup_menu.bmp", 98, 40, kStripColour);
         setAssetFolder(folder);
-        is444 = (config.formatFlags & os::kFormat444) != 0;
         ASSERT_TRUE(openDisplay(display));
         selectBlitTable(display, true);
         loadAllSounds(sounds);
@@ -302,7 +298,7 @@ TEST_F(GameMenuTest, GameFramesEqualThePixelRule) {
 
         const auto expectRuleFrame = [&](const char* when) {
             SCOPED_TRACE(when);
-            std::vector<uint16_t> expected(240 * 320, is444 ? convertTo444(menu.appliedColour) : menu.appliedColour);
+            std::vector<uint16_t> expected(240 * 320, colourForFormat(menu.appliedColour, display.format));
             const uint32_t(&masks)[3] = display.channelMasks;
             for (uint32_t k = 0; k < board.pieceCount; ++k) {
                 const Piece* leader = board.drawOrder[k];

@@ -237,7 +237,7 @@ TEST_F(SavedGameTest, FancyPlainRectanglesKeepTheirFullMasks) {
 // right edge: comparing sizes alone would rebuild that rectangle with the small part's shape.
 TEST_F(SavedGameTest, PlainRectangleLargerThanThePartOfItsNumber) {
     const auto shape = [](ShapeMask& m, uint16_t w, uint16_t h, bool squareInside) {
-        m.mask = new uint8_t[w * h];
+        m.mask = std::make_unique<uint8_t[]>(w * h);
         m.width = w;
         m.height = h;
         for (int i = 0; i < w * h; ++i) m.mask[i] = ((i % w < 10 && i / w < 10) == squareInside) ? 255 : 0;

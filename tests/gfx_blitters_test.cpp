@@ -114,7 +114,6 @@ void drawOne(Screen& s, const PixelCase& c, int32_t x, int32_t y) {
 TEST(Blitters, PixelRulesOnBothTablesAndFormats) {
     for (const PixelCase& c : kPixelCases) {
         for (Layout layout : kLayouts) {
-            is444 = c.format444;
             Screen s(layout, c.format444);
             s.fill(0x5A5A);
             s.at(17, 200) = c.destination;
@@ -125,7 +124,6 @@ TEST(Blitters, PixelRulesOnBothTablesAndFormats) {
             EXPECT_EQ(s.at(17, 201), 0x5A5A) << c.what;
         }
     }
-    is444 = false;
 }
 
 // Every kind applied to a rectangle whose pixels are all different, with a reference of what each
@@ -319,7 +317,7 @@ TEST(Blitters, BlockBlendsMatchThePixelRuleOnEveryWidth) {
                 for (uint16_t& v : before) v = static_cast<uint16_t>(next() * 2 + (next() & 1));
                 const int32_t x = static_cast<int32_t>(next() % 260) - 10;
                 const int32_t y = static_cast<int32_t>(next() % 330) - 5;
-                std::copy(before.begin(), before.end(), screen.display.backBuffer);
+                std::copy(before.begin(), before.end(), screen.display.backBuffer.get());
                 const BlitTable& t = screen.blits();
                 const uint32_t shift = 1 + next() % 3, threshold = next() % 256;
                 switch (kind) {
@@ -349,8 +347,8 @@ TEST(Blitters, BlockBlendsMatchThePixelRuleOnEveryWidth) {
                         d = plainBlend(masks, d, pixels[n], f);
                     }
                 }
-                ASSERT_EQ(expected, std::vector<uint16_t>(screen.display.backBuffer,
-                                                          screen.display.backBuffer + expected.size()))
+                ASSERT_EQ(expected, std::vector<uint16_t>(screen.display.backBuffer.get(),
+                                                          screen.display.backBuffer.get() + expected.size()))
                     << "width " << width << " at " << x << "," << y << " kind " << static_cast<int>(kind)
                     << (format444 ? " on 4:4:4" : "");
             }
@@ -377,7 +375,7 @@ TEST(Blitters, ScaledBlocksMatchThePixelRuleOnEveryWidth) {
             const int32_t x = static_cast<int32_t>(next() % 260) - 10;
             const int32_t y = static_cast<int32_t>(next() % 330) - 5;
             screen.fill(0x5A5A);
-            std::vector<uint16_t> expected(screen.display.backBuffer, screen.display.backBuffer + 240 * 320);
+            std::vector<uint16_t> expected(screen.display.backBuffer.get(), screen.display.backBuffer.get() + 240 * 320);
             screen.blits().blitScaled(screen.display, x, y, width, height, pixels.data(), factor);
             for (int32_t j = 0; j < height; ++j) {
                 for (int32_t i = 0; i < width; ++i) {
@@ -388,7 +386,7 @@ TEST(Blitters, ScaledBlocksMatchThePixelRuleOnEveryWidth) {
                     expected[static_cast<size_t>(sy) * 240 + sx] = static_cast<uint16_t>(out);
                 }
             }
-            ASSERT_EQ(expected, std::vector<uint16_t>(screen.display.backBuffer, screen.display.backBuffer + expected.size()))
+            ASSERT_EQ(expected, std::vector<uint16_t>(screen.display.backBuffer.get(), screen.display.backBuffer.get() + expected.size()))
                 << "width " << width << " at " << x << "," << y << " factor " << factor << (format444 ? " on 4:4:4" : "");
         }
     }
@@ -424,8 +422,7 @@ TEST(Blitters, PreparedRunsDrawWhatBlitAlphaDraws) {
             }
             for (Screen& screen : screens) {
                 Display& d = screen.display;
-                ASSERT_TRUE(runs.prepare(pixels.data(), mask.data(), static_cast<uint16_t>(width),
-                                         static_cast<uint16_t>(height), d));
+                runs.prepare(pixels.data(), mask.data(), static_cast<uint16_t>(width), static_cast<uint16_t>(height), d);
                 for (int place = 0; place < 8; ++place) {
                     int32_t x = static_cast<int32_t>(next() % 320) - 40, y = static_cast<int32_t>(next() % 400) - 40;
                     if (place < 4) {
@@ -434,12 +431,12 @@ TEST(Blitters, PreparedRunsDrawWhatBlitAlphaDraws) {
                     }
                     std::vector<uint16_t> before(d.spanPixels());
                     for (uint16_t& v : before) v = static_cast<uint16_t>(next() * 2 + (next() & 1));
-                    std::copy(before.begin(), before.end(), d.backBuffer);
+                    std::copy(before.begin(), before.end(), d.backBuffer.get());
                     d.blits->blitAlpha(d, x, y, width, height, width, 0, 0, pixels.data(), mask.data());
-                    const std::vector<uint16_t> expected(d.backBuffer, d.backBuffer + before.size());
-                    std::copy(before.begin(), before.end(), d.backBuffer);
+                    const std::vector<uint16_t> expected(d.backBuffer.get(), d.backBuffer.get() + before.size());
+                    std::copy(before.begin(), before.end(), d.backBuffer.get());
                     runs.draw(d, x, y);
-                    ASSERT_EQ(expected, std::vector<uint16_t>(d.backBuffer, d.backBuffer + before.size()))
+                    ASSERT_EQ(expected, std::vector<uint16_t>(d.backBuffer.get(), d.backBuffer.get() + before.size()))
                         << "width " << width << " height " << height << " at " << x << "," << y << " pass " << pass
                         << (d.channelMasks[0] == 0x0F00 ? " on 4:4:4" : "");
                 }

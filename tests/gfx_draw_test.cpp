@@ -1,9 +1,11 @@
 // Drawing operations on images, and the loading progress bar that is drawn with one of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,14 +45,14 @@ struct Screen {
 };
 
 void makePicture(Image& image, uint16_t width, uint16_t height) {
-    freeImage(image);
-    image.pixels = new uint16_t[size_t(width) * height];
+    image.dropBuffers();
+    image.pixels = std::make_unique<uint16_t[]>(size_t(width) * height);
     for (uint32_t n = 0; n < uint32_t(width) * height; ++n) image.pixels[n] = static_cast<uint16_t>(n % 60000 + 1);
     image.setSize(width, height);
 }
 
 void addAlpha(Image& image, uint8_t value) {
-    image.alpha = new uint8_t[size_t(image.width) * image.height];
+    image.alpha = std::make_unique<uint8_t[]>(size_t(image.width) * image.height);
     for (uint32_t n = 0; n < uint32_t(image.width) * image.height; ++n) image.alpha[n] = value;
 }
 
@@ -135,7 +137,7 @@ TEST(DrawImage, ImagesWithoutPixelsDrawNothing) {
 TEST(DrawThumbnailScaled, PlacesAtTheLandscapeCornerAndScales) {
     Screen s(Layout::Standard);
     Image entry;
-    entry.thumbnail = new uint16_t[74 * 100];
+    entry.thumbnail = std::make_unique<uint16_t[]>(74 * 100);
     for (int n = 0; n < 74 * 100; ++n) entry.thumbnail[n] = 0xFFFF;
     entry.thumbWidth = 74;
     entry.thumbHeight = 100;
@@ -156,9 +158,11 @@ TEST(DrawThumbnailScaled, PlacesAtTheLandscapeCornerAndScales) {
 
 TEST(StampMask, WritesTheValueOnlyUnderTheShape) {
     ShapeMask mask;
-    mask.mask = new uint8_t[4 * 3]{1, 0, 0, 1,  //
-                                   0, 9, 0, 0,  //
-                                   0, 0, 255, 0};
+    const uint8_t shape[4 * 3] = {1, 0, 0, 1,  //
+                                  0, 9, 0, 0,  //
+                                  0, 0, 255, 0};
+    mask.mask = std::make_unique<uint8_t[]>(4 * 3);
+    std::copy(shape, shape + 4 * 3, mask.mask.get());
     mask.width = 4;
     mask.height = 3;
     std::vector<uint8_t> map(10 * 6, 2);
@@ -229,7 +233,7 @@ TEST_F(ProgressBarTest, PlacementCentresTheBar) {
     for (const Case& c : cases) {
         writeBar(c.width, c.height, std::vector<uint8_t>(size_t(c.width) * c.height, 1));
         ProgressBar bar;
-        EXPECT_TRUE(bar.load());
+        EXPECT_TRUE(bar.load(PixelFormat::Rgb565));
         EXPECT_EQ(bar.image.x, c.x) << c.width << " x " << c.height;
         EXPECT_EQ(bar.image.y, c.y) << c.width << " x " << c.height;
     }
@@ -239,7 +243,7 @@ TEST_F(ProgressBarTest, ThresholdFillsTheBarAndDarkensTheRest) {
     // Pixel alphas: 0, 1, 195, 255 in the first row of a 4 x 2 bar; the second row 200.
     writeBar(4, 2, {0, 1, 195, 255, 200, 200, 200, 200});
     ProgressBar bar;
-    ASSERT_TRUE(bar.load());
+    ASSERT_TRUE(bar.load(PixelFormat::Rgb565));
     struct Step {
         int32_t value;
         uint16_t expected[4];  // first row after this call, over a screen that started white
@@ -266,7 +270,7 @@ TEST_F(ProgressBarTest, ThresholdFillsTheBarAndDarkensTheRest) {
 
 TEST_F(ProgressBarTest, MissingPictureDrawsNothing) {
     ProgressBar bar;
-    EXPECT_FALSE(bar.load());
+    EXPECT_FALSE(bar.load(PixelFormat::Rgb565));
     Screen s(Layout::Standard);
     showProgress(bar, s.display, 100);
     EXPECT_EQ(s.at(120, 160), 0x5A5A);

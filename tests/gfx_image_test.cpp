@@ -2,9 +2,11 @@
 // the quarter turn, 4:4:4 conversion at load, the figure catalogue, and files that lie about their size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,12 +50,8 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         setAssetFolder(folder.string());
-        is444 = false;
     }
-    void TearDown() override {
-        std::filesystem::remove_all(folder);
-        is444 = false;
-    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
     void write(const std::string& name, const Bytes& bytes) {
         std::FILE* f = std::fopen((folder / name).c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -88,7 +86,7 @@ TEST_F(FormatA, RowsPaddingAndPlacement) {
     for (const Case& c : cases) {
         write("a.bmp", formatA(c.offset, c.width, c.height));
         Image image;
-        EXPECT_TRUE(loadImage(image, "a.bmp"));
+        EXPECT_TRUE(loadImage(image, "a.bmp", PixelFormat::Rgb565));
         ASSERT_EQ(image.width, c.width);
         ASSERT_EQ(image.height, c.height);
         EXPECT_EQ(image.halfWidth, c.width >> 1);
@@ -108,9 +106,8 @@ TEST_F(FormatA, ConvertsTo444AtLoad) {
     put16(b, 0xF800);
     put16(b, 0x1111);
     write("a.bmp", b);
-    is444 = true;
     Image image;
-    loadImage(image, "a.bmp");
+    loadImage(image, "a.bmp", PixelFormat::Rgb444);
     ASSERT_NE(image.pixels, nullptr);
     EXPECT_EQ(image.pixels[0], 0x0F00);
     EXPECT_EQ(image.pixels[1], 0x0128);
@@ -118,7 +115,7 @@ TEST_F(FormatA, ConvertsTo444AtLoad) {
 
 TEST_F(FormatA, MissingFileLeavesAnEmptyImage) {
     Image image;
-    EXPECT_TRUE(loadImage(image, "nothing.bmp"));
+    EXPECT_TRUE(loadImage(image, "nothing.bmp", PixelFormat::Rgb565));
     EXPECT_EQ(image.pixels, nullptr);
     EXPECT_EQ(image.width, 0);
     EXPECT_EQ(image.y, 320);
@@ -153,7 +150,7 @@ TEST_F(FormatB, AlphaPlaneFollowsThePaddingRule) {
         EXPECT_EQ(file[c.alphaAt], 10) << c.width << " x " << c.height;
         write("b.bmpa", file);
         Image image;
-        EXPECT_TRUE(loadAlphaImage(image, "b.bmpa"));
+        EXPECT_TRUE(loadAlphaImage(image, "b.bmpa", PixelFormat::Rgb565));
         ASSERT_NE(image.alpha, nullptr);
         EXPECT_EQ(image.y, 320 - c.height);
         const uint32_t count = uint32_t(c.width) * c.height;
@@ -166,14 +163,13 @@ TEST_F(FormatB, AlphaPlaneFollowsThePaddingRule) {
 
 TEST_F(FormatB, ConvertsPixelsNotAlphaTo444AndRefusesMissingFile) {
     write("b.bmpa", formatB(54, 2, 2));
-    is444 = true;
     Image image;
-    EXPECT_TRUE(loadAlphaImage(image, "b.bmpa"));
+    EXPECT_TRUE(loadAlphaImage(image, "b.bmpa", PixelFormat::Rgb444));
     EXPECT_EQ(image.pixels[0], 0x0F00);
     EXPECT_EQ(image.alpha[0], 10);
     EXPECT_EQ(image.alpha[3], 13);
 
-    EXPECT_FALSE(loadAlphaImage(image, "missing.bmpa"));
+    EXPECT_FALSE(loadAlphaImage(image, "missing.bmpa", PixelFormat::Rgb444));
     EXPECT_EQ(image.width, 2);  // unchanged
     ASSERT_NE(image.pixels, nullptr);
 }
@@ -192,9 +188,6 @@ TEST_F(FormatC, RawMask) {
     EXPECT_EQ(mask.halfWidth, 1);
     EXPECT_EQ(mask.halfHeight, 1);
     EXPECT_EQ(mask.mask[5], 255);
-    mask.release();
-    mask.release();
-    EXPECT_EQ(mask.mask, nullptr);
 }
 
 // Files whose headers promise more than they hold: nothing is allocated from the claim, and a file
@@ -256,7 +249,7 @@ TEST_F(BadFiles, SizesAreCheckedAgainstTheFile) {
             loaded = mask.mask != nullptr;
         } else {
             Image image;
-            EXPECT_TRUE(c.loader == A ? loadImage(image, "x") : loadAlphaImage(image, "x")) << c.what;
+            EXPECT_TRUE(c.loader == A ? loadImage(image, "x", PixelFormat::Rgb565) : loadAlphaImage(image, "x", PixelFormat::Rgb565)) << c.what;
             loaded = image.pixels != nullptr;
             if (!loaded) {
                 EXPECT_EQ(image.width, 0) << c.what;
@@ -271,7 +264,7 @@ TEST_F(BadFiles, MissingPixelsOfAShortFileAreZero) {
     a.resize(a.size() - 1);  // the last pixel loses its high byte
     write("a.bmp", a);
     Image image;
-    loadImage(image, "a.bmp");
+    loadImage(image, "a.bmp", PixelFormat::Rgb565);
     ASSERT_NE(image.pixels, nullptr);
     EXPECT_EQ(image.pixels[10], 0x0203);
     EXPECT_EQ(image.pixels[11], 0x0004);  // low byte read, high byte missing
@@ -291,7 +284,9 @@ TEST_F(BadFiles, MissingPixelsOfAShortFileAreZero) {
 
 TEST(TurnToPortrait, QuarterTurn) {
     Image image;
-    image.pixels = new uint16_t[8]{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
+    const uint16_t landscape[8] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
+    image.pixels = std::make_unique<uint16_t[]>(8);
+    std::copy(landscape, landscape + 8, image.pixels.get());
     image.setSize(4, 2);
     turnToPortrait(image);
     ASSERT_EQ(image.width, 2);
@@ -306,14 +301,14 @@ TEST(TurnToPortrait, QuarterTurn) {
     EXPECT_EQ(image.width, 2);
     EXPECT_EQ(image.pixels[0], 'd');
 
-    freeImage(image);
-    freeImage(image);
+    image.dropBuffers();
+    image.dropBuffers();
     EXPECT_EQ(image.pixels, nullptr);
 }
 
 TEST(TurnToPortrait, LandscapeFrameBecomesPortraitFrame) {
     Image image;
-    image.pixels = new uint16_t[320 * 240];
+    image.pixels = std::make_unique<uint16_t[]>(320 * 240);
     for (int n = 0; n < 320 * 240; ++n) image.pixels[n] = static_cast<uint16_t>(n);
     image.setSize(320, 240);
     turnToPortrait(image);
@@ -389,14 +384,14 @@ TEST(ShippedAssets, EveryPictureAndMaskLoads) {
     for (const char* name : formatA) {
         if (!std::filesystem::exists(assets + "/" + name)) continue;  // not generated yet
         Image image;
-        loadImage(image, name);
+        loadImage(image, name, PixelFormat::Rgb565);
         EXPECT_NE(image.pixels, nullptr) << name;
     }
     for (const char* name : {"progress_bar.bmpa", "velmorant.bmpa", "play.bmpa", "options.bmpa", "exit.bmpa",
                              "slider_ball.bmpa"}) {
         if (!std::filesystem::exists(assets + "/" + name)) continue;
         Image image;
-        EXPECT_TRUE(loadAlphaImage(image, name)) << name;
+        EXPECT_TRUE(loadAlphaImage(image, name, PixelFormat::Rgb565)) << name;
         EXPECT_NE(image.alpha, nullptr) << name;
     }
     // Parts are stamped over their figure's rectangle with the part's own row length.

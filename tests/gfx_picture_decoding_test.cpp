@@ -2,11 +2,13 @@
 // reduction of the puzzle variant, thumbnails, and the outside corpus of good and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,12 +44,8 @@ protected:
                  ("tavorinex_gfx_decode_" + std::to_string(::getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
-        is444 = false;
     }
-    void TearDown() override {
-        fs::remove_all(folder);
-        is444 = false;
-    }
+    void TearDown() override { fs::remove_all(folder); }
     std::string write(const std::string& name, const Bytes& bytes) {
         const fs::path path = folder / name;
         std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -291,7 +289,7 @@ TEST(DecodeWithLibrary, PuzzlePicturesAreReducedAndTurnedUpright) {
     };
     for (const Case& c : cases) {
         Image picture;
-        ASSERT_TRUE(decodeWithLibrary(picture, kData + c.file, true, PictureUse::Puzzle)) << c.file;
+        ASSERT_TRUE(decodeWithLibrary(picture, kData + c.file, true, PictureUse::Puzzle, PixelFormat::Rgb565)) << c.file;
         EXPECT_EQ(picture.width, c.width) << c.file;
         EXPECT_EQ(picture.height, c.height) << c.file;
         ASSERT_NE(picture.pixels, nullptr);
@@ -303,16 +301,16 @@ TEST(DecodeWithLibrary, PuzzlePicturesAreReducedAndTurnedUpright) {
 
 TEST(DecodeWithLibrary, ColoursOfPngGreyAndCmyk) {
     Image png;
-    ASSERT_TRUE(decodeWithLibrary(png, kData + "red_16x16.png", true, PictureUse::Puzzle));
+    ASSERT_TRUE(decodeWithLibrary(png, kData + "red_16x16.png", true, PictureUse::Puzzle, PixelFormat::Rgb565));
     EXPECT_EQ(png.pixels[0], 0xF800);
     Image cmyk;
-    ASSERT_TRUE(decodeWithLibrary(cmyk, kData + "cmyk_16x16.jpg", true, PictureUse::Puzzle));
+    ASSERT_TRUE(decodeWithLibrary(cmyk, kData + "cmyk_16x16.jpg", true, PictureUse::Puzzle, PixelFormat::Rgb565));
     const uint16_t p = cmyk.pixels[8 * 16 + 8];
     EXPECT_GE(p >> 11, 29) << std::hex << p;
     EXPECT_LE((p >> 6) & 0x1F, 2) << std::hex << p;
     EXPECT_LE(p & 0x1F, 2) << std::hex << p;
     Image grey;
-    ASSERT_TRUE(decodeWithLibrary(grey, kData + "grey_24x16.jpg", true, PictureUse::Puzzle));
+    ASSERT_TRUE(decodeWithLibrary(grey, kData + "grey_24x16.jpg", true, PictureUse::Puzzle, PixelFormat::Rgb565));
     for (int n = 0; n < 16 * 24; ++n) {
         const uint16_t v = grey.pixels[n];
         ASSERT_EQ(v >> 11, (v >> 6) & 0x1F);
@@ -324,8 +322,8 @@ TEST_F(TempFolder, TheContentDecidesNotTheName) {
     const std::string pngAsJpg = write("picture.jpg", readWhole(kData + "red_16x16.png"));
     const std::string jpgAsPng = write("picture.png", readWhole(kData + "grey_24x16.jpg"));
     Image a, b;
-    EXPECT_TRUE(decodeWithLibrary(a, pngAsJpg, true, PictureUse::Puzzle));
-    EXPECT_TRUE(decodeWithLibrary(b, jpgAsPng, true, PictureUse::Puzzle));
+    EXPECT_TRUE(decodeWithLibrary(a, pngAsJpg, true, PictureUse::Puzzle, PixelFormat::Rgb565));
+    EXPECT_TRUE(decodeWithLibrary(b, jpgAsPng, true, PictureUse::Puzzle, PixelFormat::Rgb565));
 }
 
 TEST_F(TempFolder, FailuresOfThePuzzleAndCatalogueVariants) {
@@ -335,17 +333,17 @@ TEST_F(TempFolder, FailuresOfThePuzzleAndCatalogueVariants) {
                                  write("text.jpg", Bytes{'h', 'e', 'l', 'l', 'o'})};
     for (const std::string& path : paths) {
         Image picture;
-        EXPECT_FALSE(decodeWithLibrary(picture, path, true, PictureUse::Puzzle)) << path;
+        EXPECT_FALSE(decodeWithLibrary(picture, path, true, PictureUse::Puzzle, PixelFormat::Rgb565)) << path;
         EXPECT_EQ(picture.pixels, nullptr);
         Image entry;
-        EXPECT_TRUE(decodeWithLibrary(entry, path, true, PictureUse::Catalogue)) << path;
+        EXPECT_TRUE(decodeWithLibrary(entry, path, true, PictureUse::Catalogue, PixelFormat::Rgb565)) << path;
         EXPECT_EQ(entry.thumbnail, nullptr);
     }
 }
 
 TEST(DecodeWithLibrary, CatalogueKeepsOnlyTheThumbnail) {
     Image entry;
-    ASSERT_TRUE(decodeWithLibrary(entry, kData + "landscape_640x480.jpg", true, PictureUse::Catalogue));
+    ASSERT_TRUE(decodeWithLibrary(entry, kData + "landscape_640x480.jpg", true, PictureUse::Catalogue, PixelFormat::Rgb565));
     EXPECT_EQ(entry.pixels, nullptr);
     EXPECT_EQ(entry.width, 480);  // decoded in full, turned upright
     EXPECT_EQ(entry.height, 640);
@@ -360,33 +358,31 @@ TEST(DecodeWithLibrary, StreamedThumbnailEqualsTheWholePictureSampled) {
     const char* const files[] = {"landscape_1600x1200.jpg", "landscape_640x480.jpg", "landscape_320x240.jpg",
                                  "portrait_240x320_progressive.jpg", "square_300x300.jpg", "cmyk_16x16.jpg",
                                  "grey_24x16.jpg", "red_16x16.png", "black_white_2x1.png"};
-    for (const bool format444 : {false, true}) {
-        is444 = format444;
+    for (const PixelFormat format : {PixelFormat::Rgb565, PixelFormat::Rgb444}) {
         for (const char* file : files) {
-            SCOPED_TRACE(std::string(file) + (format444 ? " on 4:4:4" : ""));
+            SCOPED_TRACE(std::string(file) + (format == PixelFormat::Rgb444 ? " on 4:4:4" : ""));
             const Bytes bytes = readWhole(kData + file);
             DecodedBitmap bitmap;
             ASSERT_TRUE(decodeBytes(bytes, 100, bitmap));
             Image whole;
-            whole.pixels = new uint16_t[static_cast<size_t>(bitmap.width) * bitmap.height];
-            convertBgrRows(bitmap.bits, whole.pixels, bitmap.width, bitmap.height);
+            whole.pixels = std::make_unique<uint16_t[]>(static_cast<size_t>(bitmap.width) * bitmap.height);
+            convertBgrRows(bitmap.bits, whole.pixels.get(), bitmap.width, bitmap.height);
             whole.setSize(static_cast<uint16_t>(bitmap.width), static_cast<uint16_t>(bitmap.height));
             turnToPortrait(whole);
-            makeThumbnail(whole, kThumbnailHeight, kThumbnailWidth);
+            makeThumbnail(whole, kThumbnailHeight, kThumbnailWidth, format);
 
             Image entry;
-            ASSERT_TRUE(decodeWithLibrary(entry, kData + file, true, PictureUse::Catalogue));
+            ASSERT_TRUE(decodeWithLibrary(entry, kData + file, true, PictureUse::Catalogue, format));
             EXPECT_EQ(entry.width, whole.width);
             EXPECT_EQ(entry.height, whole.height);
             ASSERT_EQ(entry.thumbWidth, whole.thumbWidth);
             ASSERT_EQ(entry.thumbHeight, whole.thumbHeight);
             ASSERT_NE(entry.thumbnail, nullptr);
             const size_t count = static_cast<size_t>(entry.thumbWidth) * entry.thumbHeight;
-            EXPECT_EQ(std::vector<uint16_t>(entry.thumbnail, entry.thumbnail + count),
-                      std::vector<uint16_t>(whole.thumbnail, whole.thumbnail + count));
+            EXPECT_EQ(std::vector<uint16_t>(entry.thumbnail.get(), entry.thumbnail.get() + count),
+                      std::vector<uint16_t>(whole.thumbnail.get(), whole.thumbnail.get() + count));
         }
     }
-    is444 = false;
 }
 
 // --- Thumbnails ---------------------------------------------------------------------------------
@@ -405,11 +401,11 @@ TEST(MakeThumbnail, SmallerRatioFillsTheThumbnailAndCutsTheRest) {
     };
     for (const Case& c : cases) {
         Image image;
-        image.pixels = new uint16_t[size_t(c.width) * c.height];
+        image.pixels = std::make_unique<uint16_t[]>(size_t(c.width) * c.height);
         for (uint32_t r = 0; r < c.height; ++r)
             for (uint32_t col = 0; col < c.width; ++col) image.pixels[r * c.width + col] = uint16_t((r % 128) * 512 + col);
         image.setSize(c.width, c.height);
-        EXPECT_TRUE(makeThumbnail(image, 100, 74));
+        EXPECT_TRUE(makeThumbnail(image, 100, 74, PixelFormat::Rgb565));
         ASSERT_EQ(image.thumbWidth, c.thumbWidth);
         ASSERT_EQ(image.thumbHeight, c.thumbHeight);
         const uint16_t last = image.thumbnail[size_t(c.thumbHeight) * c.thumbWidth - 1];
@@ -423,13 +419,12 @@ TEST(MakeThumbnail, SmallerRatioFillsTheThumbnailAndCutsTheRest) {
 
 TEST(MakeThumbnail, ZeroLimitsDoNothingAnd444Converts) {
     Image image;
-    image.pixels = new uint16_t[4]{0xF800, 0xF800, 0xF800, 0xF800};
+    image.pixels = std::make_unique<uint16_t[]>(4);
+    std::fill(image.pixels.get(), image.pixels.get() + 4, 0xF800);
     image.setSize(2, 2);
-    makeThumbnail(image, 0, 74);
+    makeThumbnail(image, 0, 74, PixelFormat::Rgb565);
     EXPECT_EQ(image.thumbnail, nullptr);
-    is444 = true;
-    makeThumbnail(image, 100, 74);
-    is444 = false;
+    makeThumbnail(image, 100, 74, PixelFormat::Rgb444);
     ASSERT_NE(image.thumbnail, nullptr);
     EXPECT_EQ(image.thumbnail[0], 0x0F00);
 }
@@ -498,7 +493,7 @@ Bytes bmp8(uint16_t width, uint16_t height) {
 TEST_F(TempFolder, BmpBitCountsRowsAndPadding) {
     {
         Image picture;
-        ASSERT_TRUE(readBmpPicture(picture, write("odd16.bmp", bmp16(3, 4)), true, PictureUse::Puzzle));
+        ASSERT_TRUE(readBmpPicture(picture, write("odd16.bmp", bmp16(3, 4)), true, PictureUse::Puzzle, PixelFormat::Rgb565));
         ASSERT_EQ(picture.width, 3);
         ASSERT_EQ(picture.height, 4);
         for (int r = 0; r < 4; ++r)
@@ -506,7 +501,7 @@ TEST_F(TempFolder, BmpBitCountsRowsAndPadding) {
     }
     {
         Image picture;
-        ASSERT_TRUE(readBmpPicture(picture, write("p24.bmp", bmp24(3, 5)), true, PictureUse::Puzzle));
+        ASSERT_TRUE(readBmpPicture(picture, write("p24.bmp", bmp24(3, 5)), true, PictureUse::Puzzle, PixelFormat::Rgb565));
         ASSERT_EQ(picture.height, 5);
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 3; ++c)
@@ -514,7 +509,7 @@ TEST_F(TempFolder, BmpBitCountsRowsAndPadding) {
     }
     {
         Image picture;
-        ASSERT_TRUE(readBmpPicture(picture, write("p8.bmp", bmp8(5, 6)), true, PictureUse::Puzzle));
+        ASSERT_TRUE(readBmpPicture(picture, write("p8.bmp", bmp8(5, 6)), true, PictureUse::Puzzle, PixelFormat::Rgb565));
         for (int r = 0; r < 6; ++r)
             for (int c = 0; c < 5; ++c) {
                 const int n = r * 16 + c;
@@ -524,7 +519,7 @@ TEST_F(TempFolder, BmpBitCountsRowsAndPadding) {
     {
         // Wider than tall: turned upright.
         Image picture;
-        ASSERT_TRUE(readBmpPicture(picture, write("wide.bmp", bmp16(4, 2, 54)), true, PictureUse::Puzzle));
+        ASSERT_TRUE(readBmpPicture(picture, write("wide.bmp", bmp16(4, 2, 54)), true, PictureUse::Puzzle, PixelFormat::Rgb565));
         EXPECT_EQ(picture.width, 2);
         EXPECT_EQ(picture.height, 4);
         EXPECT_EQ(picture.pixels[0], 4);  // top row: (d, h)
@@ -556,21 +551,21 @@ TEST_F(TempFolder, BmpRefusals) {
     for (const Case& c : cases) {
         const std::string path = write("x.bmp", c.file);
         Image picture;
-        EXPECT_FALSE(readBmpPicture(picture, path, true, PictureUse::Puzzle)) << c.what;
+        EXPECT_FALSE(readBmpPicture(picture, path, true, PictureUse::Puzzle, PixelFormat::Rgb565)) << c.what;
         EXPECT_EQ(picture.pixels, nullptr) << c.what;
         Image entry;
-        EXPECT_FALSE(readBmpPicture(entry, path, true, PictureUse::Catalogue)) << c.what;
+        EXPECT_FALSE(readBmpPicture(entry, path, true, PictureUse::Catalogue, PixelFormat::Rgb565)) << c.what;
         EXPECT_EQ(entry.thumbnail, nullptr) << c.what;
     }
     Image picture;
-    EXPECT_FALSE(readBmpPicture(picture, (folder / "missing.bmp").string(), true, PictureUse::Puzzle));
+    EXPECT_FALSE(readBmpPicture(picture, (folder / "missing.bmp").string(), true, PictureUse::Puzzle, PixelFormat::Rgb565));
 }
 
 TEST_F(TempFolder, BmpShortByLessThanARowReadsZeros) {
     Bytes file = bmp24(3, 4);
     file.resize(file.size() - 11);  // the top row keeps its first byte only
     Image picture;
-    ASSERT_TRUE(readBmpPicture(picture, write("short.bmp", file), true, PictureUse::Puzzle));
+    ASSERT_TRUE(readBmpPicture(picture, write("short.bmp", file), true, PictureUse::Puzzle, PixelFormat::Rgb565));
     EXPECT_EQ(picture.pixels[0], colourFromRgb(0, 0, 0));
     EXPECT_EQ(picture.pixels[2], 0);
     EXPECT_EQ(picture.pixels[3], colourFromRgb(255, 8, 0));  // second row intact
@@ -578,7 +573,7 @@ TEST_F(TempFolder, BmpShortByLessThanARowReadsZeros) {
 
 TEST_F(TempFolder, BmpCatalogueKeepsOnlyTheThumbnail) {
     Image entry;
-    ASSERT_TRUE(readBmpPicture(entry, write("c.bmp", bmp16(100, 80, 54)), true, PictureUse::Catalogue));
+    ASSERT_TRUE(readBmpPicture(entry, write("c.bmp", bmp16(100, 80, 54)), true, PictureUse::Catalogue, PixelFormat::Rgb565));
     EXPECT_EQ(entry.pixels, nullptr);
     EXPECT_EQ(entry.width, 80);
     EXPECT_EQ(entry.height, 100);
@@ -618,9 +613,9 @@ TEST(Corpus, BmpReaderMatchesTheReferencePixels) {
         const std::string path = (kCorpus / row[0]).string();
         const std::string& expect = row[2];
         Image picture;
-        const bool ok = readBmpPicture(picture, path, true, PictureUse::Puzzle);
+        const bool ok = readBmpPicture(picture, path, true, PictureUse::Puzzle, PixelFormat::Rgb565);
         Image entry;
-        readBmpPicture(entry, path, true, PictureUse::Catalogue);
+        readBmpPicture(entry, path, true, PictureUse::Catalogue, PixelFormat::Rgb565);
         if (expect == "refuse") {
             EXPECT_FALSE(ok) << row[0];
             ++refused;
@@ -633,12 +628,11 @@ TEST(Corpus, BmpReaderMatchesTheReferencePixels) {
             std::vector<uint16_t> reference(size_t(w) * h);
             for (size_t n = 0; n < reference.size(); ++n) reference[n] = loadLE16(&raw[2 * n]);
             if (w > h) {
-                uint16_t* turned = turnPixelsToPortrait(reference.data(), w, h);
-                reference.assign(turned, turned + size_t(w) * h);
-                delete[] turned;
+                const std::unique_ptr<uint16_t[]> turned = turnPixelsToPortrait(reference.data(), w, h);
+                reference.assign(turned.get(), turned.get() + size_t(w) * h);
             }
             ASSERT_EQ(picture.width * picture.height, w * h) << row[0];
-            EXPECT_TRUE(std::equal(reference.begin(), reference.end(), picture.pixels)) << row[0];
+            EXPECT_TRUE(std::equal(reference.begin(), reference.end(), picture.pixels.get())) << row[0];
             ++compared;
         }
     }
@@ -653,8 +647,8 @@ TEST(Corpus, BmpReaderSurvivesBadAndQuestionableFiles) {
         for (const auto& entry : fs::directory_iterator(kCorpus / "bmp" / folder)) {
             if (entry.path().extension() != ".bmp") continue;
             Image picture, thumbnail;
-            readBmpPicture(picture, entry.path().string(), true, PictureUse::Puzzle);
-            readBmpPicture(thumbnail, entry.path().string(), true, PictureUse::Catalogue);
+            readBmpPicture(picture, entry.path().string(), true, PictureUse::Puzzle, PixelFormat::Rgb565);
+            readBmpPicture(thumbnail, entry.path().string(), true, PictureUse::Catalogue, PixelFormat::Rgb565);
             ++files;
         }
     }
@@ -670,7 +664,7 @@ TEST(Corpus, JpegGoodDecodesAndBadIsRefused) {
         const std::string& category = row[1];
         const std::string& note = row[9];
         Image picture;
-        const bool ok = decodeWithLibrary(picture, path, true, PictureUse::Puzzle);
+        const bool ok = decodeWithLibrary(picture, path, true, PictureUse::Puzzle, PixelFormat::Rgb565);
         if (category == "good") {
             ASSERT_TRUE(ok) << row[0];
             const int32_t w = std::stoi(row[3]), h = std::stoi(row[4]);

@@ -20,8 +20,8 @@ inline void makeSolidFont(BitmapFont& font, uint16_t height) {
     font.height = height;
     for (Glyph& g : font.glyphs) {
         const size_t bytes = static_cast<size_t>(g.width) * height;
-        g.coverage = new uint8_t[bytes];
-        std::memset(g.coverage, 255, bytes);
+        g.coverage = std::make_unique<uint8_t[]>(bytes);
+        std::memset(g.coverage.get(), 255, bytes);
     }
 }
 

@@ -105,7 +105,7 @@ struct RingFixture : ::testing::Test {
         headless::reset({});
         ASSERT_TRUE(openDisplay(display));
         setAssetFolder(tempFolder());
-        head = buildCatalogue(slots);
+        head = buildCatalogue(slots, PixelFormat::Rgb565);
         ASSERT_NE(head, nullptr);
     }
     void TearDown() override { freeCatalogue(head); }
@@ -143,7 +143,7 @@ TEST_F(RingFixture, PresetsInOrderAndFirstFourInTheSlots) {
 
 TEST_F(RingFixture, AddSelectsTheNewPictureAndRemoveSelectsItsFollower) {
     const std::string picture = writeBmp("mine.bmp", 100, 80);
-    ASSERT_TRUE(addPictureFile(picture, slots, 1));
+    ASSERT_TRUE(addPictureFile(picture, slots, 1, PixelFormat::Rgb565));
     EXPECT_EQ(slotPath(0), "cats.bmp");
     EXPECT_EQ(slotPath(1), picture);
     EXPECT_EQ(slotPath(2), "house1.bmp");
@@ -178,7 +178,7 @@ TEST_F(RingFixture, PresetsSurviveAnyAddsAndRemoves) {
     size_t personal = 0;
     for (const Step& s : steps) {
         if (s.add) {
-            ASSERT_TRUE(addPictureFile(*s.path, slots, s.slot));
+            ASSERT_TRUE(addPictureFile(*s.path, slots, s.slot, PixelFormat::Rgb565));
             ++personal;
         } else if (slots[s.slot].entry->isPersonal) {
             removePersonalPicture(slots, s.slot);
@@ -197,18 +197,18 @@ TEST_F(RingFixture, OnlyNamesWithLowerCaseBmpAreCheckedAndReadAsBmp) {
     const std::string lower = writeBmp("tiny.bmp", 20, 20);
     const std::string upper = tempFolder() + "/TINY.BMP";
     std::rename(writeBmp("tiny2.bmp", 100, 100).c_str(), upper.c_str());
-    EXPECT_FALSE(addPictureFile(lower, slots, 1));
+    EXPECT_FALSE(addPictureFile(lower, slots, 1, PixelFormat::Rgb565));
     EXPECT_EQ(messageCount(), 1u);
-    EXPECT_FALSE(addPictureFile(upper, slots, 1));
+    EXPECT_FALSE(addPictureFile(upper, slots, 1, PixelFormat::Rgb565));
     EXPECT_EQ(messageCount(), 1u);
     EXPECT_EQ(headless::log().back(),
               "message \"" + unreadablePictureMessage(upper) + "\" \"Error\" -> ok");
     EXPECT_EQ(slotPath(1), "house1.bmp");
 
     PictureEntry entry;
-    entry.load(writeBmp("good.bmp", 100, 100), true);
+    entry.load(writeBmp("good.bmp", 100, 100), true, PixelFormat::Rgb565);
     EXPECT_NE(entry.picture.thumbnail, nullptr);
-    entry.load(upper, true);  // loaded once, never again
+    entry.load(upper, true, PixelFormat::Rgb565);  // loaded once, never again
     EXPECT_NE(entry.picture.thumbnail, nullptr);
     entry.release();
     EXPECT_FALSE(entry.loaded);
@@ -237,7 +237,7 @@ TEST_F(RingFixture, DecodedPicturesTooSmallToCutAreRefused) {
         SCOPED_TRACE(c.file);
         headless::reset({});
         const PictureEntry* before = slots[1].entry;
-        EXPECT_EQ(addPictureFile(c.file, slots, 1), c.added);
+        EXPECT_EQ(addPictureFile(c.file, slots, 1, PixelFormat::Rgb565), c.added);
         EXPECT_EQ(messageCount(), c.added ? 0u : 1u);
         if (!c.added) {
             EXPECT_EQ(headless::log()[0], kSizeMessage);
@@ -249,9 +249,9 @@ TEST_F(RingFixture, DecodedPicturesTooSmallToCutAreRefused) {
 TEST_F(RingFixture, CancelledChooserAddsNothing) {
     std::string error;
     ASSERT_TRUE(headless::loadScript({"file cancel", "file " + writeBmp("c.bmp", 100, 100)}, error));
-    EXPECT_FALSE(addPersonalPicture(slots, 1));
+    EXPECT_FALSE(addPersonalPicture(slots, 1, PixelFormat::Rgb565));
     EXPECT_EQ(ring().size(), kPresetCount);
-    EXPECT_TRUE(addPersonalPicture(slots, 1));
+    EXPECT_TRUE(addPersonalPicture(slots, 1, PixelFormat::Rgb565));
     EXPECT_EQ(slotPath(1), tempFolder() + "/c.bmp");
 }
 
@@ -274,7 +274,7 @@ TEST_F(RingFixture, PicturesThatCannotBeDecodedAreRefusedWhenAdded) {
     for (const std::string& path : {oddBits, text, empty, cutJpeg, tempFolder() + "/gone.png"}) {
         SCOPED_TRACE(path);
         headless::reset({});
-        EXPECT_FALSE(addPictureFile(path, slots, 1));
+        EXPECT_FALSE(addPictureFile(path, slots, 1, PixelFormat::Rgb565));
         ASSERT_EQ(headless::log().size(), 1u);
         EXPECT_EQ(headless::log()[0], "message \"" + unreadablePictureMessage(path) + "\" \"Error\" -> ok");
         EXPECT_EQ(ring().size(), kPresetCount);
@@ -286,7 +286,7 @@ TEST_F(RingFixture, PicturesThatCannotBeDecodedAreRefusedWhenAdded) {
 TEST_F(RingFixture, WithoutAFileDialogThePlusButtonSaysWhatToDo) {
     std::string error;
     ASSERT_TRUE(headless::loadScript({"file unavailable"}, error));
-    EXPECT_FALSE(addPersonalPicture(slots, 1));
+    EXPECT_FALSE(addPersonalPicture(slots, 1, PixelFormat::Rgb565));
     EXPECT_EQ(headless::log().back(),
               "message \"No file dialog is available. Install zenity or kdialog, or drop a picture onto the "
               "window.\" \"Open Image File\" -> ok");

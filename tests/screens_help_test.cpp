@@ -37,7 +37,7 @@ struct HelpFixture : ::testing::Test {
         setAssetFolder(TAVORINEX_BUILD_DIR);
         loadAllSounds(sounds);
         fixtures::makeSolidFont(font, kFontHeight);
-        help.loadPictures(font, sounds);
+        help.loadPictures(display, font, sounds);
         headless::reset({});
     }
     // The screen the app shows after the screen's request, as the app would carry it out.

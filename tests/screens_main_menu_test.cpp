@@ -14,6 +14,7 @@
 
 #include "app/app.h"
 #include "game/puzzle_board.h"
+#include "gfx/picture_decoding.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
 #include "temp_folder.h"
@@ -393,6 +394,34 @@ TEST(MenuDrop, ADroppedPictureIsAddedOnlyInTheMainMenu) {
               1);
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("sound ", 0) == 0; }),
               12);  // the intro's clicks only
+}
+
+// A picture added while the menu runs is stored in the display's format, like the presets loaded at
+// start-up: its thumbnail equals the one decoded for that format directly.
+TEST(MenuDrop, AnAddedPictureTakesTheDisplaysFormat) {
+    const std::string photo = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_320x240.jpg";
+    for (const PixelFormat format : {PixelFormat::Rgb565, PixelFormat::Rgb444}) {
+        SCOPED_TRACE(format == PixelFormat::Rgb444 ? "4:4:4" : "5:6:5");
+        headless::Config config;
+        config.formatFlags = format == PixelFormat::Rgb444 ? 0x200 : 0x80;
+        headless::reset(config);
+        std::string error;
+        ASSERT_TRUE(headless::loadScript({"frames 258", "drop " + photo, "frames 1"}, error)) << error;
+        setAssetFolder(TAVORINEX_BUILD_DIR);
+        auto app = std::make_unique<App>();
+        app->run();
+        ASSERT_EQ(app->display.format, format);
+        const MainMenu& menu = app->mainMenu;
+        const Image& added = menu.slots[menu.selectedSlot].entry->picture;
+        ASSERT_EQ(menu.slots[menu.selectedSlot].entry->path, photo);
+        Image expected;
+        ASSERT_TRUE(decodePicture(expected, photo, true, PictureUse::Catalogue, format));
+        ASSERT_NE(added.thumbnail, nullptr);
+        ASSERT_EQ(added.thumbWidth, expected.thumbWidth);
+        ASSERT_EQ(added.thumbHeight, expected.thumbHeight);
+        const size_t count = static_cast<size_t>(added.thumbWidth) * added.thumbHeight;
+        EXPECT_TRUE(std::equal(added.thumbnail.get(), added.thumbnail.get() + count, expected.thumbnail.get()));
+    }
 }
 
 }  // namespace

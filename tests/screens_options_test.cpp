@@ -68,13 +68,13 @@ struct OptionsFixture : ::testing::Test {
         setAssetFolder(home->path());
         loadAllSounds(sounds);
         fixtures::makeSolidFont(font, 12);
-        loadImage(checkOff, "curl.bmp");
-        loadImage(checkOn, "filled_curl.bmp");
+        loadImage(checkOff, "curl.bmp", PixelFormat::Rgb565);
+        loadImage(checkOn, "filled_curl.bmp", PixelFormat::Rgb565);
     }
     // Builds the screen, which reads the settings, and loads it.
     OptionsScreen& build() {
         options = std::make_unique<OptionsScreen>();
-        options->load(checkOff, checkOn, font, sounds);
+        options->load(display, checkOff, checkOn, font, sounds);
         return *options;
     }
     // A stylus event at landscape (X, Y), handed over as the frame point the main loop passes.
