@@ -216,7 +216,7 @@ bool PuzzleBoard::layoutFancy() {
         }
         if (node.stretchWidth != 0) piece.extendMaskWidth(node.stretchWidth);
         if (node.stretchHeight != 0) piece.extendMaskHeight(node.stretchHeight);
-        piece.copyPixelsClipped(picture, pitch, pictureHeight);
+        piece.copyPixelsClipped(picture.get(), pitch, pictureHeight);
         piece.initNeighbourLists(i);
     }
     showProgressValue(160);

@@ -25,8 +25,6 @@ const char* const kFilledStyleFiles[4] = {"filled_rect_style.bmp", "filled_class
 
 }  // namespace
 
-MainMenu::~MainMenu() { freeCatalogue(catalogueHead); }
-
 void MainMenu::load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,
                     const SoundEffect* soundEffects) {
     checkOff = &checkBoxOff;
@@ -71,7 +69,7 @@ void MainMenu::load(Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& tex
         slots[i].slotY = kSlotY;
     }
     selectMiddleSlot();
-    catalogueHead = buildCatalogue(slots);
+    buildCatalogue(catalogue, slots);
 }
 
 void MainMenu::selectMiddleSlot() {
@@ -254,13 +252,13 @@ bool MainMenu::tapPictureStrip(int32_t px, int32_t py, int32_t tapX, int32_t tap
     placeAt(plus, kAddPicture.X, kAddPicture.Y);
     if (containsPoint(plus, px, py)) {
         click();
-        addPersonalPicture(slots, selectedSlot);
+        addPersonalPicture(catalogue, slots, selectedSlot);
         return true;
     }
     const PictureEntry* selected = slots[selectedSlot].entry;
     if (selected != nullptr && selected->isPersonal && removeButton.hit(tapX, tapY) >= 0) {
         click();
-        removePersonalPicture(slots, selectedSlot);
+        removePersonalPicture(catalogue, slots, selectedSlot);
         return true;
     }
     return false;
@@ -330,5 +328,5 @@ void MainMenu::startNewGame() {
 
 void MainMenu::addDroppedPicture(const std::string& path) {
     if (sliding) return;
-    addPictureFile(path, slots, selectedSlot);
+    addPictureFile(catalogue, path, slots, selectedSlot);
 }
