@@ -27,7 +27,8 @@ void Piece::copyMaskFrom(const ShapeMask* shape) {
     const uint32_t rows = std::min<uint32_t>(height, shape->height);
     const uint32_t columns = std::min<uint32_t>(width, shape->width);
     for (uint32_t j = 0; j < rows; ++j)
-        std::memcpy(&mask[static_cast<size_t>(j) * width], shape->mask + static_cast<size_t>(j) * shape->width, columns);
+        std::memcpy(&mask[static_cast<size_t>(j) * width], shape->mask + static_cast<size_t>(j) * shape->width,
+                    columns);
 }
 
 void Piece::fillMask() {

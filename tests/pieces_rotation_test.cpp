@@ -49,7 +49,8 @@ TEST(PieceRotationTest, PixelRuleTurnsCounterClockwise) {
     p.turnImageQuarter();
     EXPECT_EQ(2, p.width);
     EXPECT_EQ(3, p.height);
-    EXPECT_EQ((std::vector<uint8_t>{'c', 'f', 'b', 'e', 'a', 'd'}), std::vector<uint8_t>(p.mask.get(), p.mask.get() + 6));
+    EXPECT_EQ((std::vector<uint8_t>{'c', 'f', 'b', 'e', 'a', 'd'}),
+              std::vector<uint8_t>(p.mask.get(), p.mask.get() + 6));
     EXPECT_EQ((std::vector<uint16_t>{3, 6, 2, 5, 1, 4}), std::vector<uint16_t>(p.pixels.get(), p.pixels.get() + 6));
     EXPECT_EQ(7.5f, p.x);  // the image turns, the piece stays
     EXPECT_EQ(9.0f, p.centreX);
@@ -133,7 +134,8 @@ TEST(PieceRotationTest, FourTurnsGiveBackTheIdenticalGroup) {
     };
     const auto snap = [](const Piece& p) {
         return Snapshot{std::vector<uint16_t>(p.pixels.get(), p.pixels.get() + p.width * p.height),
-                        std::vector<uint8_t>(p.mask.get(), p.mask.get() + p.width * p.height), p.x, p.y, p.width, p.height};
+                        std::vector<uint8_t>(p.mask.get(), p.mask.get() + p.width * p.height), p.x, p.y, p.width,
+                        p.height};
     };
     Piece a, b, c;
     giveImage(a, 23, 17, 1);
