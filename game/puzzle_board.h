@@ -33,11 +33,11 @@ struct PuzzleBoard {
     uint32_t pieceCount = 0;
     int16_t dragX = 0;  // the stylus point at which the grabbed group last moved
     int16_t dragY = 0;
-    std::unique_ptr<uint16_t[]> picture;  // exists only while a puzzle is being set up
-    std::string picturePath;              // full path of the picture file
+    std::unique_ptr<uint16_t[]> picture;      // exists only while a puzzle is being set up
+    std::string picturePath;                  // full path of the picture file
     std::unique_ptr<uint16_t[]> hintPicture;  // the picture at a quarter of its brightness
-    int32_t picturePathBytes = 0;     // size of the path as stored: (characters + 1) x 2
-    uint16_t pictureWidth = 0;        // upright: never wider than tall
+    int32_t picturePathBytes = 0;             // size of the path as stored: (characters + 1) x 2
+    uint16_t pictureWidth = 0;                // upright: never wider than tall
     uint16_t pictureHeight = 0;
     CutPattern cut;
     bool active = false;

@@ -28,8 +28,8 @@ struct NeighbourOffset {
 struct Piece {
     std::unique_ptr<uint16_t[]> pixels;  // width x height, rows width pixels apart
     std::unique_ptr<uint8_t[]> mask;     // same layout; 0 transparent, 255 part of the piece
-    Piece* next = nullptr;       // next piece of the group's chain; not owned
-    float x = 0.0f;              // top-left corner of the box
+    Piece* next = nullptr;               // next piece of the group's chain; not owned
+    float x = 0.0f;                      // top-left corner of the box
     float y = 0.0f;
     uint16_t width = 0;  // current size, exchanged by every quarter turn
     uint16_t height = 0;
