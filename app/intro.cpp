@@ -37,7 +37,7 @@ void Intro::prepare(App& app) {
     if (cut->points == nullptr || cut->pointCount < perPiece * kIntroPieceCount) return;
     for (uint32_t k = 0; k < kIntroPieceCount; ++k) {
         Piece& piece = pieces[k];
-        piece.buildFromPoints(perPiece, cut->points + k * perPiece);
+        piece.buildFromPoints(perPiece, cut->points.get() + k * perPiece);
         // The menu was drawn with the standard table, so the back buffer holds rows of 240 pixels.
         piece.copyPixelsClipped(app.display.backBuffer.get(), 480, 320);
         piece.moveBy(-kFlight[k].x * kIntroFlightDistance, -kFlight[k].y * kIntroFlightDistance);
@@ -63,6 +63,10 @@ bool Intro::drawFrame(App& app) {
 }
 
 void Intro::release() {
-    for (uint32_t k = kIntroPieceCount; k-- > 0;) pieces[k].release();
-    if (cut) cut->release();
+    for (Piece& piece : pieces) {
+        piece.imageChanged();
+        piece.pixels.reset();
+        piece.mask.reset();
+    }
+    cut.reset();
 }

@@ -19,8 +19,8 @@ constexpr int32_t kIntroFrames = 256;
 constexpr int32_t kIntroFlightDistance = 200;
 
 struct Intro {
-    std::optional<CutPattern> cut;  // made at start-up
-    Piece pieces[kIntroPieceCount];
+    std::optional<CutPattern> cut;  // made at start-up, given up when the intro ends
+    Piece pieces[kIntroPieceCount];  // keep their places once their pictures are given back
     uint8_t steps[kIntroStepCount] = {};  // pixels per frame of one flight; they add up to 200
     int32_t frameCounter = 0;  // frames shown
 
@@ -34,6 +34,6 @@ struct Intro {
     bool drawFrame(App& app);
     // Ends the intro at the next frame.
     void skip() { frameCounter = kIntroFrames; }
-    // Gives back the pieces' pictures and masks, last piece first, and the cut pattern's points.
+    // Gives back the pieces' pictures and masks, and the cut pattern.
     void release();
 };

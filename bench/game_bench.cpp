@@ -176,7 +176,7 @@ void GameFrameMemcpyLimit(benchmark::State& state) {
             const int32_t right = std::min<int32_t>(x + p.width, d.width);
             const int32_t bottom = std::min<int32_t>(y + p.height, d.height);
             for (int32_t row = top; row < bottom && left < right; ++row) {
-                std::memcpy(d.backBuffer.get() + row * d.width + left, p.pixels + (row - y) * p.width + (left - x),
+                std::memcpy(d.backBuffer.get() + row * d.width + left, p.pixels.get() + (row - y) * p.width + (left - x),
                             static_cast<size_t>(right - left) * 2);
             }
         }
@@ -213,8 +213,8 @@ void GameFramePixman(benchmark::State& state) {
         s.pixels.assign(static_cast<size_t>(pixelStride) * s.h, 0);
         s.mask.assign(static_cast<size_t>(maskStride) * s.h, 0);
         for (int32_t row = 0; row < s.h; ++row) {
-            std::memcpy(&s.pixels[row * pixelStride], p.pixels + row * s.w, static_cast<size_t>(s.w) * 2);
-            std::memcpy(&s.mask[row * maskStride], p.mask + row * s.w, static_cast<size_t>(s.w));
+            std::memcpy(&s.pixels[row * pixelStride], p.pixels.get() + row * s.w, static_cast<size_t>(s.w) * 2);
+            std::memcpy(&s.mask[row * maskStride], p.mask.get() + row * s.w, static_cast<size_t>(s.w));
         }
         s.source = pixman_image_create_bits(PIXMAN_r5g6b5, s.w, s.h, reinterpret_cast<uint32_t*>(s.pixels.data()),
                                             pixelStride * 2);

@@ -29,14 +29,14 @@ void buildAllPieces(benchmark::State& state, bool curly) {
     const uint32_t count = columns * rows;
     std::vector<uint8_t> map(240 * 320);
     for (auto _ : state) {
-        std::unique_ptr<Piece[]> pieces(new Piece[count]);
+        auto pieces = std::make_unique<Piece[]>(count);
         std::fill(map.begin(), map.end(), uint8_t{0});
         for (uint32_t i = 0; i < count; ++i) {
-            pieces[i].buildFromPoints(37, cut.points + i * 37);
+            pieces[i].buildFromPoints(37, cut.points.get() + i * 37);
             pieces[i].copyPixelsClipped(picture.data(), 480, 320);
         }
         for (uint32_t i = 0; i < count; ++i) pieces[i].claimPixels(map.data(), 240, 320);
-        benchmark::DoNotOptimize(pieces[count - 1].mask);
+        benchmark::DoNotOptimize(pieces[count - 1].mask.get());
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
@@ -51,9 +51,9 @@ void BM_TurnGroupQuarter(benchmark::State& state) {
     cut.height = 320;
     cut.cutRect(16, 16);
     std::vector<uint16_t> picture(240 * 320, 0x1234);
-    std::unique_ptr<Piece[]> pieces(new Piece[256]);
+    auto pieces = std::make_unique<Piece[]>(256);
     for (uint32_t i = 0; i < 256; ++i) {
-        pieces[i].buildFromPoints(4, cut.points + i * 4);
+        pieces[i].buildFromPoints(4, cut.points.get() + i * 4);
         pieces[i].copyPixelsClipped(picture.data(), 480, 320);
         pieces[i].index = pieces[i].groupId = i;
     }

@@ -175,57 +175,43 @@ struct Layout {
     }
 };
 
-
-}  // namespace
-
-bool PuzzleBoard::layoutFancy() {
-    Layout layout{Catalogue{figures}, pictureWidth, pictureHeight, {}, {}, {}, 0};
-    layout.owner.assign(static_cast<size_t>(pictureWidth) * pictureHeight, 0);
-    layout.skyline.assign(pictureWidth, 0);
-    layout.run();
-    layout.skyline = {};
-    showProgressValue(180);
-
-    pieceCount = layout.pieceCount;
-    if (!allocatePieces()) return false;
-    const int32_t pitch = 2 * pictureWidth;
-    for (uint32_t i = 0; i < pieceCount; ++i) {
-        const LayoutNode& node = layout.nodes[i];
-        Piece& piece = pieces[i];
-        piece.x = piece.homeX = static_cast<float>(node.x);
-        piece.y = piece.homeY = static_cast<float>(node.y);
-        piece.index = i;
-        piece.centreX = piece.x + static_cast<float>(node.width) * 0.5f;
-        piece.centreY = piece.y + static_cast<float>(node.height) * 0.5f;
-        piece.width = node.width;
-        piece.height = node.height;
-        piece.baseWidth = static_cast<int16_t>(node.width);
-        piece.baseHeight = static_cast<int16_t>(node.height);
-        if (node.source >= 12) {
-            piece.maskNumber = static_cast<uint8_t>(node.source - 12);
-            piece.copyMaskFrom(layout.catalogue.part(node.source - 12));
+// Creates the piece of one layout node at its home, with its mask and its pixels out of the picture.
+void makeFancyPiece(Piece& piece, uint32_t i, const LayoutNode& node, const Catalogue& catalogue,
+                    const uint16_t* picture, int32_t pitch, int32_t pictureHeight) {
+    piece.x = piece.homeX = static_cast<float>(node.x);
+    piece.y = piece.homeY = static_cast<float>(node.y);
+    piece.index = i;
+    piece.centreX = piece.x + static_cast<float>(node.width) * 0.5f;
+    piece.centreY = piece.y + static_cast<float>(node.height) * 0.5f;
+    piece.width = node.width;
+    piece.height = node.height;
+    piece.baseWidth = static_cast<int16_t>(node.width);
+    piece.baseHeight = static_cast<int16_t>(node.height);
+    if (node.source >= 12) {
+        piece.maskNumber = static_cast<uint8_t>(node.source - 12);
+        piece.copyMaskFrom(catalogue.part(node.source - 12));
+    } else {
+        piece.maskNumber = static_cast<uint8_t>(node.source);
+        const ShapeMask* outline = catalogue.outline(node.source);
+        if (outline == nullptr || node.height < outline->height || node.width < outline->width) {
+            piece.fillMask();
         } else {
-            piece.maskNumber = static_cast<uint8_t>(node.source);
-            const ShapeMask* outline = layout.catalogue.outline(node.source);
-            if (outline == nullptr || node.height < outline->height || node.width < outline->width) {
-                piece.fillMask();
-            } else {
-                piece.isWholeFigure = true;
-                piece.copyMaskFrom(outline);
-            }
+            piece.isWholeFigure = true;
+            piece.copyMaskFrom(outline);
         }
-        if (node.stretchWidth != 0) piece.extendMaskWidth(node.stretchWidth);
-        if (node.stretchHeight != 0) piece.extendMaskHeight(node.stretchHeight);
-        piece.copyPixelsClipped(picture, pitch, pictureHeight);
-        piece.initNeighbourLists(i);
     }
-    showProgressValue(160);
+    if (node.stretchWidth != 0) piece.extendMaskWidth(node.stretchWidth);
+    if (node.stretchHeight != 0) piece.extendMaskHeight(node.stretchHeight);
+    piece.copyPixelsClipped(picture, pitch, pictureHeight);
+    piece.initNeighbourLists(i);
+}
 
-    // Two pieces are neighbours where a pixel owned by one lies on or beside the other's mask, within
-    // one pixel of the other's rectangle. The owner is looked at first, since most of a rectangle is
-    // the piece's own; a piece already made a neighbour is not looked for again, as adding it twice
-    // changes nothing.
-    const int32_t W = pictureWidth, H = pictureHeight;
+// Two pieces are neighbours where a pixel owned by one lies on or beside the other's mask, within one
+// pixel of the other's rectangle. The owner is looked at first, since most of a rectangle is the
+// piece's own; a piece already made a neighbour is not looked for again, as adding it twice changes
+// nothing.
+void findFancyNeighbours(Piece* pieces, uint32_t pieceCount, const Layout& layout) {
+    const int32_t W = layout.W, H = layout.H;
     for (uint32_t i = 0; i < pieceCount; ++i) {
         const LayoutNode& node = layout.nodes[i];
         const int32_t right = std::min(node.x + node.width, W - 1);
@@ -242,6 +228,25 @@ bool PuzzleBoard::layoutFancy() {
             }
         }
     }
+}
+
+}  // namespace
+
+bool PuzzleBoard::layoutFancy() {
+    Layout layout{Catalogue{figures}, pictureWidth, pictureHeight, {}, {}, {}, 0};
+    layout.owner.assign(static_cast<size_t>(pictureWidth) * pictureHeight, 0);
+    layout.skyline.assign(pictureWidth, 0);
+    layout.run();
+    layout.skyline = {};
+    showProgressValue(180);
+
+    pieceCount = layout.pieceCount;
+    if (!allocatePieces()) return false;
+    const int32_t pitch = 2 * pictureWidth;
+    for (uint32_t i = 0; i < pieceCount; ++i)
+        makeFancyPiece(pieces[i], i, layout.nodes[i], layout.catalogue, picture.get(), pitch, pictureHeight);
+    showProgressValue(160);
+    findFancyNeighbours(pieces.get(), pieceCount, layout);
     showProgressValue(140);
     return true;
 }

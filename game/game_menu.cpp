@@ -156,7 +156,7 @@ void GameMenu::draw(Display& display) {
         int32_t x = (240 - w) / 2;
         if (x < kTabColumn) x = kTabColumn;
         const int32_t y = (320 - h) / 2;
-        display.blits->blitOpaque(display, x, y, w, h, w, 0, 0, board.hintPicture);
+        display.blits->blitOpaque(display, x, y, w, h, w, 0, 0, board.hintPicture.get());
     }
     if (board.drawOrder != nullptr) {
         for (uint32_t i = 0; i < board.pieceCount; ++i) {

@@ -96,7 +96,7 @@ bool PuzzleBoard::drop() {
         Piece& p = pieces[n];
         if (!p.isLeader || n == g->index || !snapTo(*g, p, k)) continue;
         if (g->groupId != p.groupId) {
-            joined = g->join(p, pieces, pieceCount, glueSound);
+            joined = g->join(p, pieces.get(), pieceCount, glueSound);
             break;
         }
     }

@@ -27,27 +27,21 @@ int32_t spreadStep(int32_t screen, int32_t picture, uint32_t cells) {
 
 void PuzzleBoard::release() {
     // Every piece gives back its own buffers as the block is destroyed.
-    delete[] pieces;
-    pieces = nullptr;
-    delete[] drawOrder;
-    drawOrder = nullptr;
+    pieces.reset();
+    drawOrder.reset();
     picturePath.clear();
     picturePathBytes = 0;
-    delete[] hintPicture;
-    hintPicture = nullptr;
-    delete[] picture;
-    picture = nullptr;
+    hintPicture.reset();
+    picture.reset();
     completed = false;
 }
 
 bool PuzzleBoard::allocatePieces() {
-    pieces = new (std::nothrow) Piece[pieceCount];
-    drawOrder = new (std::nothrow) Piece*[pieceCount];
+    pieces.reset(new (std::nothrow) Piece[pieceCount]);
+    drawOrder.reset(new (std::nothrow) Piece*[pieceCount]);
     if (pieces == nullptr || drawOrder == nullptr) {
-        delete[] pieces;
-        pieces = nullptr;
-        delete[] drawOrder;
-        drawOrder = nullptr;
+        pieces.reset();
+        drawOrder.reset();
         return false;
     }
     for (uint32_t i = 0; i < pieceCount; ++i) drawOrder[i] = &pieces[i];
@@ -55,16 +49,14 @@ bool PuzzleBoard::allocatePieces() {
 }
 
 void PuzzleBoard::adoptPicture(uint16_t* pixels, uint16_t width, uint16_t height) {
-    delete[] picture;
-    picture = pixels;
+    picture.reset(pixels);
     pictureWidth = width;
     pictureHeight = height;
     cut.width = width;
     cut.height = height;
     const size_t count = static_cast<size_t>(width) * height;
-    convertForFormat(picture, static_cast<uint32_t>(count), pixelFormat);
-    delete[] hintPicture;
-    hintPicture = new (std::nothrow) uint16_t[count];
+    convertForFormat(picture.get(), static_cast<uint32_t>(count), pixelFormat);
+    hintPicture.reset(new (std::nothrow) uint16_t[count]);
     if (hintPicture == nullptr) return;
     // A quarter of the brightness; the mask drops the bits shifted into the next channel.
     const uint16_t keep = pixelFormat == PixelFormat::Rgb444 ? 0x0333 : 0x39E7;
@@ -114,8 +106,7 @@ bool PuzzleBoard::newGame(const std::string& path, uint8_t styleMask, bool rotat
         ready = allocatePieces();
         if (ready) setUpGrid(styleMask, columns, rows);
     }
-    delete[] picture;
-    picture = nullptr;
+    picture.reset();
     active = ready;
     return ready;
 }
@@ -135,7 +126,7 @@ void PuzzleBoard::setUpGrid(uint8_t style, uint32_t columns, uint32_t rows) {
         Piece& piece = pieces[i];
         const uint64_t first = static_cast<uint64_t>(i) * perPiece;
         if (cut.points != nullptr && first + perPiece <= cut.pointCount)
-            piece.buildFromPoints(perPiece, cut.points + first);
+            piece.buildFromPoints(perPiece, cut.points.get() + first);
         const int32_t a = static_cast<int32_t>(u);
         if (a > v) {
             showProgressValue(190 - 10 * v);
@@ -143,7 +134,7 @@ void PuzzleBoard::setUpGrid(uint8_t style, uint32_t columns, uint32_t rows) {
         }
         u = u + s;
         // The clipped copy never reads outside the picture; the pixels it leaves 0 lie outside the mask.
-        piece.copyPixelsClipped(picture, pitch, pictureHeight);
+        piece.copyPixelsClipped(picture.get(), pitch, pictureHeight);
         piece.setGridNeighbours(i, columns, rows);
     }
 
@@ -177,7 +168,7 @@ void PuzzleBoard::computeNeighbourOffsets(uint32_t i) {
     }
 }
 
-void PuzzleBoard::resolveOverlaps() { shareOutOverlaps(pieces, pieceCount, pictureWidth, pictureHeight); }
+void PuzzleBoard::resolveOverlaps() { shareOutOverlaps(pieces.get(), pieceCount, pictureWidth, pictureHeight); }
 
 void PuzzleBoard::turnAtRandom() {
     for (uint32_t i = 0; i < pieceCount; ++i) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "gfx/pixel_format.h"
@@ -27,16 +28,17 @@ enum : uint8_t {
 
 
 struct PuzzleBoard {
-    Piece* pieces = nullptr;
-    Piece** drawOrder = nullptr;  // entry 0 is drawn first, the last entry on top
+    // One block per puzzle: the pieces' chains point into it.
+    std::unique_ptr<Piece[]> pieces;
+    std::unique_ptr<Piece*[]> drawOrder;  // entry 0 is drawn first, the last entry on top
     uint32_t pieceCount = 0;
     int16_t dragX = 0;  // the stylus point at which the grabbed group last moved
     int16_t dragY = 0;
-    uint16_t* picture = nullptr;  // exists only while a puzzle is being set up
-    std::string picturePath;      // full path of the picture file
-    uint16_t* hintPicture = nullptr;  // the picture at a quarter of its brightness
-    int32_t picturePathBytes = 0;     // size of the path as stored: (characters + 1) x 2
-    uint16_t pictureWidth = 0;        // upright: never wider than tall
+    std::unique_ptr<uint16_t[]> picture;      // exists only while a puzzle is being set up
+    std::string picturePath;                  // full path of the picture file
+    std::unique_ptr<uint16_t[]> hintPicture;  // the picture at a quarter of its brightness
+    int32_t picturePathBytes = 0;             // size of the path as stored: (characters + 1) x 2
+    uint16_t pictureWidth = 0;                // upright: never wider than tall
     uint16_t pictureHeight = 0;
     CutPattern cut;
     bool active = false;
@@ -58,7 +60,6 @@ struct PuzzleBoard {
     PuzzleBoard() = default;
     PuzzleBoard(const PuzzleBoard&) = delete;
     PuzzleBoard& operator=(const PuzzleBoard&) = delete;
-    ~PuzzleBoard() { release(); }
 
     // Gives back the pieces, the draw order, the path and the hint picture. `active`, `pieceCount`,
     // `flags`, `showHint` and the picture size keep their values.

@@ -225,7 +225,7 @@ bool PuzzleBoard::loadSaved() {
                            os::MessageBoxKind::Ok);
         return false;
     }
-    drawOrder = new (std::nothrow) Piece*[saved.pieceCount];
+    drawOrder.reset(new (std::nothrow) Piece*[saved.pieceCount]);
     if (drawOrder == nullptr || (!saved.fancy() && !cut.adopt(saved.cut))) {
         release();
         return false;
@@ -233,7 +233,7 @@ bool PuzzleBoard::loadSaved() {
     pieceCount = saved.pieceCount;
     flags = saved.flags;
     setPicturePath(saved.path);
-    pieces = saved.pieces.release();
+    pieces = std::move(saved.pieces);
 
     // Every piece takes its pixels unturned at home, then its saved turns and place.
     const int32_t pitch = 2 * pictureWidth;
@@ -241,10 +241,10 @@ bool PuzzleBoard::loadSaved() {
         Piece& piece = pieces[i];
         if (saved.fancy()) {
             piece.swapHome();
-            piece.copyPixelsClipped(picture, pitch, pictureHeight);
+            piece.copyPixelsClipped(picture.get(), pitch, pictureHeight);
             piece.swapHome();
         } else {
-            piece.copyPixelsClipped(picture, pitch, pictureHeight);
+            piece.copyPixelsClipped(picture.get(), pitch, pictureHeight);
             piece.takeSavedState(saved.records[i]);
             piece.width = static_cast<uint16_t>(piece.baseWidth);
             piece.height = static_cast<uint16_t>(piece.baseHeight);
@@ -252,8 +252,7 @@ bool PuzzleBoard::loadSaved() {
         for (uint8_t n = 0; n < piece.rotation; ++n) piece.turnImageQuarter();
         piece.index = i;
     }
-    delete[] picture;
-    picture = nullptr;
+    picture.reset();
 
     // Each group's chain is its leader followed by its other pieces in ascending number.
     for (uint32_t j = 0; j < pieceCount; ++j) {

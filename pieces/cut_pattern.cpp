@@ -29,19 +29,14 @@ const uint8_t kDifficultyTable[kDifficultyCount][2] = {
     {12, 12}, {13, 12}, {13, 13}, {13, 14}, {14, 14}, {15, 14}, {15, 15}, {16, 16},
 };
 
-void CutPattern::release() {
-    delete[] points;
-    points = nullptr;
-    pointCount = 0;
-}
-
 bool CutPattern::allocate(uint32_t gridColumns, uint32_t gridRows, int32_t perPiece) {
-    release();
+    points.reset();
+    pointCount = 0;
     pointsPerPiece = perPiece;
     if (gridColumns == 0 || gridRows == 0) return false;
     const uint64_t count = static_cast<uint64_t>(gridColumns) * gridRows * static_cast<uint32_t>(perPiece);
     if (count > UINT32_MAX) return false;
-    points = new (std::nothrow) OutlinePoint[count];
+    points.reset(new (std::nothrow) OutlinePoint[count]);
     if (points == nullptr) return false;
     pointCount = static_cast<uint32_t>(count);
     return true;
@@ -55,7 +50,7 @@ void CutPattern::cutRect(uint32_t gridColumns, uint32_t gridRows) {
     if (!allocate(gridColumns, gridRows, kRectPointsPerPiece)) return;
     const int32_t d = static_cast<int32_t>(width / gridColumns);
     const int32_t e = static_cast<int32_t>(height / gridRows);
-    OutlinePoint* o = points;
+    OutlinePoint* o = points.get();
     for (uint32_t r = 0; r < gridRows; ++r) {
         for (uint32_t c = 0; c < gridColumns; ++c) {
             const int32_t left = static_cast<int32_t>(c) * d, right = left + d;
@@ -89,7 +84,7 @@ void CutPattern::cutClassic(uint32_t gridColumns, uint32_t gridRows) {
             const int32_t T = static_cast<int32_t>(r) * e, B = T + e;
             const int32_t K = c < lastC ? R + sx * (m / 4) : R;
             const int32_t G = sy * (m / 3);
-            OutlinePoint* o = points + static_cast<size_t>(k) * kCurvedPointsPerPiece;
+            OutlinePoint* o = points.get() + static_cast<size_t>(k) * kCurvedPointsPerPiece;
 
             if (r == 0) {
                 o[0] = o[1] = point(L, 0);
@@ -265,7 +260,7 @@ void CutPattern::cutCurl(uint32_t gridColumns, uint32_t gridRows) {
             cell.lastRow = r == gridRows - 1;
             cell.firstColumn = c == 0;
             cell.lastColumn = c == gridColumns - 1;
-            cell.own = points + cursor;
+            cell.own = points.get() + cursor;
             cell.left = c > 0 ? cell.own - kCurvedPointsPerPiece : nullptr;
             cell.above = r > 0 ? cell.own - stride : nullptr;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct ByteReader;
@@ -45,14 +46,7 @@ struct CutPattern {
     uint32_t height = 480;
     uint32_t pointCount = 0;
     int32_t pointsPerPiece = 0;
-    OutlinePoint* points = nullptr;  // piece k's outline starts at points[k * pointsPerPiece]
-
-    CutPattern() = default;
-    CutPattern(const CutPattern&) = delete;
-    CutPattern& operator=(const CutPattern&) = delete;
-    ~CutPattern() { release(); }
-
-    void release();
+    std::unique_ptr<OutlinePoint[]> points;  // piece k's outline starts at points[k * pointsPerPiece]
 
     // Each cut replaces the points. Cells are width / columns by height / rows pixels from the top-left;
     // the pixels left over at the right and bottom belong to no piece.

@@ -1,26 +1,8 @@
 #include "pieces/piece.h"
 
 #include <algorithm>
-#include <new>
-
-Piece::~Piece() {
-    freeNeighbourLists();
-    delete[] pixels;
-    pixels = nullptr;
-    delete[] mask;
-    mask = nullptr;
-}
-
-void Piece::release() {
-    freeNeighbourLists();
-    for (Piece* p = this; p != nullptr; p = p->next) {
-        p->imageChanged();
-        delete[] p->pixels;
-        p->pixels = nullptr;
-        delete[] p->mask;
-        p->mask = nullptr;
-    }
-}
+#include <memory>
+#include <utility>
 
 void Piece::moveBy(int32_t dx, int32_t dy) {
     const float fx = static_cast<float>(dx), fy = static_cast<float>(dy);
@@ -57,7 +39,7 @@ void Piece::setGridNeighbours(uint32_t i, uint32_t columns, uint32_t rows) {
     reserveNeighbours(4);
     groupId = i;
     index = i;
-    if (columns == 0 || neighbours == nullptr) return;
+    if (columns == 0) return;
     const uint32_t c = i % columns, r = i / columns;
     const bool hasLeft = c > 0, hasRight = c + 1 < columns;
     const bool hasUp = r > 0, hasDown = r + 1 < rows;
@@ -110,31 +92,21 @@ void Piece::initNeighbourLists(uint32_t i) {
 }
 
 void Piece::reserveNeighbours(uint16_t capacity) {
-    uint8_t* ids = new (std::nothrow) uint8_t[capacity];
-    NeighbourOffset* offsets = new (std::nothrow) NeighbourOffset[capacity];
-    if (ids == nullptr || offsets == nullptr) {
-        delete[] ids;
-        delete[] offsets;
-        return;
-    }
-    std::fill(ids, ids + capacity, uint8_t{0});
-    std::fill(offsets, offsets + capacity, NeighbourOffset{0.0f, 0.0f});
+    // Both lists start zeroed.
+    auto ids = std::make_unique<uint8_t[]>(capacity);
+    auto offsets = std::make_unique<NeighbourOffset[]>(capacity);
     const uint32_t kept = std::min<uint32_t>(neighbourCount, capacity);
-    if (neighbours != nullptr) std::copy(neighbours, neighbours + kept, ids);
-    if (neighbourOffsets != nullptr) std::copy(neighbourOffsets, neighbourOffsets + kept, offsets);
-    delete[] neighbours;
-    delete[] neighbourOffsets;
-    neighbours = ids;
-    neighbourOffsets = offsets;
+    if (neighbours != nullptr) std::copy(neighbours.get(), neighbours.get() + kept, ids.get());
+    if (neighbourOffsets != nullptr) std::copy(neighbourOffsets.get(), neighbourOffsets.get() + kept, offsets.get());
+    neighbours = std::move(ids);
+    neighbourOffsets = std::move(offsets);
     neighbourCapacity = capacity;
     neighbourCount = kept;
 }
 
 void Piece::freeNeighbourLists() {
-    delete[] neighbours;
-    neighbours = nullptr;
-    delete[] neighbourOffsets;
-    neighbourOffsets = nullptr;
+    neighbours.reset();
+    neighbourOffsets.reset();
     neighbourCount = 0;
     neighbourCapacity = 0;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "gfx/sprite_runs.h"
 
@@ -25,10 +26,10 @@ struct NeighbourOffset {
 };
 
 struct Piece {
-    uint16_t* pixels = nullptr;  // width x height, rows width pixels apart
-    uint8_t* mask = nullptr;     // same layout; 0 transparent, 255 part of the piece
-    Piece* next = nullptr;       // next piece of the group's chain; not owned
-    float x = 0.0f;              // top-left corner of the box
+    std::unique_ptr<uint16_t[]> pixels;  // width x height, rows width pixels apart
+    std::unique_ptr<uint8_t[]> mask;     // same layout; 0 transparent, 255 part of the piece
+    Piece* next = nullptr;               // next piece of the group's chain; not owned
+    float x = 0.0f;                      // top-left corner of the box
     float y = 0.0f;
     uint16_t width = 0;  // current size, exchanged by every quarter turn
     uint16_t height = 0;
@@ -39,8 +40,8 @@ struct Piece {
     uint32_t neighbourCount = 0;
     int32_t shiftX = 0;  // integer sum of the group's moves since it was built at home
     int32_t shiftY = 0;
-    uint8_t* neighbours = nullptr;  // group ids of the neighbouring groups
-    NeighbourOffset* neighbourOffsets = nullptr;
+    std::unique_ptr<uint8_t[]> neighbours;  // group ids of the neighbouring groups; neighbourCapacity long
+    std::unique_ptr<NeighbourOffset[]> neighbourOffsets;
     float centreX = 0.0f;  // the group's centre, kept in place by turns
     float centreY = 0.0f;
     float homeX = 0.0f;  // fancy style: home position, kept for the saved game
@@ -53,16 +54,11 @@ struct Piece {
     uint8_t maskNumber = 0;
     SpriteRuns sprite;  // prepared at the first draw after the pixels or mask change
 
+    // A piece owns its buffers only, never the pieces of its chain, so pieces may be destroyed in any
+    // order. Chains point into the board's block of pieces, which therefore never moves a piece.
     Piece() = default;
     Piece(const Piece&) = delete;
     Piece& operator=(const Piece&) = delete;
-    // Gives back this piece's own buffers only; the pieces of its chain give back theirs, so pieces
-    // may be destroyed in any order without touching one another.
-    ~Piece();
-
-    // Gives back the neighbour lists, then the pixels and masks of this piece and every piece after it
-    // on its chain. The `next` links stay. Harmless to call twice.
-    void release();
 
     // Moves the group that starts at this piece. The whole-pixel move keeps the shift exact; the
     // fractional move adds only the truncated amounts to the shift.

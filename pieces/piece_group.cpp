@@ -10,11 +10,13 @@ void Piece::draw(Display& display) {
     for (Piece* p = this; p != nullptr; p = p->next) {
         if (p->pixels == nullptr || p->mask == nullptr) continue;
         const int32_t left = static_cast<int32_t>(p->x), top = static_cast<int32_t>(p->y);
+        const uint16_t* pixels = p->pixels.get();
+        const uint8_t* mask = p->mask.get();
         if (display.blits == &kStandardBlitTable) {
-            p->sprite.prepare(p->pixels, p->mask, p->width, p->height, display);
+            p->sprite.prepare(pixels, mask, p->width, p->height, display);
             p->sprite.draw(display, left, top);
         } else {
-            display.blits->blitAlpha(display, left, top, p->width, p->height, p->width, 0, 0, p->pixels, p->mask);
+            display.blits->blitAlpha(display, left, top, p->width, p->height, p->width, 0, 0, pixels, mask);
         }
     }
 }
@@ -39,6 +41,64 @@ NeighbourOffset offsetSeenFrom(const NeighbourOffset& off, uint8_t gRotation, ui
     }
 }
 
+// Takes the group id out of the leader's list and returns the leader's expected offset to it. After a
+// removal the scan goes on with the next place, so a second entry for the id right behind the first
+// stays.
+NeighbourOffset takeOutNeighbour(Piece& g, uint8_t id) {
+    NeighbourOffset removed{0.0f, 0.0f};
+    for (uint32_t i = 0; i < g.neighbourCount; ++i) {
+        if (g.neighbours[i] != id) continue;
+        removed = g.neighbourOffsets[i];
+        for (uint32_t j = i + 1; j < g.neighbourCount; ++j) {
+            g.neighbours[j - 1] = g.neighbours[j];
+            g.neighbourOffsets[j - 1] = g.neighbourOffsets[j];
+        }
+        --g.neighbourCount;
+    }
+    return removed;
+}
+
+// g takes over b's neighbours, their offsets reached through b (toB is g's offset to b); a neighbour
+// g already lists gets the new offset, a new one is appended while there is room. Each of them turns
+// the offset it keeps to b into its own orientation as seen from g.
+void takeOverNeighbours(Piece& g, const Piece& b, NeighbourOffset toB, Piece* pieces, uint32_t pieceCount) {
+    const uint8_t bId = static_cast<uint8_t>(b.groupId);
+    const uint8_t gId = static_cast<uint8_t>(g.groupId);
+    const uint32_t kept = g.neighbourCount;
+    uint32_t write = kept;
+    for (uint32_t m = 0; m < b.neighbourCount; ++m) {
+        const uint8_t q = b.neighbours[m];
+        if (q == gId) continue;
+        const NeighbourOffset off{b.neighbourOffsets[m].x + toB.x, b.neighbourOffsets[m].y + toB.y};
+        uint32_t e = 0;
+        while (e < kept && g.neighbours[e] != q) ++e;
+        if (e < kept) {
+            g.neighbourOffsets[e] = off;
+        } else if (write < g.neighbourCapacity) {
+            g.neighbours[write] = q;
+            g.neighbourOffsets[write] = off;
+            ++write;
+        }
+        if (q >= pieceCount) continue;
+        Piece& n = pieces[q];
+        for (uint32_t l = 0; l < n.neighbourCount; ++l)
+            if (n.neighbours[l] == bId) n.neighbourOffsets[l] = offsetSeenFrom(off, g.rotation, n.rotation);
+    }
+    g.neighbourCount = write;
+}
+
+// Every neighbour of b lists the group gId where it listed b.
+void renameInNeighbours(const Piece& b, uint8_t gId, Piece* pieces, uint32_t pieceCount) {
+    const uint8_t bId = static_cast<uint8_t>(b.groupId);
+    for (uint32_t m = 0; m < b.neighbourCount; ++m) {
+        const uint8_t q = b.neighbours[m];
+        if (q >= pieceCount) continue;
+        Piece& n = pieces[q];
+        for (uint32_t l = 0; l < n.neighbourCount; ++l)
+            if (n.neighbours[l] == bId) n.neighbours[l] = gId;
+    }
+}
+
 }  // namespace
 
 bool Piece::join(Piece& other, Piece* pieces, uint32_t pieceCount, const SoundEffect* glue) {
@@ -50,52 +110,9 @@ bool Piece::join(Piece& other, Piece* pieces, uint32_t pieceCount, const SoundEf
     appendToChain(&b);
     if (neighbourCapacity < neighbourCount + b.neighbourCount)
         reserveNeighbours(static_cast<uint16_t>(neighbourCount + b.neighbourCount));
-
-    // Take b out of this list, keeping this group's expected offset to it. After a removal the scan
-    // goes on with the next place, so a second entry for b right behind the first stays.
-    const uint8_t bId = static_cast<uint8_t>(b.groupId);
-    NeighbourOffset toB{0.0f, 0.0f};
-    for (uint32_t i = 0; i < neighbourCount; ++i) {
-        if (neighbours[i] != bId) continue;
-        toB = neighbourOffsets[i];
-        for (uint32_t j = i + 1; j < neighbourCount; ++j) {
-            neighbours[j - 1] = neighbours[j];
-            neighbourOffsets[j - 1] = neighbourOffsets[j];
-        }
-        --neighbourCount;
-    }
-
-    // Take over b's neighbours, their offsets reached through b.
-    const uint32_t kept = neighbourCount;
-    uint32_t write = kept;
-    const uint8_t gId = static_cast<uint8_t>(groupId);
-    for (uint32_t m = 0; m < b.neighbourCount; ++m) {
-        const uint8_t q = b.neighbours[m];
-        if (q == gId) continue;
-        const NeighbourOffset off{b.neighbourOffsets[m].x + toB.x, b.neighbourOffsets[m].y + toB.y};
-        uint32_t e = 0;
-        while (e < kept && neighbours[e] != q) ++e;
-        if (e < kept) {
-            neighbourOffsets[e] = off;
-        } else if (write < neighbourCapacity) {
-            neighbours[write] = q;
-            neighbourOffsets[write] = off;
-            ++write;
-        }
-        if (q >= pieceCount) continue;
-        Piece& n = pieces[q];
-        for (uint32_t l = 0; l < n.neighbourCount; ++l)
-            if (n.neighbours[l] == bId) n.neighbourOffsets[l] = offsetSeenFrom(off, rotation, n.rotation);
-    }
-    neighbourCount = write;
-
-    for (uint32_t m = 0; m < b.neighbourCount; ++m) {
-        const uint8_t q = b.neighbours[m];
-        if (q >= pieceCount) continue;
-        Piece& n = pieces[q];
-        for (uint32_t l = 0; l < n.neighbourCount; ++l)
-            if (n.neighbours[l] == bId) n.neighbours[l] = gId;
-    }
+    const NeighbourOffset toB = takeOutNeighbour(*this, static_cast<uint8_t>(b.groupId));
+    takeOverNeighbours(*this, b, toB, pieces, pieceCount);
+    renameInNeighbours(b, static_cast<uint8_t>(groupId), pieces, pieceCount);
 
     const uint32_t absorbed = b.groupId;
     for (uint32_t k = 0; k < pieceCount; ++k)

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "gfx/image.h"
@@ -18,23 +20,22 @@ constexpr uint8_t kSolid = 255;
 void Piece::copyMaskFrom(const ShapeMask* shape) {
     const size_t size = static_cast<size_t>(width) * height;
     imageChanged();
-    delete[] mask;
-    mask = new (std::nothrow) uint8_t[size];
+    mask.reset(new (std::nothrow) uint8_t[size]);
     if (mask == nullptr) return;
-    std::memset(mask, 0, size);
+    std::memset(mask.get(), 0, size);
     if (shape == nullptr || shape->mask == nullptr) return;
     const uint32_t rows = std::min<uint32_t>(height, shape->height);
     const uint32_t columns = std::min<uint32_t>(width, shape->width);
     for (uint32_t j = 0; j < rows; ++j)
-        std::memcpy(mask + static_cast<size_t>(j) * width, shape->mask.get() + static_cast<size_t>(j) * shape->width, columns);
+        std::memcpy(&mask[static_cast<size_t>(j) * width], shape->mask.get() + static_cast<size_t>(j) * shape->width,
+                    columns);
 }
 
 void Piece::fillMask() {
     imageChanged();
-    delete[] mask;
     const size_t size = static_cast<size_t>(width) * height;
-    mask = new (std::nothrow) uint8_t[size];
-    if (mask != nullptr) std::memset(mask, kSolid, size);
+    mask.reset(new (std::nothrow) uint8_t[size]);
+    if (mask != nullptr) std::memset(mask.get(), kSolid, size);
 }
 
 namespace {
@@ -50,32 +51,31 @@ void takeStretchedSize(Piece& piece) {
 
 void Piece::extendMaskWidth(uint16_t newWidth) {
     if (newWidth <= width) return;
-    uint8_t* stretched = new (std::nothrow) uint8_t[static_cast<size_t>(newWidth) * height];
+    std::unique_ptr<uint8_t[]> stretched(new (std::nothrow) uint8_t[static_cast<size_t>(newWidth) * height]);
     if (stretched == nullptr) return;
-    std::memset(stretched, 0, static_cast<size_t>(newWidth) * height);
+    std::memset(stretched.get(), 0, static_cast<size_t>(newWidth) * height);
     if (mask != nullptr) {
         for (uint32_t row = 0; row < height; ++row) {
-            const uint8_t* from = mask + static_cast<size_t>(row) * width;
-            uint8_t* to = stretched + static_cast<size_t>(row) * newWidth;
+            const uint8_t* from = &mask[static_cast<size_t>(row) * width];
+            uint8_t* to = &stretched[static_cast<size_t>(row) * newWidth];
             std::memcpy(to, from, width);
             if (width > 0 && from[width - 1] != 0) std::memset(to + width, kSolid, newWidth - width);
         }
     }
     imageChanged();
-    delete[] mask;
-    mask = stretched;
+    mask = std::move(stretched);
     width = newWidth;
     takeStretchedSize(*this);
 }
 
 void Piece::extendMaskHeight(uint16_t newHeight) {
     if (newHeight <= height) return;
-    uint8_t* stretched = new (std::nothrow) uint8_t[static_cast<size_t>(width) * newHeight];
+    std::unique_ptr<uint8_t[]> stretched(new (std::nothrow) uint8_t[static_cast<size_t>(width) * newHeight]);
     if (stretched == nullptr) return;
-    std::memset(stretched, 0, static_cast<size_t>(width) * newHeight);
+    std::memset(stretched.get(), 0, static_cast<size_t>(width) * newHeight);
     if (mask != nullptr && height > 0) {
-        std::memcpy(stretched, mask, static_cast<size_t>(width) * height);
-        const uint8_t* last = mask + static_cast<size_t>(height - 1) * width;
+        std::memcpy(stretched.get(), mask.get(), static_cast<size_t>(width) * height);
+        const uint8_t* last = &mask[static_cast<size_t>(height - 1) * width];
         for (uint32_t col = 0; col < width; ++col) {
             if (last[col] == 0) continue;
             for (uint32_t row = height; row < newHeight; ++row)
@@ -83,8 +83,7 @@ void Piece::extendMaskHeight(uint16_t newHeight) {
         }
     }
     imageChanged();
-    delete[] mask;
-    mask = stretched;
+    mask = std::move(stretched);
     height = newHeight;
     takeStretchedSize(*this);
 }
@@ -101,13 +100,12 @@ bool Piece::touchesMask(int32_t dx, int32_t dy) const {
 
 void Piece::copyPixelsClipped(const uint16_t* source, int32_t pitch, int32_t sourceHeight) {
     imageChanged();
-    delete[] pixels;
     const int32_t w = baseWidth > 0 ? baseWidth : 0;
     const int32_t h = baseHeight > 0 ? baseHeight : 0;
     const size_t count = static_cast<size_t>(w) * h;
-    pixels = new (std::nothrow) uint16_t[count];
+    pixels.reset(new (std::nothrow) uint16_t[count]);
     if (pixels == nullptr) return;
-    std::fill(pixels, pixels + count, uint16_t{0});
+    std::fill(pixels.get(), pixels.get() + count, uint16_t{0});
 
     const int32_t left = static_cast<int32_t>(x);
     // A row that would pass the source's right edge is cut there, by a length measured from the float
@@ -123,7 +121,7 @@ void Piece::copyPixelsClipped(const uint16_t* source, int32_t pitch, int32_t sou
     }
     if (rowBytes <= 0) return;
     const uint8_t* from = reinterpret_cast<const uint8_t*>(source);
-    uint8_t* to = reinterpret_cast<uint8_t*>(pixels);
+    uint8_t* to = reinterpret_cast<uint8_t*>(pixels.get());
     for (int32_t i = 0; i < h; ++i) {
         if (static_cast<float>(i) + y >= static_cast<float>(sourceHeight)) break;
         const int32_t row = static_cast<int32_t>(static_cast<float>(i) + y);
@@ -142,7 +140,7 @@ void Piece::claimPixels(uint8_t* map, uint32_t mapWidth, uint32_t mapHeight) {
         const int32_t top = static_cast<int32_t>(p->y);
         for (int32_t row = 0; row < p->height; ++row) {
             const int64_t cy = static_cast<int64_t>(top) + row;
-            uint8_t* bytes = p->mask + static_cast<size_t>(row) * p->width;
+            uint8_t* bytes = &p->mask[static_cast<size_t>(row) * p->width];
             for (int32_t col = 0; col < p->width; ++col) {
                 if (bytes[col] == 0) continue;
                 const int64_t cx = static_cast<int64_t>(left) + col;

@@ -202,15 +202,14 @@ void Piece::buildFromPoints(uint32_t n, const OutlinePoint* points) {
     centreY = (minY + maxY) * 0.5f;
 
     imageChanged();
-    delete[] mask;
     const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
-    mask = new (std::nothrow) uint8_t[size];
+    mask.reset(new (std::nothrow) uint8_t[size]);
     if (mask == nullptr) return;
     if (n == kRectPointsPerPiece) {
-        std::memset(mask, kSolid, size);
+        std::memset(mask.get(), kSolid, size);
         return;
     }
-    std::memset(mask, 0, size);
+    std::memset(mask.get(), 0, size);
     // An outline that collapsed to a line or a point has no bytes to draw into.
     if (w == 0 || h == 0) return;
     for (uint32_t s = 0; 3 * s + 3 < n; ++s) {
@@ -220,7 +219,7 @@ void Piece::buildFromPoints(uint32_t n, const OutlinePoint* points) {
             segment.x[i] = static_cast<int32_t>(static_cast<float>(p.x) - minX);
             segment.y[i] = static_cast<int32_t>(static_cast<float>(p.y) - minY);
         }
-        drawSegment(mask, w, h, segment);
+        drawSegment(mask.get(), w, h, segment);
     }
-    fillInterior(mask, w, h);
+    fillInterior(mask.get(), w, h);
 }

@@ -1,6 +1,7 @@
 // Quarter turns. On the frame (x right, y down) every turn is counter-clockwise: the byte in column i,
 // row j of a w x h image moves to column j, row w - 1 - i of the h x w image.
 #include <cstddef>
+#include <memory>
 #include <new>
 
 #include "pieces/piece.h"
@@ -9,9 +10,9 @@ namespace {
 
 // A turned copy of a w x h image, or null when there is nothing to turn or no memory.
 template <typename T>
-T* turnedCopy(const T* image, uint32_t w, uint32_t h) {
+std::unique_ptr<T[]> turnedCopy(const T* image, uint32_t w, uint32_t h) {
     if (image == nullptr) return nullptr;
-    T* turned = new (std::nothrow) T[static_cast<size_t>(w) * h];
+    std::unique_ptr<T[]> turned(new (std::nothrow) T[static_cast<size_t>(w) * h]);
     if (turned == nullptr) return nullptr;
     for (uint32_t j = 0; j < h; ++j) {
         const T* row = image + static_cast<size_t>(j) * w;
@@ -20,19 +21,12 @@ T* turnedCopy(const T* image, uint32_t w, uint32_t h) {
     return turned;
 }
 
-template <typename T>
-void replaceByTurned(T*& image, uint32_t w, uint32_t h) {
-    T* turned = turnedCopy(image, w, h);
-    delete[] image;
-    image = turned;
-}
-
 }  // namespace
 
 void Piece::turnImageQuarter() {
     imageChanged();
-    replaceByTurned(mask, width, height);
-    replaceByTurned(pixels, width, height);
+    mask = turnedCopy(mask.get(), width, height);
+    pixels = turnedCopy(pixels.get(), width, height);
     const uint16_t oldWidth = width;
     width = height;
     height = oldWidth;

@@ -138,10 +138,10 @@ bool SavedCut::readFrom(ByteReader& in, uint32_t pieceCount) {
 }
 
 bool CutPattern::adopt(const SavedCut& saved) {
-    release();
-    points = new (std::nothrow) OutlinePoint[saved.points.empty() ? 1 : saved.points.size()];
+    pointCount = 0;
+    points.reset(new (std::nothrow) OutlinePoint[saved.points.empty() ? 1 : saved.points.size()]);
     if (points == nullptr) return false;
-    std::copy(saved.points.begin(), saved.points.end(), points);
+    std::copy(saved.points.begin(), saved.points.end(), points.get());
     pointCount = static_cast<uint32_t>(saved.points.size());
     pointsPerPiece = saved.pointsPerPiece;
     columns = saved.columns;

@@ -25,8 +25,6 @@ const char* const kFilledStyleFiles[4] = {"filled_rect_style.bmp", "filled_class
 
 }  // namespace
 
-MainMenu::~MainMenu() { freeCatalogue(catalogueHead); }
-
 void MainMenu::load(const Display& display, Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,
                     const SoundEffect* soundEffects) {
     thumbnailFormat = display.format;
@@ -72,7 +70,7 @@ void MainMenu::load(const Display& display, Image& checkBoxOff, Image& checkBoxO
         slots[i].slotY = kSlotY;
     }
     selectMiddleSlot();
-    catalogueHead = buildCatalogue(slots, thumbnailFormat);
+    buildCatalogue(catalogue, slots, thumbnailFormat);
 }
 
 void MainMenu::selectMiddleSlot() {
@@ -255,13 +253,13 @@ bool MainMenu::tapPictureStrip(int32_t px, int32_t py, int32_t tapX, int32_t tap
     placeAt(plus, kAddPicture.X, kAddPicture.Y);
     if (containsPoint(plus, px, py)) {
         click();
-        addPersonalPicture(slots, selectedSlot, thumbnailFormat);
+        addPersonalPicture(catalogue, slots, selectedSlot, thumbnailFormat);
         return true;
     }
     const PictureEntry* selected = slots[selectedSlot].entry;
     if (selected != nullptr && selected->isPersonal && removeButton.hit(tapX, tapY) >= 0) {
         click();
-        removePersonalPicture(slots, selectedSlot);
+        removePersonalPicture(catalogue, slots, selectedSlot);
         return true;
     }
     return false;
@@ -331,5 +329,5 @@ void MainMenu::startNewGame() {
 
 void MainMenu::addDroppedPicture(const std::string& path) {
     if (sliding) return;
-    addPictureFile(path, slots, selectedSlot, thumbnailFormat);
+    addPictureFile(catalogue, path, slots, selectedSlot, thumbnailFormat);
 }

@@ -48,7 +48,7 @@ struct MainMenu {
     Button minusButton{244, 189, 11, 15, 11};
 
     ThumbnailSlot slots[kSlotCount];
-    PictureEntry* catalogueHead = nullptr;
+    PictureCatalogue catalogue;
     int32_t countTextX = 276;
     int32_t slideStep = 0;
     char countText[4] = {'9', '\0', '\0', '\0'};
@@ -69,7 +69,6 @@ struct MainMenu {
     MainMenu() = default;
     MainMenu(const MainMenu&) = delete;
     MainMenu& operator=(const MainMenu&) = delete;
-    ~MainMenu();
 
     // Loads the menu's pictures, places the slots and builds the picture catalogue.
     void load(const Display& display, Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,

@@ -1,6 +1,7 @@
 #include "screens/picture_catalogue.h"
 
-#include <new>
+#include <algorithm>
+#include <utility>
 
 #include "gfx/picture_decoding.h"
 #include "platform/file_stream.h"
@@ -58,73 +59,50 @@ void PictureEntry::load(const std::string& picturePath, bool personal, PixelForm
     if (!decodePicture(picture, path, isPersonal, PictureUse::Catalogue, format) && !isPersonal) reportAssetProblem(path);
 }
 
-void PictureEntry::release() {
-    path.clear();
-    path.shrink_to_fit();
-    if (loaded) picture.dropBuffers();
-    loaded = false;
-    next = nullptr;
-    prev = nullptr;
-}
-
-PictureEntry* buildCatalogue(ThumbnailSlot (&slots)[kSlotCount], PixelFormat format) {
-    PictureEntry* entries[kPresetCount] = {};
+PictureEntry* buildCatalogue(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount],
+                             PixelFormat format) {
+    std::vector<std::unique_ptr<PictureEntry>>& entries = catalogue.entries;
+    entries.clear();
     for (uint32_t i = 0; i < kPresetCount; ++i) {
-        entries[i] = new (std::nothrow) PictureEntry;
-        if (entries[i] == nullptr) {
-            for (uint32_t j = 0; j < i; ++j) delete entries[j];
-            return nullptr;
-        }
-        entries[i]->load(kPresetPictures[i], false, format);
+        entries.push_back(std::make_unique<PictureEntry>());
+        entries.back()->load(kPresetPictures[i], false, format);
     }
     for (uint32_t i = 0; i < kPresetCount; ++i) {
-        entries[i]->next = entries[(i + 1) % kPresetCount];
-        entries[i]->prev = entries[(i + kPresetCount - 1) % kPresetCount];
+        entries[i]->next = entries[(i + 1) % kPresetCount].get();
+        entries[i]->prev = entries[(i + kPresetCount - 1) % kPresetCount].get();
     }
-    for (uint32_t i = 0; i < kSlotCount; ++i) slots[i].entry = entries[i];
-    return entries[0];
+    for (uint32_t i = 0; i < kSlotCount; ++i) slots[i].entry = entries[i].get();
+    return entries[0].get();
 }
 
-void freeCatalogue(PictureEntry*& head) {
-    if (head == nullptr) return;
-    PictureEntry* entry = head;
-    do {
-        PictureEntry* following = entry->next;
-        entry->release();
-        delete entry;
-        entry = following;
-    } while (entry != head && entry != nullptr);
-    head = nullptr;
-}
-
-bool addPersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot, PixelFormat format) {
+bool addPersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot,
+                        PixelFormat format) {
     std::string path;
     const os::FileChoice choice = os::chooseImageFile(path);
     if (choice == os::FileChoice::Unavailable)
         os::showMessageBox(kNoFileDialogMessage, "Open Image File", os::MessageBoxKind::Ok);
     if (choice != os::FileChoice::Chosen) return false;
-    return addPictureFile(path, slots, selectedSlot, format);
+    return addPictureFile(catalogue, path, slots, selectedSlot, format);
 }
 
-bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot,
-                    PixelFormat format) {
+bool addPictureFile(PictureCatalogue& catalogue, const std::string& path, ThumbnailSlot (&slots)[kSlotCount],
+                    uint8_t selectedSlot, PixelFormat format) {
     if (isBmpPath(path) && !checkPictureSize(path)) return false;
     if (!isBmpPath(path) && !librarySizeAccepted(path)) {
         refusePictureSize();
         return false;
     }
-    PictureEntry* entry = new (std::nothrow) PictureEntry;
-    if (entry == nullptr) return false;
-    entry->load(path, true, format);
-    const Image& p = entry->picture;
+    auto added = std::make_unique<PictureEntry>();
+    added->load(path, true, format);
+    const Image& p = added->picture;
     const bool decoded = p.width > 0 && p.height > 0;
     if (!decoded || p.width < kSmallestSide || p.height < kSmallestSide) {
-        entry->release();
-        delete entry;
         if (decoded) refusePictureSize();
         else os::showMessageBox(unreadablePictureMessage(path).c_str(), "Error", os::MessageBoxKind::Ok);
         return false;
     }
+    PictureEntry* entry = added.get();
+    catalogue.entries.push_back(std::move(added));
     PictureEntry* selected = slots[selectedSlot].entry;
     entry->next = selected;
     entry->prev = selected->prev;
@@ -135,15 +113,16 @@ bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount],
     return true;
 }
 
-void removePersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot) {
+void removePersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot) {
     PictureEntry* removed = slots[selectedSlot].entry;
     if (removed == nullptr || !removed->isPersonal) return;
     removed->prev->next = removed->next;
     removed->next->prev = removed->prev;
     slots[selectedSlot].entry = removed->next;
     slots[(selectedSlot + 1) % kSlotCount].entry = removed->next->next;
-    removed->release();
-    delete removed;
+    std::vector<std::unique_ptr<PictureEntry>>& entries = catalogue.entries;
+    entries.erase(std::find_if(entries.begin(), entries.end(),
+                               [removed](const std::unique_ptr<PictureEntry>& e) { return e.get() == removed; }));
 }
 
 bool checkPictureSize(const std::string& path) {

@@ -4,14 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "gfx/image.h"
 
 struct PictureEntry {
     Image picture;  // after loading only its size and thumbnail remain
     bool isPersonal = false;  // added by the player, opened by full path, removable
-    PictureEntry* next = nullptr;
+    PictureEntry* next = nullptr;  // the ring's links; the catalogue owns the entries
     PictureEntry* prev = nullptr;
     std::string path;
     bool loaded = false;
@@ -20,11 +22,15 @@ struct PictureEntry {
     PictureEntry(const PictureEntry&) = delete;
     PictureEntry& operator=(const PictureEntry&) = delete;
 
-    // Decodes the file once into a thumbnail of at most 100 x 74 landscape pixels, in the display's format. Names containing
-    // ".bmp" go to our BMP reader, all others to the platform's decoder. A file that cannot be read
-    // leaves the entry loaded but without a thumbnail.
+    // Decodes the file once into a thumbnail of at most 100 x 74 landscape pixels, in the display's
+    // format. Names containing ".bmp" go to our BMP reader, all others to the platform's decoder. A file
+    // that cannot be read leaves the entry loaded but without a thumbnail.
     void load(const std::string& picturePath, bool personal, PixelFormat format);
-    void release();
+};
+
+// Owns every entry of the ring, in no particular order; the entries' links give the ring's order.
+struct PictureCatalogue {
+    std::vector<std::unique_ptr<PictureEntry>> entries;
 };
 
 constexpr uint32_t kPresetCount = 8;
@@ -39,25 +45,26 @@ struct ThumbnailSlot {
     int16_t slotY = 0;
 };
 
-// Builds the ring of the eight presets, in their order, and puts the first four into the slots.
-// Returns the first preset, which is never removed, or null when there is no memory.
-PictureEntry* buildCatalogue(ThumbnailSlot (&slots)[kSlotCount], PixelFormat format);
-// Gives back every entry of the ring; head becomes null.
-void freeCatalogue(PictureEntry*& head);
+// Builds the ring of the eight presets, in their order, in place of what the catalogue held, and puts
+// the first four into the slots. Returns the first preset, which is never removed.
+PictureEntry* buildCatalogue(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount],
+                             PixelFormat format);
 
 // Asks the player for a picture file and adds it (addPictureFile); says so when the desktop has no file
 // dialog. False when nothing was added.
-bool addPersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot, PixelFormat format);
+bool addPersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot,
+                        PixelFormat format);
 // Adds the file as a personal picture just before the selected entry, which moves to the next slot,
 // so that the new picture is the selected one. A file whose name contains ".bmp" must pass
 // checkPictureSize; any other picture over 40 million pixels, or whose puzzle size (reduced to fit the
 // frame) is below 74 pixels on a side, and any decoded picture smaller than that, is refused with the
 // same message, since the puzzle could not be cut from it; a file that cannot be decoded at all is
 // refused with a message naming it.
-bool addPictureFile(const std::string& path, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot,
-                    PixelFormat format);
-// Takes the selected personal entry out of the ring; the entry that followed it becomes selected.
-void removePersonalPicture(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
+bool addPictureFile(PictureCatalogue& catalogue, const std::string& path, ThumbnailSlot (&slots)[kSlotCount],
+                    uint8_t selectedSlot, PixelFormat format);
+// Takes the selected personal entry out of the ring and gives it back; the entry that followed it
+// becomes selected.
+void removePersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
 
 extern const char* const kPictureSizeMessage;
 extern const char* const kNoFileDialogMessage;

@@ -234,21 +234,21 @@ TEST_F(BoardTest, HintIsAQuarterOfTheBrightnessOnBothPixelFormats) {
 TEST_F(BoardTest, UnreadablePictureFailsAndKeepsThePreviousPuzzle) {
     PuzzleBoard board;
     ASSERT_TRUE(board.newGame(picture(90, 120), kStyleCurly, false, true, 3, 3));
-    Piece* before = board.pieces;
+    Piece* before = board.pieces.get();
     const std::string broken = folder + "/broken.jpg";
     fixtures::writeFile(broken, {0xFF, 0xD8, 0xFF, 0x00, 0x12});
     for (const std::string& path : {folder + "/missing.bmp", broken, folder + "/missing.jpg"}) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(board.newGame(path, kStyleRectangular, true, true, 16, 16));
         EXPECT_TRUE(board.active);
-        EXPECT_EQ(board.pieces, before);
+        EXPECT_EQ(board.pieces.get(), before);
         EXPECT_EQ(board.pieceCount, 9u);
         EXPECT_EQ(board.flags, kStyleCurly);
         EXPECT_EQ(board.picturePath, folder + "/picture_90x120.bmp");
     }
     for (const auto& size : {std::pair<uint32_t, uint32_t>{17, 16}, {1, 1}, {0, 5}, {65536, 65536}}) {
         EXPECT_FALSE(board.newGame(picture(90, 120), kStyleRectangular, false, true, size.first, size.second));
-        EXPECT_EQ(board.pieces, before);
+        EXPECT_EQ(board.pieces.get(), before);
     }
 
     reportUnreadablePicture(folder + "/missing.jpg");

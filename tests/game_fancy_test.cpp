@@ -98,7 +98,7 @@ TEST_F(FancyTest, PictureNarrowerThanEveryFigureBecomesHorizontalStrips) {
         const Piece& p = board.pieces[i];
         EXPECT_EQ(homeBox(p), expected[i]) << i;
         EXPECT_FALSE(p.isWholeFigure);
-        EXPECT_TRUE(std::all_of(p.mask, p.mask + p.width * p.height, [](uint8_t m) { return m == 255; }));
+        EXPECT_TRUE(std::all_of(p.mask.get(), p.mask.get() + p.width * p.height, [](uint8_t m) { return m == 255; }));
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(FancyTest, PartsFollowTheirFigureAtItsRectangleAndNeighboursTouch) {
 
     const auto neighbours = [&](uint32_t i) {
         const Piece& p = board.pieces[i];
-        return std::set<uint32_t>(p.neighbours, p.neighbours + p.neighbourCount);
+        return std::set<uint32_t>(p.neighbours.get(), p.neighbours.get() + p.neighbourCount);
     };
     const std::pair<uint32_t, std::set<uint32_t>> expected[] = {
         {0, {1, 2, 3, 6}},         // its parts, the frame to the right and the frame below
@@ -192,7 +192,7 @@ TEST_F(FancyTest, TouchesMaskLooksAtThePixelAndItsFourNeighbours) {
     p.width = 3;
     p.height = 3;
     p.fillMask();
-    std::fill(p.mask, p.mask + 9, uint8_t{0});
+    std::fill(p.mask.get(), p.mask.get() + 9, uint8_t{0});
     p.mask[4] = 255;  // the centre only
     struct Case {
         int32_t dx, dy;

@@ -350,7 +350,7 @@ TEST_F(GameMenuTest, GameFramesEqualThePixelRule) {
             Piece& a = board.pieces[i];
             if (!a.isLeader || a.neighbourCount == 0) continue;
             Piece& b = board.pieces[a.neighbours[0]];
-            if (b.isLeader && &b != &a) a.join(b, board.pieces, board.pieceCount, nullptr);
+            if (b.isLeader && &b != &a) a.join(b, board.pieces.get(), board.pieceCount, nullptr);
         }
         expectRuleFrame("turned and joined");
 
@@ -423,7 +423,7 @@ TEST_F(GameMenuTest, QuitItemAsksToQuitAndQuitGameReleasesTheBoard) {
     EXPECT_EQ(countLog("sound click"), 1u);
     EXPECT_FALSE(quitPosted());
     menu.quitGame();
-    EXPECT_EQ(menu.board.pieces, nullptr);
+    EXPECT_EQ(menu.board.pieces.get(), nullptr);
     EXPECT_TRUE(quitPosted());
 }
 

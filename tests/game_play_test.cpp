@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,9 @@ protected:
             p.height = h;
             p.baseWidth = static_cast<int16_t>(w);
             p.baseHeight = static_cast<int16_t>(h);
-            p.mask = new uint8_t[w * h];
-            std::fill(p.mask, p.mask + w * h, uint8_t{255});
-            p.pixels = new uint16_t[w * h]();
+            p.mask = std::make_unique<uint8_t[]>(w * h);
+            std::fill(p.mask.get(), p.mask.get() + w * h, uint8_t{255});
+            p.pixels = std::make_unique<uint16_t[]>(w * h);
             p.centreX = p.x + static_cast<float>(w) * 0.5f;
             p.centreY = p.y + static_cast<float>(h) * 0.5f;
             p.setGridNeighbours(i, count, 1);
@@ -99,7 +100,7 @@ TEST_F(PlayTest, GrabTakesTheTopMostVisiblePixel) {
 
 TEST_F(PlayTest, NonLeadersAreNeverHit) {
     makeRow(2, 10, 10);
-    board.pieces[0].join(board.pieces[1], board.pieces, 2, nullptr);
+    board.pieces[0].join(board.pieces[1], board.pieces.get(), 2, nullptr);
     EXPECT_TRUE(hitTest(board.pieces[0], 65, 65));  // through the chain
     EXPECT_FALSE(hitTest(board.pieces[1], 65, 65));
     EXPECT_TRUE(board.grabAt(65, 65));
@@ -257,7 +258,7 @@ TEST_F(PlayTest, DropNeedsAnActiveBoardAndAHeldGroup) {
 
 TEST_F(PlayTest, TurningTheHeldGroupTurnsEveryPieceOfIt) {
     makeRow(3, 10, 10);
-    board.pieces[0].join(board.pieces[1], board.pieces, 3, nullptr);
+    board.pieces[0].join(board.pieces[1], board.pieces.get(), 3, nullptr);
     EXPECT_EQ(board.turnGrabbed(), 2);
     ASSERT_TRUE(board.grabAt(55, 65));
     EXPECT_EQ(board.turnGrabbed(), 1);

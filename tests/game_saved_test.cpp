@@ -77,12 +77,13 @@ protected:
             straighten(a);
             straighten(b);
             b.moveBy(a.shiftX - b.shiftX, a.shiftY - b.shiftY);
-            ASSERT_TRUE(a.join(b, board.pieces, board.pieceCount, nullptr));
+            ASSERT_TRUE(a.join(b, board.pieces.get(), board.pieceCount, nullptr));
         }
         Piece& last = board.pieces[board.pieceCount - 1];
         if ((board.flags & kRotationOn) != 0 && last.isLeader) last.turnQuarter();
         if (last.isLeader) last.moveByFloat(3.5f, -2.25f);
-        std::rotate(board.drawOrder, board.drawOrder + 1, board.drawOrder + board.pieceCount);
+        Piece** order = board.drawOrder.get();
+        std::rotate(order, order + 1, order + board.pieceCount);
     }
 
     // Loads the saved puzzle into a fresh board, answering the question with `answer`.
@@ -142,8 +143,8 @@ void expectSameBoard(const PuzzleBoard& a, const PuzzleBoard& b) {
         }
         const size_t size = static_cast<size_t>(p.width) * p.height;
         ASSERT_NE(q.mask, nullptr);
-        EXPECT_EQ(std::memcmp(p.mask, q.mask, size), 0) << "mask";
-        EXPECT_EQ(std::memcmp(p.pixels, q.pixels, size * 2), 0) << "pixels";
+        EXPECT_EQ(std::memcmp(p.mask.get(), q.mask.get(), size), 0) << "mask";
+        EXPECT_EQ(std::memcmp(p.pixels.get(), q.pixels.get(), size * 2), 0) << "pixels";
         // Chains: the same pieces follow each other.
         EXPECT_EQ(p.next == nullptr ? -1 : static_cast<int>(p.next->index),
                   q.next == nullptr ? -1 : static_cast<int>(q.next->index));
@@ -218,7 +219,7 @@ TEST_F(SavedGameTest, FancyPlainRectanglesKeepTheirFullMasks) {
         uint32_t rectangles = 0;
         for (uint32_t i = 0; i < board.pieceCount; ++i) {
             const Piece& p = board.pieces[i];
-            rectangles += !p.isWholeFigure && std::all_of(p.mask, p.mask + p.width * p.height,
+            rectangles += !p.isWholeFigure && std::all_of(p.mask.get(), p.mask.get() + p.width * p.height,
                                                           [](uint8_t m) { return m == 255; });
         }
         EXPECT_GT(rectangles, 0u);

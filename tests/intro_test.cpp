@@ -77,7 +77,7 @@ TEST(Intro, RunsItsFramesWithTwelveClicksThenTheMenu) {
         EXPECT_EQ(piece.pixels, nullptr);
         EXPECT_EQ(piece.mask, nullptr);
     }
-    EXPECT_EQ(menu.app->intro.cut->points, nullptr);
+    EXPECT_FALSE(menu.app->intro.cut.has_value());
 }
 
 TEST(Intro, ATapEndsItWherePiecesStand) {

@@ -15,7 +15,7 @@ using Points = std::vector<std::pair<int, int>>;
 
 Points outlineOf(const CutPattern& cut, uint32_t piece) {
     Points result;
-    const OutlinePoint* o = cut.points + piece * cut.pointsPerPiece;
+    const OutlinePoint* o = cut.points.get() + piece * cut.pointsPerPiece;
     for (int32_t i = 0; i < cut.pointsPerPiece; ++i) result.emplace_back(o[i].x, o[i].y);
     return result;
 }
@@ -133,7 +133,7 @@ TEST_F(CutTest, CurlyCutOfTheExample) {
 void expectSharedEdges(const CutPattern& cut, uint32_t columns, uint32_t rows, bool curly) {
     const int32_t d = static_cast<int32_t>(cut.width / columns);
     const int32_t e = static_cast<int32_t>(cut.height / rows);
-    const auto at = [&](uint32_t c, uint32_t r) { return cut.points + (r * columns + c) * 37; };
+    const auto at = [&](uint32_t c, uint32_t r) { return cut.points.get() + (r * columns + c) * 37; };
     for (uint32_t r = 0; r < rows; ++r) {
         for (uint32_t c = 0; c < columns; ++c) {
             const OutlinePoint* o = at(c, r);
@@ -242,11 +242,8 @@ TEST_F(CutTest, EmptyGridGivesNoPoints) {
     cut.height = 320;
     cut.cutClassic(3, 3);
     cut.cutRect(0, 4);
-    EXPECT_EQ(nullptr, cut.points);
+    EXPECT_EQ(nullptr, cut.points.get());
     EXPECT_EQ(0u, cut.pointCount);
-    cut.release();
-    cut.release();
-    EXPECT_EQ(nullptr, cut.points);
 }
 
 }  // namespace

@@ -53,9 +53,9 @@ struct Puzzle {
         cut.height = rows * cell;
         cut.cutRect(columns, rows);
         count = columns * rows;
-        pieces.reset(new Piece[count]);
+        pieces = std::make_unique<Piece[]>(count);
         for (uint32_t i = 0; i < count; ++i) {
-            pieces[i].buildFromPoints(4, cut.points + i * 4);
+            pieces[i].buildFromPoints(4, cut.points.get() + i * 4);
             pieces[i].setGridNeighbours(i, columns, rows);
         }
         for (uint32_t i = 0; i < count; ++i) {
@@ -92,15 +92,17 @@ TEST(PieceGroupTest, DrawTruncatesThePositionAndClipsAtTheFrame) {
     Piece lower, upper;
     lower.x = -3.7f, lower.y = 10.2f;
     lower.width = 10, lower.height = 4;
-    lower.pixels = new uint16_t[40];
-    lower.mask = new uint8_t[40];
-    std::fill(lower.pixels, lower.pixels + 40, uint16_t{0xFFFF});
-    std::fill(lower.mask, lower.mask + 40, uint8_t{255});
+    lower.pixels = std::make_unique<uint16_t[]>(40);
+    lower.mask = std::make_unique<uint8_t[]>(40);
+    std::fill(lower.pixels.get(), lower.pixels.get() + 40, uint16_t{0xFFFF});
+    std::fill(lower.mask.get(), lower.mask.get() + 40, uint8_t{255});
     lower.mask[1 * 10 + 5] = 0;  // a transparent pixel at frame (2, 11)
     upper.x = 2.9f, upper.y = 12.0f;
     upper.width = 2, upper.height = 1;
-    upper.pixels = new uint16_t[2]{0x001F, 0x001F};
-    upper.mask = new uint8_t[2]{255, 255};
+    upper.pixels = std::make_unique<uint16_t[]>(2);
+    upper.mask = std::make_unique<uint8_t[]>(2);
+    std::fill_n(upper.pixels.get(), 2, uint16_t{0x001F});
+    std::fill_n(upper.mask.get(), 2, uint8_t{255});
     lower.next = &upper;
     lower.draw(display);
 

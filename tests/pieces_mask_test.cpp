@@ -15,7 +15,7 @@
 namespace {
 
 std::vector<uint8_t> maskOf(const Piece& p) {
-    return std::vector<uint8_t>(p.mask, p.mask + p.width * p.height);
+    return std::vector<uint8_t>(p.mask.get(), p.mask.get() + p.width * p.height);
 }
 
 uint8_t at(const Piece& p, int col, int row) { return p.mask[row * p.width + col]; }
@@ -61,7 +61,7 @@ TEST_F(MaskTest, StraightOutlinesGiveFullBoxes) {
             cut.cutClassic(c.columns, c.rows);
         clearRandomScript();
         Piece p;
-        p.buildFromPoints(cut.pointsPerPiece, cut.points);
+        p.buildFromPoints(cut.pointsPerPiece, cut.points.get());
         EXPECT_EQ(c.x, p.x);
         EXPECT_EQ(c.y, p.y);
         EXPECT_EQ(c.w, p.width);
@@ -82,7 +82,7 @@ TEST_F(MaskTest, ClassicPieceHasItsKnobsCutOut) {
     scriptRandomValues({1, 0});
     cut.cutClassic(3, 4);
     Piece p;
-    p.buildFromPoints(37, cut.points);
+    p.buildFromPoints(37, cut.points.get());
     EXPECT_EQ(0.0f, p.x);
     EXPECT_EQ(0.0f, p.y);
     EXPECT_EQ(80, p.width);
@@ -136,8 +136,8 @@ TEST_F(MaskTest, CurvedMasksAreReproducedBitForBit) {
         uint32_t hash = 2166136261u;
         for (uint32_t i = 0; i < c.columns * c.rows; ++i) {
             Piece p;
-            p.buildFromPoints(37, cut.points + i * 37);
-            hash = (hash ^ fnv1a(p.mask, p.width * p.height)) * 16777619u;
+            p.buildFromPoints(37, cut.points.get() + i * 37);
+            hash = (hash ^ fnv1a(p.mask.get(), p.width * p.height)) * 16777619u;
             hash = (hash ^ (uint32_t(p.width) << 16 | p.height)) * 16777619u;
         }
         EXPECT_EQ(c.expectedHash, hash) << "style " << c.style << " grid " << c.columns << "x" << c.rows;
@@ -233,9 +233,9 @@ TEST_F(MaskTest, EveryCutMatchesTheLiteralRules) {
                     cut.cutClassic(size[0], size[1]);
                 for (uint32_t i = 0; i < size[0] * size[1]; ++i) {
                     Piece p;
-                    p.buildFromPoints(37, cut.points + i * 37);
+                    p.buildFromPoints(37, cut.points.get() + i * 37);
                     int32_t w = 0, h = 0;
-                    const std::vector<uint8_t> expected = literalMask(cut.points + i * 37, 37, w, h);
+                    const std::vector<uint8_t> expected = literalMask(cut.points.get() + i * 37, 37, w, h);
                     ASSERT_EQ(w, p.width);
                     ASSERT_EQ(h, p.height);
                     ASSERT_EQ(expected, maskOf(p)) << (curly ? "curly " : "classic ") << size[0] << "x"
@@ -273,7 +273,9 @@ TEST_F(MaskTest, ExtendStretchesSolidEdgesOutward) {
     p.y = 20.0f;
     p.width = 3;
     p.height = 2;
-    p.mask = new uint8_t[6]{255, 0, 255, 0, 255, 0};
+    const uint8_t rows[6] = {255, 0, 255, 0, 255, 0};
+    p.mask = std::make_unique<uint8_t[]>(6);
+    std::copy_n(rows, 6, p.mask.get());
     p.extendMaskWidth(5);
     EXPECT_EQ((std::vector<uint8_t>{255, 0, 255, 255, 255, 0, 255, 0, 0, 0}), maskOf(p));
     EXPECT_EQ(5, p.width);
@@ -396,11 +398,11 @@ TEST_F(MaskTest, ClaimedPiecesNeverOverlapAtHome) {
             if (style == 1) cut.cutClassic(columns, rows);
             if (style == 2) cut.cutCurl(columns, rows);
             const uint32_t count = columns * rows;
-            std::unique_ptr<Piece[]> pieces(new Piece[count]);
+            auto pieces = std::make_unique<Piece[]>(count);
             std::vector<uint8_t> map(240 * 320, 0);
             std::vector<uint8_t> owners(240 * 320, 0);
             for (uint32_t i = 0; i < count; ++i) {
-                pieces[i].buildFromPoints(cut.pointsPerPiece, cut.points + i * cut.pointsPerPiece);
+                pieces[i].buildFromPoints(cut.pointsPerPiece, cut.points.get() + i * cut.pointsPerPiece);
                 pieces[i].claimPixels(map.data(), 240, 320);
             }
             for (uint32_t i = 0; i < count; ++i) {

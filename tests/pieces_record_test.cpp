@@ -10,14 +10,14 @@
 namespace {
 
 std::vector<int> neighboursOf(const Piece& p) {
-    return std::vector<int>(p.neighbours, p.neighbours + p.neighbourCount);
+    return std::vector<int>(p.neighbours.get(), p.neighbours.get() + p.neighbourCount);
 }
 
 void giveBuffers(Piece& p, uint16_t w, uint16_t h) {
     p.width = w;
     p.height = h;
-    p.pixels = new uint16_t[w * h]();
-    p.mask = new uint8_t[w * h]();
+    p.pixels = std::make_unique<uint16_t[]>(w * h);
+    p.mask = std::make_unique<uint8_t[]>(w * h);
 }
 
 TEST(PieceRecordTest, NewPieceIsAnEmptyLeader) {
@@ -149,28 +149,6 @@ TEST(PieceRecordTest, AppendToChainLinksAtTheEnd) {
     EXPECT_EQ(nullptr, d.next);
 }
 
-TEST(PieceRecordTest, ReleaseGivesBackTheChainsBuffersButOnlyItsOwnLists) {
-    Piece a, b, c;
-    for (Piece* p : {&a, &b, &c}) {
-        giveBuffers(*p, 4, 3);
-        p->reserveNeighbours(2);
-    }
-    a.next = &b;
-    b.next = &c;
-    a.release();
-    for (Piece* p : {&a, &b, &c}) {
-        EXPECT_EQ(nullptr, p->pixels);
-        EXPECT_EQ(nullptr, p->mask);
-    }
-    EXPECT_EQ(nullptr, a.neighbours);
-    EXPECT_NE(nullptr, b.neighbours);
-    EXPECT_NE(nullptr, c.neighbours);
-    EXPECT_EQ(&b, a.next);
-    a.release();
-    b.release();
-    EXPECT_EQ(nullptr, b.neighbours);
-}
-
 TEST(PieceRecordTest, PiecesOfAGroupMayBeDestroyedInAnyOrder) {
     // Each order destroys a three-piece group held in separate allocations.
     const int orders[][3] = {{0, 1, 2}, {2, 1, 0}, {1, 0, 2}, {1, 2, 0}};
@@ -183,16 +161,14 @@ TEST(PieceRecordTest, PiecesOfAGroupMayBeDestroyedInAnyOrder) {
         }
         pieces[0]->next = pieces[1].get();
         pieces[1]->next = pieces[2].get();
-        pieces[1]->release();  // a member released on its own first
         for (int k : order) pieces[k].reset();
     }
-    // A block destroyed last to first, as the board does, after the leader was released.
-    Piece* block = new Piece[4];
+    // A block whose chains run backwards and forwards through it, as the board's do.
+    auto block = std::make_unique<Piece[]>(4);
     for (int i = 0; i < 4; ++i) giveBuffers(block[i], 2, 2);
     block[2].next = &block[0];
     block[0].next = &block[3];
-    block[2].release();
-    delete[] block;
+    block.reset();
 }
 
 }  // namespace

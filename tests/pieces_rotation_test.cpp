@@ -19,8 +19,8 @@ void giveImage(Piece& p, uint16_t w, uint16_t h, uint16_t seed) {
     p.height = h;
     p.baseWidth = static_cast<int16_t>(w);
     p.baseHeight = static_cast<int16_t>(h);
-    p.pixels = new uint16_t[w * h];
-    p.mask = new uint8_t[w * h];
+    p.pixels = std::make_unique<uint16_t[]>(w * h);
+    p.mask = std::make_unique<uint8_t[]>(w * h);
     for (int i = 0; i < w * h; ++i) {
         p.pixels[i] = static_cast<uint16_t>(seed * 1000 + i);
         p.mask[i] = static_cast<uint8_t>((i * 7 + seed) % 3 == 0 ? 0 : 255);
@@ -38,15 +38,20 @@ TEST(PieceRotationTest, PixelRuleTurnsCounterClockwise) {
     Piece p;
     p.width = 3;
     p.height = 2;
-    p.mask = new uint8_t[6]{'a', 'b', 'c', 'd', 'e', 'f'};
-    p.pixels = new uint16_t[6]{1, 2, 3, 4, 5, 6};
+    const uint8_t mask[6] = {'a', 'b', 'c', 'd', 'e', 'f'};
+    const uint16_t pixels[6] = {1, 2, 3, 4, 5, 6};
+    p.mask = std::make_unique<uint8_t[]>(6);
+    p.pixels = std::make_unique<uint16_t[]>(6);
+    std::copy_n(mask, 6, p.mask.get());
+    std::copy_n(pixels, 6, p.pixels.get());
     p.x = 7.5f;
     p.centreX = 9.0f;
     p.turnImageQuarter();
     EXPECT_EQ(2, p.width);
     EXPECT_EQ(3, p.height);
-    EXPECT_EQ((std::vector<uint8_t>{'c', 'f', 'b', 'e', 'a', 'd'}), std::vector<uint8_t>(p.mask, p.mask + 6));
-    EXPECT_EQ((std::vector<uint16_t>{3, 6, 2, 5, 1, 4}), std::vector<uint16_t>(p.pixels, p.pixels + 6));
+    EXPECT_EQ((std::vector<uint8_t>{'c', 'f', 'b', 'e', 'a', 'd'}),
+              std::vector<uint8_t>(p.mask.get(), p.mask.get() + 6));
+    EXPECT_EQ((std::vector<uint16_t>{3, 6, 2, 5, 1, 4}), std::vector<uint16_t>(p.pixels.get(), p.pixels.get() + 6));
     EXPECT_EQ(7.5f, p.x);  // the image turns, the piece stays
     EXPECT_EQ(9.0f, p.centreX);
     EXPECT_EQ(0, p.rotation);
@@ -128,8 +133,9 @@ TEST(PieceRotationTest, FourTurnsGiveBackTheIdenticalGroup) {
         }
     };
     const auto snap = [](const Piece& p) {
-        return Snapshot{std::vector<uint16_t>(p.pixels, p.pixels + p.width * p.height),
-                        std::vector<uint8_t>(p.mask, p.mask + p.width * p.height), p.x, p.y, p.width, p.height};
+        return Snapshot{std::vector<uint16_t>(p.pixels.get(), p.pixels.get() + p.width * p.height),
+                        std::vector<uint8_t>(p.mask.get(), p.mask.get() + p.width * p.height), p.x, p.y, p.width,
+                        p.height};
     };
     Piece a, b, c;
     giveImage(a, 23, 17, 1);
@@ -176,7 +182,7 @@ TEST(PieceRotationTest, TurnedGroupShowsTheTurnedPicture) {
     cut.cutRect(3, 2);
     Piece pieces[6];
     for (uint32_t i = 0; i < 6; ++i) {
-        pieces[i].buildFromPoints(4, cut.points + i * 4);
+        pieces[i].buildFromPoints(4, cut.points.get() + i * 4);
         pieces[i].copyPixelsClipped(picture.data(), W * 2, H);
         pieces[i].index = pieces[i].groupId = i;
     }

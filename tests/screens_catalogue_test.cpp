@@ -99,16 +99,16 @@ TEST(PictureSize, UnreadableFilesAreRefusedWithTheMessage) {
 struct RingFixture : ::testing::Test {
     Display display;
     ThumbnailSlot slots[kSlotCount];
+    PictureCatalogue catalogue;
     PictureEntry* head = nullptr;
 
     void SetUp() override {
         headless::reset({});
         ASSERT_TRUE(openDisplay(display));
         setAssetFolder(tempFolder());
-        head = buildCatalogue(slots, PixelFormat::Rgb565);
+        head = buildCatalogue(catalogue, slots, PixelFormat::Rgb565);
         ASSERT_NE(head, nullptr);
     }
-    void TearDown() override { freeCatalogue(head); }
 
     std::vector<std::string> ring() const {
         std::vector<std::string> paths;
@@ -143,7 +143,7 @@ TEST_F(RingFixture, PresetsInOrderAndFirstFourInTheSlots) {
 
 TEST_F(RingFixture, AddSelectsTheNewPictureAndRemoveSelectsItsFollower) {
     const std::string picture = writeBmp("mine.bmp", 100, 80);
-    ASSERT_TRUE(addPictureFile(picture, slots, 1, PixelFormat::Rgb565));
+    ASSERT_TRUE(addPictureFile(catalogue, picture, slots, 1, PixelFormat::Rgb565));
     EXPECT_EQ(slotPath(0), "cats.bmp");
     EXPECT_EQ(slotPath(1), picture);
     EXPECT_EQ(slotPath(2), "house1.bmp");
@@ -153,13 +153,13 @@ TEST_F(RingFixture, AddSelectsTheNewPictureAndRemoveSelectsItsFollower) {
     EXPECT_EQ(slots[1].entry->next->path, "house1.bmp");
     EXPECT_EQ(slots[1].entry->prev->path, "cats.bmp");
 
-    removePersonalPicture(slots, 1);
+    removePersonalPicture(catalogue, slots, 1);
     EXPECT_EQ(slotPath(1), "house1.bmp");
     EXPECT_EQ(slotPath(2), "classic_car.bmp");
     EXPECT_EQ(ring().size(), kPresetCount);
 
     // A preset is never removed.
-    removePersonalPicture(slots, 1);
+    removePersonalPicture(catalogue, slots, 1);
     EXPECT_EQ(slotPath(1), "house1.bmp");
     EXPECT_EQ(ring().size(), kPresetCount);
 }
@@ -178,10 +178,10 @@ TEST_F(RingFixture, PresetsSurviveAnyAddsAndRemoves) {
     size_t personal = 0;
     for (const Step& s : steps) {
         if (s.add) {
-            ASSERT_TRUE(addPictureFile(*s.path, slots, s.slot, PixelFormat::Rgb565));
+            ASSERT_TRUE(addPictureFile(catalogue, *s.path, slots, s.slot, PixelFormat::Rgb565));
             ++personal;
         } else if (slots[s.slot].entry->isPersonal) {
-            removePersonalPicture(slots, s.slot);
+            removePersonalPicture(catalogue, slots, s.slot);
             --personal;
         }
         const std::vector<std::string> expected(kPresetPictures, kPresetPictures + kPresetCount);
@@ -197,9 +197,9 @@ TEST_F(RingFixture, OnlyNamesWithLowerCaseBmpAreCheckedAndReadAsBmp) {
     const std::string lower = writeBmp("tiny.bmp", 20, 20);
     const std::string upper = tempFolder() + "/TINY.BMP";
     std::rename(writeBmp("tiny2.bmp", 100, 100).c_str(), upper.c_str());
-    EXPECT_FALSE(addPictureFile(lower, slots, 1, PixelFormat::Rgb565));
+    EXPECT_FALSE(addPictureFile(catalogue, lower, slots, 1, PixelFormat::Rgb565));
     EXPECT_EQ(messageCount(), 1u);
-    EXPECT_FALSE(addPictureFile(upper, slots, 1, PixelFormat::Rgb565));
+    EXPECT_FALSE(addPictureFile(catalogue, upper, slots, 1, PixelFormat::Rgb565));
     EXPECT_EQ(messageCount(), 1u);
     EXPECT_EQ(headless::log().back(),
               "message \"" + unreadablePictureMessage(upper) + "\" \"Error\" -> ok");
@@ -210,10 +210,6 @@ TEST_F(RingFixture, OnlyNamesWithLowerCaseBmpAreCheckedAndReadAsBmp) {
     EXPECT_NE(entry.picture.thumbnail, nullptr);
     entry.load(upper, true, PixelFormat::Rgb565);  // loaded once, never again
     EXPECT_NE(entry.picture.thumbnail, nullptr);
-    entry.release();
-    EXPECT_FALSE(entry.loaded);
-    EXPECT_EQ(entry.picture.thumbnail, nullptr);
-    entry.release();
 }
 
 TEST_F(RingFixture, DecodedPicturesTooSmallToCutAreRefused) {
@@ -237,7 +233,7 @@ TEST_F(RingFixture, DecodedPicturesTooSmallToCutAreRefused) {
         SCOPED_TRACE(c.file);
         headless::reset({});
         const PictureEntry* before = slots[1].entry;
-        EXPECT_EQ(addPictureFile(c.file, slots, 1, PixelFormat::Rgb565), c.added);
+        EXPECT_EQ(addPictureFile(catalogue, c.file, slots, 1, PixelFormat::Rgb565), c.added);
         EXPECT_EQ(messageCount(), c.added ? 0u : 1u);
         if (!c.added) {
             EXPECT_EQ(headless::log()[0], kSizeMessage);
@@ -249,9 +245,9 @@ TEST_F(RingFixture, DecodedPicturesTooSmallToCutAreRefused) {
 TEST_F(RingFixture, CancelledChooserAddsNothing) {
     std::string error;
     ASSERT_TRUE(headless::loadScript({"file cancel", "file " + writeBmp("c.bmp", 100, 100)}, error));
-    EXPECT_FALSE(addPersonalPicture(slots, 1, PixelFormat::Rgb565));
+    EXPECT_FALSE(addPersonalPicture(catalogue, slots, 1, PixelFormat::Rgb565));
     EXPECT_EQ(ring().size(), kPresetCount);
-    EXPECT_TRUE(addPersonalPicture(slots, 1, PixelFormat::Rgb565));
+    EXPECT_TRUE(addPersonalPicture(catalogue, slots, 1, PixelFormat::Rgb565));
     EXPECT_EQ(slotPath(1), tempFolder() + "/c.bmp");
 }
 
@@ -274,7 +270,7 @@ TEST_F(RingFixture, PicturesThatCannotBeDecodedAreRefusedWhenAdded) {
     for (const std::string& path : {oddBits, text, empty, cutJpeg, tempFolder() + "/gone.png"}) {
         SCOPED_TRACE(path);
         headless::reset({});
-        EXPECT_FALSE(addPictureFile(path, slots, 1, PixelFormat::Rgb565));
+        EXPECT_FALSE(addPictureFile(catalogue, path, slots, 1, PixelFormat::Rgb565));
         ASSERT_EQ(headless::log().size(), 1u);
         EXPECT_EQ(headless::log()[0], "message \"" + unreadablePictureMessage(path) + "\" \"Error\" -> ok");
         EXPECT_EQ(ring().size(), kPresetCount);
@@ -286,7 +282,7 @@ TEST_F(RingFixture, PicturesThatCannotBeDecodedAreRefusedWhenAdded) {
 TEST_F(RingFixture, WithoutAFileDialogThePlusButtonSaysWhatToDo) {
     std::string error;
     ASSERT_TRUE(headless::loadScript({"file unavailable"}, error));
-    EXPECT_FALSE(addPersonalPicture(slots, 1, PixelFormat::Rgb565));
+    EXPECT_FALSE(addPersonalPicture(catalogue, slots, 1, PixelFormat::Rgb565));
     EXPECT_EQ(headless::log().back(),
               "message \"No file dialog is available. Install zenity or kdialog, or drop a picture onto the "
               "window.\" \"Open Image File\" -> ok");
