@@ -1,6 +1,7 @@
 #include "game/puzzle_board.h"
 
 #include <new>
+#include <utility>
 
 #include "gfx/display.h"
 #include "gfx/image.h"
@@ -48,13 +49,13 @@ bool PuzzleBoard::allocatePieces() {
     return true;
 }
 
-void PuzzleBoard::adoptPicture(uint16_t* pixels, uint16_t width, uint16_t height) {
-    picture.reset(pixels);
-    pictureWidth = width;
-    pictureHeight = height;
-    cut.width = width;
-    cut.height = height;
-    const size_t count = static_cast<size_t>(width) * height;
+void PuzzleBoard::adoptPicture(Image& decoded) {
+    picture = std::move(decoded.pixels);
+    pictureWidth = decoded.width;
+    pictureHeight = decoded.height;
+    cut.width = decoded.width;
+    cut.height = decoded.height;
+    const size_t count = static_cast<size_t>(decoded.width) * decoded.height;
     convertForFormat(picture.get(), static_cast<uint32_t>(count), pixelFormat);
     hintPicture.reset(new (std::nothrow) uint16_t[count]);
     if (hintPicture == nullptr) return;
@@ -65,8 +66,9 @@ void PuzzleBoard::adoptPicture(uint16_t* pixels, uint16_t width, uint16_t height
 
 bool PuzzleBoard::loadPicture(const std::string& path, bool isFullPath) {
     Image decoded;
-    if (!decodePicture(decoded, path, isFullPath, PictureUse::Puzzle, pixelFormat) || decoded.pixels == nullptr) return false;
-    adoptPicture(decoded.pixels.release(), decoded.width, decoded.height);
+    if (!decodePicture(decoded, path, isFullPath, PictureUse::Puzzle, pixelFormat) || decoded.pixels == nullptr)
+        return false;
+    adoptPicture(decoded);
     return true;
 }
 
@@ -90,13 +92,14 @@ bool PuzzleBoard::newGame(const std::string& path, uint8_t styleMask, bool rotat
     // The picture is decoded before the previous puzzle is given up, so that a picture that cannot be
     // opened leaves that puzzle playable and saveable.
     Image decoded;
-    if (!decodePicture(decoded, path, isFullPath, PictureUse::Puzzle, pixelFormat) || decoded.pixels == nullptr) return false;
+    if (!decodePicture(decoded, path, isFullPath, PictureUse::Puzzle, pixelFormat) || decoded.pixels == nullptr)
+        return false;
 
     active = false;
     release();
     flags = static_cast<uint8_t>((rotation ? kRotationOn : 0) | styleMask);
     setPicturePath(isFullPath ? path : assetPath(path));
-    adoptPicture(decoded.pixels.release(), decoded.width, decoded.height);
+    adoptPicture(decoded);
 
     bool ready;
     if (fancy) {

@@ -15,6 +15,7 @@
 #include "pieces/piece.h"
 
 struct FigureMasks;
+struct Image;
 struct SoundEffect;
 
 // Piece styles and the rotation bit of PuzzleBoard::flags.
@@ -109,7 +110,8 @@ private:
     void showProgressValue(int32_t value);
     // The full path and its size as the saved game stores it: (UTF-16 units + 1) x 2 bytes.
     void setPicturePath(const std::string& path);
-    void adoptPicture(uint16_t* pixels, uint16_t width, uint16_t height);
+    // Takes the decoded pixels as the board's picture, converted for the display, with its hint copy.
+    void adoptPicture(Image& decoded);
     void turnAtRandom();
     void setUpGrid(uint8_t style, uint32_t columns, uint32_t rows);
     bool setUpFancy();
