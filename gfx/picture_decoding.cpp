@@ -236,7 +236,7 @@ bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath,
     if (!decodeStream(stream, bitmap)) return false;
     uint16_t* pixels = new (std::nothrow) uint16_t[static_cast<size_t>(bitmap.width) * bitmap.height];
     if (pixels == nullptr) return failed;
-    convertBgrRows(bitmap.bits, pixels, bitmap.width, bitmap.height);
+    convertBgrRows(bitmap.bits.get(), pixels, bitmap.width, bitmap.height);
     const uint32_t w = bitmap.width, h = bitmap.height;
     bitmap.release();
     finishPicture(picture, pixels, w, h, use);
