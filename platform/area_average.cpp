@@ -37,12 +37,11 @@ namespace {
 // The tables are read through local pointers: the stores of 8-bit samples could alias anything else.
 // Taps is the fixed number of weights per output sample, or 0 for the table's own `most`.
 template <class Sum, uint32_t Taps>
-void averageAcross(const uint8_t* in, const AreaTaps& across, uint8_t* out, uint32_t width) {
+void sumAcross(const uint8_t* in, const AreaTaps& across, Sum* sums, uint32_t width) {
     const uint32_t* first = across.first.data();
     const uint32_t* weight = across.weights.data();
     const uint32_t taps = Taps != 0 ? Taps : across.most;
-    const RoundedAverage average = across.average;
-    for (uint32_t i = 0; i < width; ++i, out += 3, weight += taps) {
+    for (uint32_t i = 0; i < width; ++i, sums += 3, weight += taps) {
         Sum c0 = 0, c1 = 0, c2 = 0;
         const uint8_t* source = in + static_cast<size_t>(first[i]) * 3;
 #pragma GCC unroll 4
@@ -52,20 +51,20 @@ void averageAcross(const uint8_t* in, const AreaTaps& across, uint8_t* out, uint
             c1 += w * source[1];
             c2 += w * source[2];
         }
-        out[0] = average(c0);
-        out[1] = average(c1);
-        out[2] = average(c2);
+        sums[0] = c0;
+        sums[1] = c1;
+        sums[2] = c2;
     }
 }
 
 template <class Sum>
-void averageAcross(const uint8_t* in, const AreaTaps& across, uint8_t* out, uint32_t width) {
+void sumAcross(const uint8_t* in, const AreaTaps& across, Sum* sums, uint32_t width) {
     switch (across.most) {
-        case 1: averageAcross<Sum, 1>(in, across, out, width); break;
-        case 2: averageAcross<Sum, 2>(in, across, out, width); break;
-        case 3: averageAcross<Sum, 3>(in, across, out, width); break;
-        case 4: averageAcross<Sum, 4>(in, across, out, width); break;
-        default: averageAcross<Sum, 0>(in, across, out, width); break;
+        case 1: sumAcross<Sum, 1>(in, across, sums, width); break;
+        case 2: sumAcross<Sum, 2>(in, across, sums, width); break;
+        case 3: sumAcross<Sum, 3>(in, across, sums, width); break;
+        case 4: sumAcross<Sum, 4>(in, across, sums, width); break;
+        default: sumAcross<Sum, 0>(in, across, sums, width); break;
     }
 }
 
@@ -104,9 +103,13 @@ void averageDown(const AreaAverage& a, uint32_t y, std::vector<Sum>& sums, uint8
         const uint8_t* in = a.narrowed.data() + (k % a.ringRows) * rowBytes;
         addWeighted(sums.data(), in, rowBytes, static_cast<Sum>(weight[t]));
     }
-    const RoundedAverage average = a.down.average;
-    const Sum* sum = sums.data();
-    for (size_t x = 0; x < rowBytes; ++x) out[x] = average(sum[x]);
+    roundAverages(sums.data(), rowBytes, a.down.average, out);
+}
+
+template <class Sum>
+void averageAcross(const AreaAverage& a, std::vector<Sum>& sums, uint8_t* out) {
+    sumAcross(a.line.data(), a.across, sums.data(), a.out->width);
+    roundAverages(sums.data(), static_cast<size_t>(a.out->width) * 3, a.across.average, out);
 }
 
 uint8_t* bitmapRow(DecodedBitmap& bitmap, uint32_t y) {
@@ -114,6 +117,31 @@ uint8_t* bitmapRow(DecodedBitmap& bitmap, uint32_t y) {
 }
 
 }  // namespace
+
+// Where the reciprocal exists, (sum + from / 2) < 2^24 is exact as a float and the quotient, below 256,
+// lies at least 1 / from > 2^-16 under the next integer unless it is one; a correctly rounded float
+// division is off by at most 2^-17 there, so truncating it gives the same integer.
+void roundAverages(const uint32_t* sums, size_t count, const RoundedAverage& average, uint8_t* out) {
+    size_t x = 0;
+#if defined(__SSE2__)
+    const __m128 from = _mm_set1_ps(static_cast<float>(average.from));
+    const __m128i half = _mm_set1_epi32(static_cast<int32_t>(average.from / 2));
+    for (; x + 16 <= count; x += 16) {
+        __m128i q[4];
+        for (int j = 0; j < 4; ++j) {
+            const __m128i n = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + x + 4 * j)), half);
+            q[j] = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(n), from));
+        }
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), packed);
+    }
+#endif
+    for (; x < count; ++x) out[x] = average(sums[x]);
+}
+
+void roundAverages(const uint64_t* sums, size_t count, const RoundedAverage& average, uint8_t* out) {
+    for (size_t x = 0; x < count; ++x) out[x] = average(sums[x]);
+}
 
 void AreaAverage::start(uint32_t width, uint32_t height, DecodedBitmap& bitmap) {
     out = &bitmap;
@@ -129,8 +157,8 @@ void AreaAverage::start(uint32_t width, uint32_t height, DecodedBitmap& bitmap) 
     // The zero weights past an output sample's own count may reach past the row's end.
     line.assign((static_cast<size_t>(fromWidth) + across.most) * 3, 0);
     narrowed.resize(rowBytes * ringRows);
-    if (down.smallSums()) sums32.resize(rowBytes);
-    else sums64.resize(rowBytes);
+    if (across.smallSums() || down.smallSums()) sums32.resize(rowBytes);
+    if (!across.smallSums() || !down.smallSums()) sums64.resize(rowBytes);
 }
 
 uint8_t* AreaAverage::row() { return copies() ? bitmapRow(*out, nextIn) : line.data(); }
@@ -139,8 +167,8 @@ void AreaAverage::finishRow() {
     const uint32_t k = nextIn++;
     if (copies()) return;
     uint8_t* ringRow = narrowed.data() + static_cast<size_t>(k % ringRows) * out->width * 3;
-    if (across.smallSums()) averageAcross<uint32_t>(line.data(), across, ringRow, out->width);
-    else averageAcross<uint64_t>(line.data(), across, ringRow, out->width);
+    if (across.smallSums()) averageAcross(*this, sums32, ringRow);
+    else averageAcross(*this, sums64, ringRow);
     // An output row is complete once its last source row is in.
     while (nextOut < out->height && down.first[nextOut] + down.count(nextOut) - 1 <= k) {
         uint8_t* target = bitmapRow(*out, nextOut);

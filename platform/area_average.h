@@ -5,6 +5,7 @@
 // narrowed rows are averaged down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct AreaTaps {
     // Sums fit 32 bits whenever the reciprocal exists: below 255 x 2^16.
     bool smallSums() const { return average.reciprocal != 0; }
 };
+
+// out[x] := the rounded average of sums[x]; 32-bit sums only where the reciprocal exists.
+void roundAverages(const uint32_t* sums, size_t count, const RoundedAverage& average, uint8_t* out);
+void roundAverages(const uint64_t* sums, size_t count, const RoundedAverage& average, uint8_t* out);
 
 // Writes the bitmap's rows as the source rows come in: the bitmap's first stored row is the bottom row,
 // and the channels keep the order they arrive in. Only the narrowed rows that the next output row still

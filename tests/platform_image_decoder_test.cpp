@@ -248,4 +248,26 @@ TEST(ImageDecoderScaling, VeryWidePictureEqualsThePlainRule) {
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bitmap.bits.get()));
 }
 
+// The rounded average of a row of 32-bit sums is (sum + from / 2) / from exactly, right at every
+// boundary between two quotients, for every size of `from` that takes 32-bit sums.
+TEST(ImageDecoderScaling, RoundedAveragesAreExactAtEveryBoundary) {
+    for (const uint32_t from : {1u, 2u, 3u, 7u, 255u, 256u, 257u, 1000u, 4099u, 32767u, 32768u, 65521u, 65535u}) {
+        SCOPED_TRACE(from);
+        AreaTaps taps;
+        taps.build(from, 1);
+        ASSERT_NE(taps.average.reciprocal, 0u);
+        std::vector<uint32_t> sums;
+        for (uint64_t q = 0; q <= 255; ++q) {
+            for (const int64_t d : {int64_t(-1), int64_t(0), int64_t(1), int64_t(from) - 1}) {
+                const int64_t sum = int64_t(q * from) - int64_t(from / 2) + d;
+                if (sum >= 0 && sum <= int64_t(255) * from) sums.push_back(uint32_t(sum));
+            }
+        }
+        std::vector<uint8_t> rounded(sums.size());
+        roundAverages(sums.data(), sums.size(), taps.average, rounded.data());
+        for (size_t n = 0; n < sums.size(); ++n)
+            ASSERT_EQ(rounded[n], plainAverage(sums[n], from)) << "sum " << sums[n];
+    }
+}
+
 }  // namespace
