@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SoundEffect sound;
     if (!sound.load("sound.wav")) return 0;
     std::vector<int16_t> converted;
-    for (const int rate : {44100, 8000}) sdl::convertWave(sound.format, sound.data, sound.length, rate, converted);
+    for (const int rate : {44100, 8000}) sdl::convertWave(sound.format, sound.data.get(), sound.length, rate, converted);
     return 0;
 }

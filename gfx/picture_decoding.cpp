@@ -234,7 +234,7 @@ bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath,
     if (!decodeStream(stream, bitmap)) return false;
     std::unique_ptr<uint16_t[]> pixels(new (std::nothrow) uint16_t[static_cast<size_t>(bitmap.width) * bitmap.height]);
     if (pixels == nullptr) return failed;
-    convertBgrRows(bitmap.bits, pixels.get(), bitmap.width, bitmap.height);
+    convertBgrRows(bitmap.bits.get(), pixels.get(), bitmap.width, bitmap.height);
     const uint32_t w = bitmap.width, h = bitmap.height;
     bitmap.release();
     finishPicture(picture, std::move(pixels), w, h, use, format);

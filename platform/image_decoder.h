@@ -4,20 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 // A decoded picture: rows bottom-up, 3 bytes per pixel in the order blue, green, red, every row padded
-// to a multiple of 4 bytes. It owns its bits.
+// to a multiple of 4 bytes.
 struct DecodedBitmap {
-    uint8_t* bits = nullptr;
+    std::unique_ptr<uint8_t[]> bits;
     uint32_t width = 0;
     uint32_t height = 0;
 
-    DecodedBitmap() = default;
-    DecodedBitmap(const DecodedBitmap&) = delete;
-    DecodedBitmap& operator=(const DecodedBitmap&) = delete;
-    ~DecodedBitmap() { release(); }
-
-    void release();
+    // Empties the bitmap, so that its memory can go before its owner does.
+    void release() {
+        bits.reset();
+        width = 0;
+        height = 0;
+    }
     uint32_t rowBytes() const { return width * 3 + width % 4; }
 };
 

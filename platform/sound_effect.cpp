@@ -35,7 +35,8 @@ bool SoundEffect::load(const std::string& fileName) {
 }
 
 bool SoundEffect::readWave(const std::string& fileName) {
-    release();
+    data.reset();
+    length = 0;
     FileStream stream;
     if (!stream.openRead(fileName, false)) return false;
     uint8_t header[44];
@@ -51,23 +52,17 @@ bool SoundEffect::readWave(const std::string& fileName) {
     format.extraSize = 0;
     const uint32_t size = stream.remaining;
     if (!waveFormatPlayable(format, size, kWaveOutputRate)) return false;
-    data = new (std::nothrow) uint8_t[size == 0 ? 1 : size];
+    data.reset(new (std::nothrow) uint8_t[size == 0 ? 1 : size]);
     if (data == nullptr) return false;
-    length = static_cast<uint32_t>(stream.read(data, static_cast<int32_t>(size)));
+    length = static_cast<uint32_t>(stream.read(data.get(), static_cast<int32_t>(size)));
     const size_t dot = fileName.rfind('.');
     name = fileName.substr(0, dot);
     return true;
 }
 
-void SoundEffect::release() {
-    delete[] data;
-    data = nullptr;
-    length = 0;
-}
-
 bool SoundEffect::play() const {
     if (data == nullptr || length == 0) return false;
-    return os::playWave(format, data, length, soundVolume, name.c_str());
+    return os::playWave(format, data.get(), length, soundVolume, name.c_str());
 }
 
 void loadAllSounds(SoundEffect (&sounds)[kSoundCount]) {

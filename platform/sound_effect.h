@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/os.h"
@@ -14,20 +15,14 @@ uint32_t volumeFromPercent(uint32_t percent);
 
 struct SoundEffect {
     os::WaveFormat format;
-    uint8_t* data = nullptr;
+    std::unique_ptr<uint8_t[]> data;
     uint32_t length = 0;
     std::string name;  // the file name without ".wav", for logs
-
-    SoundEffect() = default;
-    SoundEffect(const SoundEffect&) = delete;
-    SoundEffect& operator=(const SoundEffect&) = delete;
-    ~SoundEffect() { release(); }
 
     // Reads a canonical wave file beside the executable: a 44-byte header, then the samples to the end
     // of the file. False, the sound staying empty, when the file cannot be opened, is shorter than its
     // header, or names a format the wave output cannot play (waveFormatPlayable).
     bool load(const std::string& fileName);
-    void release();
     bool readWave(const std::string& fileName);  // load without naming a failure
     // Starts the sound at the current volume; an empty sound plays nothing.
     bool play() const;

@@ -151,8 +151,8 @@ TEST(ImageDecoder, BitmapRowsAreBottomUpBlueGreenRed) {
     const Bytes jpeg = readWhole(kData + "landscape_640x480.jpg");
     DecodedBitmap bitmap;
     ASSERT_TRUE(decodeBytes(jpeg, 100, bitmap));
-    const uint8_t* bottom = bitmap.bits;
-    const uint8_t* top = bitmap.bits + size_t(bitmap.height - 1) * bitmap.rowBytes();
+    const uint8_t* bottom = bitmap.bits.get();
+    const uint8_t* top = bitmap.bits.get() + size_t(bitmap.height - 1) * bitmap.rowBytes();
     EXPECT_GT(top[2], 240);
     EXPECT_LT(top[0], 15);
     EXPECT_GT(bottom[0], 240);
@@ -366,7 +366,7 @@ TEST(DecodeWithLibrary, StreamedThumbnailEqualsTheWholePictureSampled) {
             ASSERT_TRUE(decodeBytes(bytes, 100, bitmap));
             Image whole;
             whole.pixels = std::make_unique<uint16_t[]>(static_cast<size_t>(bitmap.width) * bitmap.height);
-            convertBgrRows(bitmap.bits, whole.pixels.get(), bitmap.width, bitmap.height);
+            convertBgrRows(bitmap.bits.get(), whole.pixels.get(), bitmap.width, bitmap.height);
             whole.setSize(static_cast<uint16_t>(bitmap.width), static_cast<uint16_t>(bitmap.height));
             turnToPortrait(whole);
             makeThumbnail(whole, kThumbnailHeight, kThumbnailWidth, format);

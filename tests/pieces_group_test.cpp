@@ -71,7 +71,7 @@ struct Puzzle {
 struct GlueSound {
     SoundEffect sound;
     GlueSound() {
-        sound.data = new uint8_t[4]();
+        sound.data = std::make_unique<uint8_t[]>(4);
         sound.length = 4;
         sound.name = "glue";
     }

@@ -61,7 +61,7 @@ TEST_F(SoundTest, HeaderFieldsAndSamplesToTheEndOfTheFile) {
     EXPECT_EQ(click.format.bitsPerSample, 16);
     EXPECT_EQ(click.format.extraSize, 0);
     ASSERT_EQ(click.length, samples.size());
-    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), click.data));
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), click.data.get()));
 }
 
 // The stored data length is not read: a longer header (here an 18-byte format chunk and a "fact"
@@ -77,7 +77,7 @@ TEST_F(SoundTest, LongerHeaderIsPlayedFromByte44) {
     SoundEffect slide;
     ASSERT_TRUE(slide.load("slide.wav"));
     ASSERT_EQ(slide.length, rest.size());
-    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), slide.data));
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), slide.data.get()));
 }
 
 TEST_F(SoundTest, MissingShortEmptyAndUnplayableFiles) {
@@ -98,8 +98,6 @@ TEST_F(SoundTest, MissingShortEmptyAndUnplayableFiles) {
         EXPECT_EQ(sound.length, 0u);
         EXPECT_FALSE(sound.play());  // an empty sound plays nothing
         EXPECT_TRUE(headless::log().empty());
-        sound.release();
-        sound.release();
     }
 }
 

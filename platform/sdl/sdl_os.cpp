@@ -111,42 +111,42 @@ void toggleFullScreen() {
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void translate(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_QUIT:
+void translateWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            post(os::kMsgActivate, 1);
+            post(os::kMsgSetFocus);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            post(os::kMsgActivate, 0);
+            post(os::kMsgKillFocus);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            present();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
             postCloseOnce();
             break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    post(os::kMsgActivate, 1);
-                    post(os::kMsgSetFocus);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    post(os::kMsgActivate, 0);
-                    post(os::kMsgKillFocus);
-                    break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    present();
-                    break;
-                case SDL_WINDOWEVENT_CLOSE:
-                    postCloseOnce();
-                    break;
-                default:
-                    break;
-            }
+        default:
             break;
-        case SDL_KEYDOWN: {
-            const SDL_Keycode key = e.key.keysym.sym;
-            if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
-                if (!e.key.repeat) toggleFullScreen();
-                break;
-            }
-            const uint32_t code = virtualKey(key);
-            if (code != 0) post(os::kMsgKeyDown, code, e.key.repeat ? (os::kKeyRepeatBit | 1u) : 1u);
-            break;
-        }
+    }
+}
+
+// Alt+Enter belongs to the window (full screen); every other mapped key goes to the game.
+void translateKey(const SDL_KeyboardEvent& e) {
+    const SDL_Keycode key = e.keysym.sym;
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT)) {
+        if (!e.repeat) toggleFullScreen();
+        return;
+    }
+    const uint32_t code = virtualKey(key);
+    if (code != 0) post(os::kMsgKeyDown, code, e.repeat ? (os::kKeyRepeatBit | 1u) : 1u);
+}
+
+// The left button is the stylus; moves count only while it is down.
+void translateMouse(const SDL_Event& e) {
+    switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 win().stylusDown = true;
@@ -156,13 +156,6 @@ void translate(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (win().stylusDown) post(os::kMsgStylusMove, 0, framePoint(e.motion.x, e.motion.y));
             break;
-        case SDL_DROPFILE:
-            if (e.drop.file != nullptr) {
-                win().droppedFiles.push_back(e.drop.file);
-                SDL_free(e.drop.file);
-                post(os::kMsgDropFile);
-            }
-            break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && win().stylusDown) {
                 win().stylusDown = false;
@@ -171,6 +164,26 @@ void translate(const SDL_Event& e) {
             break;
         default:
             break;
+    }
+}
+
+void translateDrop(const SDL_DropEvent& e) {
+    if (e.file == nullptr) return;
+    win().droppedFiles.push_back(e.file);
+    SDL_free(e.file);
+    post(os::kMsgDropFile);
+}
+
+void translate(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: postCloseOnce(); break;
+        case SDL_WINDOWEVENT: translateWindowEvent(e.window); break;
+        case SDL_KEYDOWN: translateKey(e.key); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONUP: translateMouse(e); break;
+        case SDL_DROPFILE: translateDrop(e.drop); break;
+        default: break;
     }
 }
 
