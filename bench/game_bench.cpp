@@ -26,6 +26,7 @@
 #include "gfx/figure_masks.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -83,6 +84,12 @@ struct GameScreen {
         figures.load();
         menu.board.figures = &figures;
         picture = writePicture();
+    }
+    // The 16 x 16 curly game turned at random that the frame benchmarks draw: the same scatter for each
+    // of them, so that their times compare the same pieces at the same places.
+    void startFrameGame() {
+        seedRandom(4242);
+        menu.board.newGame(picture, kStyleCurly, true, true, 16, 16);
     }
     ~GameScreen() {
         std::error_code ignored;
@@ -142,7 +149,7 @@ BENCHMARK(GameFrame256Pieces)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The real game frame with the menu closed and no hint: background, every group, the tab, present.
 void GameFrame(benchmark::State& state) {
     GameScreen screen;
-    screen.menu.board.newGame(screen.picture, kStyleCurly, true, true, 16, 16);
+    screen.startFrameGame();
     uint64_t boxPixels = 0;
     for (uint32_t i = 0; i < screen.menu.board.pieceCount; ++i) {
         const Piece& p = screen.menu.board.pieces[i];
@@ -163,7 +170,7 @@ BENCHMARK(GameFrame)->Unit(benchmark::kMicrosecond);
 // The memory limit of the same frame: fill, one memcpy per clipped row of every piece's box, present.
 void GameFrameMemcpyLimit(benchmark::State& state) {
     GameScreen screen;
-    screen.menu.board.newGame(screen.picture, kStyleCurly, true, true, 16, 16);
+    screen.startFrameGame();
     const PuzzleBoard& board = screen.menu.board;
     Display& d = screen.display;
     for (auto _ : state) {
@@ -191,7 +198,7 @@ BENCHMARK(GameFrameMemcpyLimit)->Unit(benchmark::kMicrosecond);
 // rows on 4-byte boundaries, so every piece gets a padded copy first.
 void GameFramePixman(benchmark::State& state) {
     GameScreen screen;
-    screen.menu.board.newGame(screen.picture, kStyleCurly, true, true, 16, 16);
+    screen.startFrameGame();
     const PuzzleBoard& board = screen.menu.board;
     Display& d = screen.display;
     struct Sprite {

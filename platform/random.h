@@ -1,5 +1,5 @@
 // The game's one pseudo-random generator: values 0..32767 from a 32-bit linear congruential state, the
-// same sequence for the same seed. The cut patterns and the board seed it with the tick count.
+// same sequence for the same seed. The app seeds it once, with the tick count at start-up.
 #pragma once
 
 #include <cstddef>
