@@ -1,0 +1,146 @@
+// The options screen's settings: the settings file (defaults, damaged files, the round trip, a failed
+// write), the key names, the redefine line, and which ways out of the program keep the settings.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "options_fixtures.h"
+#include "platform/file_stream.h"
+#include "platform/headless/headless.h"
+#include "screens/options_screen.h"
+
+namespace {
+
+using namespace fixtures;
+
+TEST_F(OptionsFixture, LoadSettings) {
+    struct Case {
+        const char* what;
+        std::optional<Bytes> file;
+        uint32_t key;
+        const char* name;
+        uint32_t percent;
+    };
+    Bytes twelve = le32(38, 75);
+    twelve.insert(twelve.end(), {9, 9, 9, 9});
+    const Case cases[] = {
+        {"no file", std::nullopt, 134, "Central Key", 50},
+        {"empty", Bytes{}, 134, "Central Key", 50},
+        {"key only", Bytes{37, 0, 0, 0}, 37, "D-Pad Left", 50},
+        {"key and half a volume", Bytes{200, 0, 0, 0, 30, 0}, 200, "Key Code 200", 50},
+        {"both", le32(39, 0), 39, "D-Pad Right", 0},
+        {"full volume", le32(134, 100), 134, "Central Key", 100},
+        {"volume 101", le32(40, 101), 40, "D-Pad Bottom", 100},
+        {"volume 4000000000", le32(38, 4000000000u), 38, "D-Pad Top", 100},
+        {"any key code", le32(0xFFFFFFFFu, 20), 0xFFFFFFFFu, "Key Code 4294967295", 20},
+        {"longer file", twelve, 38, "D-Pad Top", 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(dataPath("settings.dat").c_str());
+        if (c.file) writeSettings(*c.file);
+        OptionsScreen& o = build();
+        EXPECT_EQ(o.rotateKey, c.key);
+        EXPECT_EQ(o.keyName, c.name);
+        EXPECT_EQ(o.volumePercent, c.percent);
+        // The ball stands for the stored volume and lies on the panel (128 to 288), the sound volume
+        // follows it, and nothing is heard.
+        EXPECT_EQ(o.currentPercent(), c.percent);
+        EXPECT_EQ(soundVolume, volumeFromPercent(c.percent));
+        const int32_t ballCentre = o.slider.ballX + o.slider.ballWidth() / 2;
+        EXPECT_GE(ballCentre, 128);
+        EXPECT_LE(ballCentre, 288);
+        EXPECT_EQ(logCount("sound click"), 0u);
+    }
+}
+
+TEST(OptionsKeyNames, Table) {
+    const std::pair<uint32_t, const char*> cases[] = {
+        {37, "D-Pad Left"},  {38, "D-Pad Top"},      {39, "D-Pad Right"},        {40, "D-Pad Bottom"},
+        {134, "Central Key"}, {200, "Key Code 200"}, {0, "Key Code 0"}, {0xFFFFFFFFu, "Key Code 4294967295"},
+    };
+    for (const auto& [code, name] : cases) EXPECT_EQ(keyNameFor(code), name) << code;
+}
+
+TEST_F(OptionsFixture, RedefineTheRotateKey) {
+    struct Case {
+        uint32_t code;
+        const char* name;
+    };
+    const Case cases[] = {{37, "D-Pad Left"}, {200, "Key Code 200"}, {134, "Central Key"}};
+    OptionsScreen& o = build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        headless::reset({});
+        EXPECT_EQ(tap(100, 175), 11);
+        EXPECT_TRUE(o.waitingForKey);
+        EXPECT_EQ(logCount("sound click"), 0u);
+        // Leaving the screen and coming back keeps it waiting.
+        EXPECT_EQ(tap(160, 225), 6);
+        EXPECT_TRUE(o.waitingForKey);
+        o.onInput(os::kMsgKeyDown, c.code, 1);
+        EXPECT_FALSE(o.waitingForKey);
+        EXPECT_EQ(o.rotateKey, c.code);
+        EXPECT_EQ(o.keyName, c.name);
+        // A key while not waiting changes nothing.
+        o.onInput(os::kMsgKeyDown, 99, 1);
+        EXPECT_EQ(o.rotateKey, c.code);
+    }
+}
+
+TEST_F(OptionsFixture, SettingsRoundTripAndFailedWrites) {
+    OptionsScreen& o = build();
+    o.rotateKey = 39;
+    o.slider.moveBall(16);  // 60 %
+    ASSERT_TRUE(o.saveSettings());
+    EXPECT_EQ(readSettings(), le32(39, 60));
+    OptionsScreen& again = build();
+    EXPECT_EQ(again.rotateKey, 39u);
+    EXPECT_EQ(again.keyName, "D-Pad Right");
+    EXPECT_EQ(again.currentPercent(), 60u);
+    EXPECT_FALSE(again.flipScreen);
+
+    // A write that fails at any step keeps the old file whole and says nothing.
+    again.rotateKey = 40;
+    for (int32_t step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        headless::reset({});
+        injectReplaceFailure(step);
+        EXPECT_FALSE(again.saveSettings());
+        injectReplaceFailure(-1);
+        EXPECT_EQ(readSettings(), le32(39, 60));
+        EXPECT_TRUE(headless::log().empty());
+    }
+}
+
+TEST_F(GameFixture, SettingsAreKeptByThePlayersWaysOut) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> quit;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"exit button", {"tap 58 224"}, true},
+        {"close button", {"close"}, true},
+        {"game quit item", {"tap 40 165", "frames 3", "tap 314 5", "frames 2", "tap 309 89"}, true},
+        {"system close", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(dataPath("settings.dat").c_str());
+        // Options, the right arrow held for 5 frames, the redefine line, key 39, back.
+        std::vector<std::string> script = {"frames 258", "tap 60 194", "down 278 48", "frames 5", "up 278 48",
+                                           "tap 100 175",  "key 39",     "tap 160 225", "frames 1"};
+        script.insert(script.end(), c.quit.begin(), c.quit.end());
+        EXPECT_EQ(run(script), 0);
+        EXPECT_EQ(app->options.rotateKey, 39u);
+        // Five frames of the right arrow take the ball from 200 to 210: (8 + 210 - 128) * 100 / 160 = 56.
+        if (c.saved) EXPECT_EQ(readSettings(), le32(39, 56));
+        else EXPECT_EQ(readSettings(), std::nullopt);
+    }
+}
+
+}  // namespace
