@@ -223,22 +223,31 @@ bool readBmpPicture(Image& picture, const std::string& path, bool isFullPath, Pi
 
 bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath, PictureUse use,
                        PixelFormat format) {
-    const bool failed = use == PictureUse::Catalogue;  // the catalogue keeps an entry it cannot show
     FileStream stream;
-    if (!stream.openRead(path, isFullPath)) return failed;
+    const bool opened = stream.openRead(path, isFullPath);
     if (use == PictureUse::Catalogue) {
-        decodeThumbnail(stream, picture, format);
+        // The catalogue keeps an entry it cannot show.
+        if (opened) decodeThumbnail(stream, picture, format);
         return true;
     }
     DecodedBitmap bitmap;
-    if (!decodeStream(stream, bitmap)) return false;
+    if (!opened || !decodeStream(stream, bitmap)) return false;
     std::unique_ptr<uint16_t[]> pixels(new (std::nothrow) uint16_t[static_cast<size_t>(bitmap.width) * bitmap.height]);
-    if (pixels == nullptr) return failed;
+    if (pixels == nullptr) return false;
     convertBgrRows(bitmap.bits.get(), pixels.get(), bitmap.width, bitmap.height);
     const uint32_t w = bitmap.width, h = bitmap.height;
     bitmap.release();
     finishPicture(picture, std::move(pixels), w, h, use, format);
     return true;
+}
+
+bool readPictureSize(const std::string& path, uint32_t& width, uint32_t& height) {
+    width = 0;
+    height = 0;
+    FileStream stream;
+    if (!stream.openRead(path, true)) return false;
+    uint8_t buffer[kDecodePieceBytes] = {};
+    return readImageSize(streamRequest(stream, buffer), width, height);
 }
 
 bool makeThumbnail(Image& image, uint16_t maxHeight, uint16_t maxWidth, PixelFormat format) {

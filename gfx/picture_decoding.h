@@ -30,6 +30,10 @@ bool readBmpPicture(Image& picture, const std::string& path, bool isFullPath, Pi
 bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath, PictureUse use,
                        PixelFormat format);
 
+// The picture size at 100 % of a JPEG or PNG file named by its full path, from as much of the file as it
+// takes to learn it. False when the file cannot be opened or its header read.
+bool readPictureSize(const std::string& path, uint32_t& width, uint32_t& height);
+
 // The one choice between the two: a path that contains ".bmp" (case-sensitive) goes to our BMP reader,
 // any other to the platform's decoder. The board and the picture catalogue both decode through here.
 bool isBmpPath(const std::string& path);

@@ -33,16 +33,8 @@ void refusePictureSize() { os::showMessageBox(kPictureSizeMessage, "Error", os::
 // picture at its reduced scale, so that size must leave room for the finest grid. False also for a
 // picture over the decoder's pixel limit. A header that cannot be read leaves the decision to decoding.
 bool librarySizeAccepted(const std::string& path) {
-    FileStream stream;
-    if (!stream.openRead(path, true)) return true;
-    uint8_t buffer[2048];
-    ImageDecodeRequest request;
-    request.buffer = buffer;
-    request.bufferSize = sizeof buffer;
-    request.supply = supplyImageData;
-    request.user = &stream;
     uint32_t width = 0, height = 0;
-    if (!readImageSize(request, width, height) || width == 0 || height == 0) return true;
+    if (!readPictureSize(path, width, height) || width == 0 || height == 0) return true;
     if (static_cast<uint64_t>(width) * height > kMaxImagePixels || width > 0xFFFF || height > 0xFFFF) return false;
     const uint32_t percent = puzzleScalePercent(static_cast<int32_t>(width), static_cast<int32_t>(height));
     return scaledImageSize(width, percent) >= kSmallestSide && scaledImageSize(height, percent) >= kSmallestSide;
