@@ -200,7 +200,6 @@ void pollEvents() {
     while (SDL_PollEvent(&e)) translate(e);
 }
 
-
 // The window's icon, one of the icon files the desktop entry uses too; the window manager scales it.
 void setWindowIcon(SDL_Window* window) {
     const std::string path = assetPath("tavorinex_64.png");
