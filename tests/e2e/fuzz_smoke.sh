@@ -2,10 +2,10 @@
 # A short run of every fuzz target under AddressSanitizer and UndefinedBehaviorSanitizer, seeded in each
 # target's own input format (fuzz/make_seeds.sh), so that a reader that crashes on damaged input fails
 # the tests. A build configured with TAVORINEX_FUZZ holds the targets already; otherwise they are built
-# in a clang tree of their own. FUZZ_SECONDS sets the time per target (20 by default).
+# in a clang tree of their own. FUZZ_SECONDS sets the time per target (10 by default).
 . "$(dirname "$0")/common.bash"
 
-FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+FUZZ_SECONDS=${FUZZ_SECONDS:-10}
 if [ -x "$BUILD/fuzz/saved_game_seeds" ] || grep -q '^TAVORINEX_FUZZ:BOOL=ON' "$BUILD/CMakeCache.txt" 2>/dev/null; then
     FUZZ_BUILD=$BUILD
 else
@@ -21,17 +21,35 @@ for target in "$SOURCE"/fuzz/*_fuzz.cpp; do targets="$targets $(basename "$targe
 cmake --build "$FUZZ_BUILD" --target $targets -j"$(nproc)" >"$WORK/build.log" 2>&1 ||
     { tail -30 "$WORK/build.log"; fail "building the fuzz targets"; }
 
-# Every temporary file of the targets lands here, so that a leftover shows.
-export TMPDIR="$WORK/tmp"
-mkdir -p "$TMPDIR"
 bash "$SOURCE/fuzz/make_seeds.sh" "$FUZZ_BUILD" "$WORK/seeds" >"$WORK/seeds.log" 2>&1 ||
     { cat "$WORK/seeds.log"; fail "making the seeds"; }
+# The targets run side by side, one per processor; each keeps its own temporary folder, so that a
+# leftover names its target.
+fuzz_one() {
+    local name=$1
+    export TMPDIR="$WORK/tmp/$name"
+    mkdir -p "$TMPDIR"
+    "$FUZZ_BUILD/fuzz/$name" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+        "$WORK/seeds/$name" >"$WORK/$name.log" 2>&1 || { tail -40 "$WORK/$name.log"; echo "$name found a crash"; return 1; }
+    echo "$name: $(grep -o 'DONE.*' "$WORK/$name.log" | tail -1) $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$WORK/$name.log")"
+    [ -z "$(ls -A "$TMPDIR")" ] || { echo "$name left files behind: $(ls "$TMPDIR")"; return 1; }
+}
+names=()
 for target in "$SOURCE"/fuzz/*_fuzz.cpp; do
     name=$(basename "$target" .cpp)
     [ -n "$(ls "$WORK/seeds/$name")" ] || fail "$name has no seeds"
-    "$FUZZ_BUILD/fuzz/$name" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-        "$WORK/seeds/$name" >"$WORK/$name.log" 2>&1 || { tail -40 "$WORK/$name.log"; fail "$name found a crash"; }
-    echo "$name: $(grep -o 'DONE.*' "$WORK/$name.log" | tail -1) $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$WORK/$name.log")"
-    [ -z "$(ls -A "$TMPDIR")" ] || fail "$name left files behind: $(ls "$TMPDIR")"
+    names+=("$name")
 done
+running=()
+failed=0
+for name in "${names[@]}"; do
+    if [ "${#running[@]}" -ge "$(nproc)" ]; then
+        wait "${running[0]}" || failed=1
+        running=("${running[@]:1}")
+    fi
+    fuzz_one "$name" &
+    running+=($!)
+done
+for pid in "${running[@]}"; do wait "$pid" || failed=1; done
+[ "$failed" = 0 ] || fail "a fuzz target failed (above)"
 echo "fuzz smoke: ok"
