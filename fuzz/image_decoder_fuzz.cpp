@@ -33,11 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.bufferSize = sizeof buffer;
     request.supply = supply;
     request.user = &memory;
-    // Keep the pictures small enough for the fuzzer's memory limit.
+    // Keep the pictures small enough for the fuzzer's memory limit and its time per input.
     request.maxWidth = 2000;
     request.maxHeight = 2000;
-    uint32_t width = 0, height = 0;
-    readImageSize(request, width, height);
+    request.maxPixels = 4000000;
+    ImageHeader header;
+    readImageHeader(request, header);
     memory.position = 0;
     request.scalePercent = 1 + data[0] % 150;
     DecodedBitmap bitmap;

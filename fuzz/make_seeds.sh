@@ -43,6 +43,17 @@ for byte in 99 39 16; do
     small_files "$CORPUS/jpeg" "$CORPUS/png" "$SOURCE/tests/data/gfx" | grep -E '\.(jpg|png)$' | prefixed "$dir" "$byte"
 done
 
+# TIFF data as it follows "Exif\0\0": made here in both byte orders, and taken from the outside JPEG
+# files that carry Exif data.
+dir=$(seeds exif_orientation_fuzz)
+printf 'MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0' >"$dir/mm-6"
+printf 'II\x2a\0\x08\0\0\0\x02\0\x1a\x01\x05\0\x01\0\0\0\x26\0\0\0\x12\x01\x03\0\x01\0\0\0\x08\0\0\0\0\0\0\0' >"$dir/ii-8"
+printf 'II\x2a\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x03\0' >"$dir/ii-3-cut"
+grep -lraP 'Exif\x00\x00' "$CORPUS/jpeg" 2>/dev/null | head -20 | while read -r f; do
+    offset=$(grep -obUaP 'Exif\x00\x00' "$f" | head -1 | cut -d: -f1)
+    tail -c +"$((offset + 7))" "$f" | head -c 4096 >"$dir/$(basename "$f").tiff"
+done
+
 dir=$(seeds menu_files_fuzz)
 cp "$SOURCE/assets/base_font_mask.bmp" "$dir"
 small_files "$CORPUS/bmp/good" | grep '\.bmp$' | head -20 | xargs -r cp -t "$dir"

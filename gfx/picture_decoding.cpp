@@ -1,5 +1,6 @@
 #include "gfx/picture_decoding.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -9,6 +10,8 @@
 
 #include "gfx/bmp_pixels.h"
 #include "gfx/display.h"
+#include "gfx/picture_orientation.h"
+#include "platform/exif_orientation.h"
 #include "platform/file_stream.h"
 #include "platform/image_decoder.h"
 
@@ -86,55 +89,58 @@ struct ThumbnailPlan {
 };
 
 // Builds a catalogue thumbnail while the decoder hands over the rows of the picture, so that the
-// picture itself is never held. A landscape picture is sampled as it will stand upright: its row r is
-// the upright picture's column r, read from the right end.
+// picture itself is never held. The thumbnail samples the picture as it will stand: shown in its Exif
+// orientation, then turned upright when it is wider than tall (upright pixel (u, v) is shown pixel
+// (shown width - 1 - v, u)). Each sample is taken when its stored row arrives.
 struct ThumbnailSink {
-    uint32_t sourceWidth = 0;
-    bool turned = false;
+    struct Sample {
+        uint32_t row;     // of the stored picture
+        uint32_t column;
+        size_t pixel;  // in the thumbnail
+    };
     uint16_t uprightWidth = 0;
     uint16_t uprightHeight = 0;
     std::optional<ThumbnailPlan> plan;
     std::unique_ptr<uint16_t[]> thumbnail;
-    size_t nextSample = 0;  // the first thumbnail column (turned) or row (upright) not yet sampled
+    std::vector<Sample> samples;  // by stored row
+    size_t nextSample = 0;
 
-    static bool start(void* user, uint32_t width, uint32_t height) {
-        ThumbnailSink& sink = *static_cast<ThumbnailSink*>(user);
+    void planSamples(uint32_t width, uint32_t height, uint8_t orientation) {
+        const bool swaps = orientationSwapsSides(orientation);
+        const uint32_t shownWidth = swaps ? height : width, shownHeight = swaps ? width : height;
+        const bool turned = shownWidth > shownHeight;
+        uprightWidth = static_cast<uint16_t>(turned ? shownHeight : shownWidth);
+        uprightHeight = static_cast<uint16_t>(turned ? shownWidth : shownHeight);
+        plan.emplace(uprightWidth, uprightHeight, kThumbnailHeight, kThumbnailWidth);
+        const size_t count = static_cast<size_t>(plan->width) * plan->height;
+        if (count == 0) return;
+        thumbnail = std::make_unique<uint16_t[]>(count);
+        samples.reserve(count);
+        for (size_t i = 0; i < plan->height; ++i) {
+            for (size_t j = 0; j < plan->width; ++j) {
+                if (plan->rows[i] < 0 || plan->columns[j] < 0) continue;
+                const uint32_t u = static_cast<uint32_t>(plan->columns[j]), v = static_cast<uint32_t>(plan->rows[i]);
+                const StoredPoint p = turned ? storedPoint(orientation, width, height, shownWidth - 1 - v, u)
+                                             : storedPoint(orientation, width, height, u, v);
+                samples.push_back(Sample{p.y, p.x, i * plan->width + j});
+            }
+        }
+        std::stable_sort(samples.begin(), samples.end(),
+                         [](const Sample& a, const Sample& b) { return a.row < b.row; });
+    }
+
+    static bool start(void* user, uint32_t width, uint32_t height, uint8_t orientation) {
         if (width > 0xFFFF || height > 0xFFFF) return false;
-        sink.sourceWidth = width;
-        sink.turned = width > height;
-        sink.uprightWidth = static_cast<uint16_t>(sink.turned ? height : width);
-        sink.uprightHeight = static_cast<uint16_t>(sink.turned ? width : height);
-        sink.plan.emplace(sink.uprightWidth, sink.uprightHeight, kThumbnailHeight, kThumbnailWidth);
-        const size_t count = static_cast<size_t>(sink.plan->width) * sink.plan->height;
-        if (count > 0) sink.thumbnail = std::make_unique<uint16_t[]>(count);
+        static_cast<ThumbnailSink*>(user)->planSamples(width, height, orientation);
         return true;
     }
 
     static void row(void* user, uint32_t y, const uint8_t* rgb) {
         ThumbnailSink& sink = *static_cast<ThumbnailSink*>(user);
-        if (sink.thumbnail == nullptr) return;
-        const ThumbnailPlan& plan = *sink.plan;
-        auto colour = [rgb](size_t x) { return colourFromRgb(rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]); };
-        if (sink.turned) {
-            for (; sink.nextSample < plan.width && plan.columns[sink.nextSample] <= static_cast<int32_t>(y) &&
-                   plan.columns[sink.nextSample] >= 0;
-                 ++sink.nextSample) {
-                if (plan.columns[sink.nextSample] != static_cast<int32_t>(y)) continue;
-                for (size_t i = 0; i < plan.height; ++i) {
-                    if (plan.rows[i] < 0) continue;
-                    sink.thumbnail[i * plan.width + sink.nextSample] = colour(sink.sourceWidth - 1 - plan.rows[i]);
-                }
-            }
-            return;
-        }
-        for (; sink.nextSample < plan.height && plan.rows[sink.nextSample] <= static_cast<int32_t>(y) &&
-               plan.rows[sink.nextSample] >= 0;
-             ++sink.nextSample) {
-            if (plan.rows[sink.nextSample] != static_cast<int32_t>(y)) continue;
-            uint16_t* out = sink.thumbnail.get() + sink.nextSample * plan.width;
-            for (size_t j = 0; j < plan.width; ++j) {
-                if (plan.columns[j] >= 0) out[j] = colour(static_cast<size_t>(plan.columns[j]));
-            }
+        for (; sink.nextSample < sink.samples.size() && sink.samples[sink.nextSample].row == y; ++sink.nextSample) {
+            const Sample& s = sink.samples[sink.nextSample];
+            const uint8_t* p = rgb + static_cast<size_t>(s.column) * 3;
+            sink.thumbnail[s.pixel] = colourFromRgb(p[0], p[1], p[2]);
         }
     }
 };
@@ -235,19 +241,42 @@ bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath,
     std::unique_ptr<uint16_t[]> pixels(new (std::nothrow) uint16_t[static_cast<size_t>(bitmap.width) * bitmap.height]);
     if (pixels == nullptr) return false;
     convertBgrRows(bitmap.bits.get(), pixels.get(), bitmap.width, bitmap.height);
-    const uint32_t w = bitmap.width, h = bitmap.height;
+    uint32_t w = bitmap.width, h = bitmap.height;
+    const uint8_t orientation = bitmap.orientation;
     bitmap.release();
+    if (orientation != kOrientationAsStored) {
+        pixels = orientPixels(pixels.get(), w, h, orientation);
+        if (pixels == nullptr) return false;
+    }
     finishPicture(picture, std::move(pixels), w, h, use, format);
     return true;
 }
 
-bool readPictureSize(const std::string& path, uint32_t& width, uint32_t& height) {
-    width = 0;
-    height = 0;
+PictureHeader readPictureHeader(const std::string& path) {
+    PictureHeader picture;
     FileStream stream;
-    if (!stream.openRead(path, true)) return false;
+    if (!stream.openRead(path, true)) return picture;
     uint8_t buffer[kDecodePieceBytes] = {};
-    return readImageSize(streamRequest(stream, buffer), width, height);
+    const ImageDecodeRequest request = streamRequest(stream, buffer);
+    ImageHeader header;
+    picture.problem = readImageHeader(request, header);
+    const bool swaps = orientationSwapsSides(header.orientation);
+    picture.width = swaps ? header.height : header.width;
+    picture.height = swaps ? header.width : header.height;
+    picture.pixelLimit = imagePixelLimit(request, header);
+    picture.heldWhole = header.heldWhole;
+    return picture;
+}
+
+PictureSize puzzlePictureSize(uint32_t width, uint32_t height) {
+    const uint32_t percent = puzzleScalePercent(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    if (percent > 0) return {scaledImageSize(width, percent), scaledImageSize(height, percent)};
+    // A side over 31,840 asks for less than 1 %: the size at the exact reduction it stands for.
+    const float a = static_cast<float>(width > height ? width : height) * (1.0f / 320.0f);
+    const float b = static_cast<float>(width > height ? height : width) * (1.0f / 240.0f);
+    const float divisor = (a > b ? a : b) + 0.5f;
+    return {static_cast<uint32_t>(static_cast<float>(width) / divisor),
+            static_cast<uint32_t>(static_cast<float>(height) / divisor)};
 }
 
 bool makeThumbnail(Image& image, uint16_t maxHeight, uint16_t maxWidth, PixelFormat format) {

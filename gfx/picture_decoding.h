@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gfx/image.h"
+#include "platform/image_decoder.h"
 
 // What the picture is decoded for.
 enum class PictureUse {
@@ -23,16 +24,32 @@ constexpr uint16_t kThumbnailWidth = 74;
 bool readBmpPicture(Image& picture, const std::string& path, bool isFullPath, PictureUse use,
                     PixelFormat format);
 
-// Any other file, through the platform's decoder. Puzzle: false when the file cannot be opened or
-// decoded; a picture larger than the 320 x 240 frame is decoded at the reduced scale of
-// puzzleScalePercent. Catalogue: always true; a file that cannot be decoded leaves the entry without a
-// thumbnail.
+// Any other file, through the platform's decoder, shown in its Exif orientation. Puzzle: false when the
+// file cannot be opened or decoded; a picture larger than the 320 x 240 frame is decoded at the reduced
+// scale of puzzleScalePercent. Catalogue: always true; a file that cannot be decoded leaves the entry
+// without a thumbnail.
 bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath, PictureUse use,
                        PixelFormat format);
 
-// The picture size at 100 % of a JPEG or PNG file named by its full path, from as much of the file as it
-// takes to learn it. False when the file cannot be opened or its header read.
-bool readPictureSize(const std::string& path, uint32_t& width, uint32_t& height);
+// What the header of a JPEG or PNG file named by its full path tells, from as much of the file as it
+// takes to learn it: whether the decoder would refuse the picture for its size, and the size at 100 %
+// as the picture is shown (its Exif orientation applied).
+struct PictureHeader {
+    ImageProblem problem = ImageProblem::Unreadable;  // also when the file cannot be opened
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint64_t pixelLimit = 0;  // the most pixels a picture of its kind may hold
+    bool heldWhole = false;   // a progressive JPEG or an interlaced PNG, with the lower limit
+};
+PictureHeader readPictureHeader(const std::string& path);
+
+// The size a width x height picture is cut at as a puzzle, before it is turned upright: reduced by
+// puzzleScalePercent, or where that comes to less than 1 %, by the exact ratio it stands for.
+struct PictureSize {
+    uint32_t width;
+    uint32_t height;
+};
+PictureSize puzzlePictureSize(uint32_t width, uint32_t height);
 
 // The one choice between the two: a path that contains ".bmp" (case-sensitive) goes to our BMP reader,
 // any other to the platform's decoder. The board and the picture catalogue both decode through here.

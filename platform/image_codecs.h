@@ -25,6 +25,7 @@ struct ByteSource {
     uint32_t available() const { return length - position; }
 };
 
+// The decoded bitmap against the request's limits.
 inline bool fitsRequest(const ImageDecodeRequest& request, uint64_t width, uint64_t height) {
     return width >= 1 && height >= 1 && width <= request.maxWidth && height <= request.maxHeight &&
            width * height <= request.maxPixels;
@@ -37,22 +38,24 @@ struct RowTarget {
     DecodedBitmap* bitmap = nullptr;
     const ImageRowSink* sink = nullptr;
     uint32_t percent = 100;  // the scale asked for, or chosen once the size is known
+    ImageHeader header;
     AreaAverage average;
     std::vector<uint8_t> line;
 
     bool wantsBgr() const { return bitmap != nullptr; }
     // The scale the decoder should come close to from above.
     uint32_t decodePercent() const { return sink != nullptr ? 100 : percent; }
-    // Lets the request choose the scale from the picture's full size; false when it refuses the picture.
-    bool choose(uint32_t fullWidth, uint32_t fullHeight);
-    // The picture's full size and the size of the rows the decoder delivers; false when the result
-    // would exceed the request's limits, cannot be held, or the sink refuses it.
-    bool start(uint32_t fullWidth, uint32_t fullHeight, uint32_t width, uint32_t height);
+    // Takes the header: false when the picture is over the limits of its kind, or the request's scale
+    // chooser refuses it.
+    bool accept(const ImageHeader& header);
+    // The size of the rows the decoder delivers; false when the result would exceed the request's
+    // limits, cannot be held, or the sink refuses it.
+    bool start(uint32_t width, uint32_t height);
     uint8_t* row() { return sink != nullptr ? line.data() : average.row(); }
     void finishRow(uint32_t y);
 };
 
-// Each decodes the file into the target, or only reads the picture's full size when `target` is null.
-bool decodeJpeg(ByteSource& bytes, RowTarget* target, uint32_t& width, uint32_t& height);
-bool decodePng(ByteSource& bytes, const ImageDecodeRequest& request, RowTarget* target, uint32_t& width,
-               uint32_t& height);
+// Each decodes the file into the target, or only reads its header when `target` is null. The header is
+// filled as far as it was read, also when the answer is false.
+bool decodeJpeg(ByteSource& bytes, RowTarget* target, ImageHeader& header);
+bool decodePng(ByteSource& bytes, RowTarget* target, ImageHeader& header);

@@ -14,24 +14,42 @@ uint32_t scaledImageSize(uint32_t size, uint32_t percent) {
     return scaled > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(scaled);
 }
 
-bool RowTarget::choose(uint32_t fullWidth, uint32_t fullHeight) {
+uint64_t imagePixelLimit(const ImageDecodeRequest& request, const ImageHeader& header) {
+    const uint64_t kind = header.heldWhole ? kMaxWholeImagePixels : kMaxImagePixels;
+    return request.maxPixels < kind ? request.maxPixels : kind;
+}
+
+namespace {
+
+ImageProblem sizeProblem(const ImageDecodeRequest& request, const ImageHeader& header) {
+    if (header.width == 0 || header.height == 0) return ImageProblem::Unreadable;
+    if (header.width > kMaxImageSide || header.height > kMaxImageSide ||
+        header.pixels() > imagePixelLimit(request, header))
+        return ImageProblem::TooLarge;
+    return ImageProblem::None;
+}
+
+}  // namespace
+
+bool RowTarget::accept(const ImageHeader& fileHeader) {
+    header = fileHeader;
+    if (sizeProblem(*request, header) != ImageProblem::None) return false;
     if (request->choosePercent == nullptr) return true;
-    if (!fitsRequest(*request, fullWidth, fullHeight)) return false;
-    percent = request->choosePercent(fullWidth, fullHeight);
+    percent = request->choosePercent(header.width, header.height);
     return percent != 0;
 }
 
-bool RowTarget::start(uint32_t fullWidth, uint32_t fullHeight, uint32_t width, uint32_t height) {
-    if (!fitsRequest(*request, width, height)) return false;
+bool RowTarget::start(uint32_t width, uint32_t height) {
     if (sink != nullptr) {
         line.resize(static_cast<size_t>(width) * 3);
-        return sink->start == nullptr || sink->start(sink->user, width, height);
+        return sink->start == nullptr || sink->start(sink->user, width, height, header.orientation);
     }
-    const uint32_t outWidth = scaledImageSize(fullWidth, percent);
-    const uint32_t outHeight = scaledImageSize(fullHeight, percent);
+    const uint32_t outWidth = scaledImageSize(header.width, percent);
+    const uint32_t outHeight = scaledImageSize(header.height, percent);
     if (!fitsRequest(*request, outWidth, outHeight)) return false;
     bitmap->width = outWidth;
     bitmap->height = outHeight;
+    bitmap->orientation = header.orientation;
     const size_t rowBytes = bitmap->rowBytes(), pixelBytes = static_cast<size_t>(outWidth) * 3;
     bitmap->bits.reset(new (std::nothrow) uint8_t[rowBytes * outHeight]);
     if (bitmap->bits == nullptr) return false;
@@ -59,13 +77,13 @@ FileKind sniff(const ByteSource& source) {
     return FileKind::Unknown;
 }
 
-bool decodeAny(const ImageDecodeRequest& request, RowTarget* target, uint32_t& width, uint32_t& height) {
+bool decodeAny(const ImageDecodeRequest& request, RowTarget* target, ImageHeader& header) {
     if (request.buffer == nullptr || request.bufferSize == 0 || request.supply == nullptr) return false;
     ByteSource bytes{&request};
     if (!bytes.fill()) return false;
     switch (sniff(bytes)) {
-        case FileKind::Jpeg: return decodeJpeg(bytes, target, width, height);
-        case FileKind::Png: return decodePng(bytes, request, target, width, height);
+        case FileKind::Jpeg: return decodeJpeg(bytes, target, header);
+        case FileKind::Png: return decodePng(bytes, target, header);
         case FileKind::Unknown: break;
     }
     return false;
@@ -80,8 +98,8 @@ bool decodeImage(const ImageDecodeRequest& request, DecodedBitmap& out) {
     target.request = &request;
     target.bitmap = &out;
     target.percent = request.scalePercent;
-    uint32_t width = 0, height = 0;
-    if (decodeAny(request, &target, width, height)) return true;
+    ImageHeader header;
+    if (decodeAny(request, &target, header)) return true;
     out.release();
     return false;
 }
@@ -90,12 +108,12 @@ bool decodeImageRows(const ImageDecodeRequest& request, const ImageRowSink& sink
     RowTarget target;
     target.request = &request;
     target.sink = &sink;
-    uint32_t width = 0, height = 0;
-    return decodeAny(request, &target, width, height);
+    ImageHeader header;
+    return decodeAny(request, &target, header);
 }
 
-bool readImageSize(const ImageDecodeRequest& request, uint32_t& width, uint32_t& height) {
-    width = 0;
-    height = 0;
-    return decodeAny(request, nullptr, width, height);
+ImageProblem readImageHeader(const ImageDecodeRequest& request, ImageHeader& header) {
+    header = ImageHeader();
+    if (!decodeAny(request, nullptr, header)) return ImageProblem::Unreadable;
+    return sizeProblem(request, header);
 }

@@ -3,11 +3,13 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>  // jpeglib.h needs FILE declared first
+#include <cstring>
 #include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "platform/exif_orientation.h"
 #include "platform/image_codecs.h"
 
 namespace {
@@ -46,6 +48,7 @@ void jpegProgress(j_common_ptr cinfo) {
 struct JpegSource {
     jpeg_source_mgr manager;
     ByteSource* bytes;
+    std::vector<uint8_t>* exif;  // the first Exif segment's TIFF data, once one is seen
 };
 
 void jpegInitSource(j_decompress_ptr) {}
@@ -72,6 +75,36 @@ void jpegSkip(j_decompress_ptr cinfo, long count) {
     manager.bytes_in_buffer -= left;
 }
 
+uint8_t nextMarkerByte(j_decompress_ptr cinfo) {
+    jpeg_source_mgr& manager = *cinfo->src;
+    if (manager.bytes_in_buffer == 0) jpegFill(cinfo);
+    --manager.bytes_in_buffer;
+    return *manager.next_input_byte++;
+}
+
+// An APP1 segment: the first one that holds Exif data is kept (at most 64 KB, the segment's own
+// limit); any other is skipped unread.
+boolean jpegApp1(j_decompress_ptr cinfo) {
+    static const uint8_t kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
+    const uint32_t high = nextMarkerByte(cinfo);
+    const uint32_t length = high << 8 | nextMarkerByte(cinfo);
+    if (length < 2) ERREXIT(cinfo, JERR_BAD_LENGTH);
+    uint32_t left = length - 2;
+    std::vector<uint8_t>& exif = *reinterpret_cast<JpegSource*>(cinfo->src)->exif;
+    if (exif.empty() && left > sizeof kExif) {
+        uint8_t prefix[sizeof kExif];
+        for (uint8_t& b : prefix) b = nextMarkerByte(cinfo);
+        left -= sizeof kExif;
+        if (std::memcmp(prefix, kExif, sizeof kExif) == 0) {
+            exif.resize(left);
+            for (uint8_t& b : exif) b = nextMarkerByte(cinfo);
+            left = 0;
+        }
+    }
+    jpegSkip(cinfo, static_cast<long>(left));
+    return TRUE;
+}
+
 // Everything that changes inside the setjmp frame lives here, outside that frame.
 struct JpegJob {
     jpeg_decompress_struct cinfo;
@@ -79,6 +112,7 @@ struct JpegJob {
     JpegSource source;
     jpeg_progress_mgr progress;
     std::vector<uint8_t> cmykRow;
+    std::vector<uint8_t> exif;
 };
 
 void setUpJpeg(JpegJob& job, ByteSource& bytes) {
@@ -98,7 +132,9 @@ void setUpJpeg(JpegJob& job, ByteSource& bytes) {
     job.source.manager.next_input_byte = bytes.data();
     job.source.manager.bytes_in_buffer = bytes.available();
     job.source.bytes = &bytes;
+    job.source.exif = &job.exif;
     job.cinfo.src = &job.source.manager;
+    jpeg_set_marker_processor(&job.cinfo, JPEG_APP0 + 1, jpegApp1);
 }
 
 // Adobe writes CMYK inverted (0 is full ink); other writers store plain ink amounts. The three
@@ -136,29 +172,44 @@ bool readRows(JpegJob& job, RowTarget& target, bool cmyk) {
     return true;
 }
 
-bool runJpeg(JpegJob& job, RowTarget* target, uint32_t& width, uint32_t& height) {
+void takeHeader(JpegJob& job, ImageHeader& header) {
+    header.width = job.cinfo.image_width;
+    header.height = job.cinfo.image_height;
+    header.orientation = readExifOrientation(job.exif.data(), job.exif.size());
+    // Several scans keep every coefficient of the picture until the last one.
+    header.heldWhole = jpeg_has_multiple_scans(&job.cinfo);
+}
+
+bool runJpeg(JpegJob& job, RowTarget* target, ImageHeader& header) {
     if (setjmp(job.errors.jump) != 0) return false;
     jpeg_read_header(&job.cinfo, TRUE);
-    width = job.cinfo.image_width;
-    height = job.cinfo.image_height;
+    takeHeader(job, header);
     if (target == nullptr) return true;
-    if (!target->choose(width, height)) return false;
+    if (!target->accept(header)) return false;
     chooseDctScale(job.cinfo, target->decodePercent());
     const bool cmyk = job.cinfo.num_components == 4;
     // The bitmap stores blue, green, red: libjpeg-turbo writes that order at the same cost.
     job.cinfo.out_color_space = cmyk ? JCS_CMYK : target->wantsBgr() ? JCS_EXT_BGR : JCS_RGB;
     jpeg_calc_output_dimensions(&job.cinfo);
-    if (!target->start(width, height, job.cinfo.output_width, job.cinfo.output_height)) return false;
+    if (!target->start(job.cinfo.output_width, job.cinfo.output_height)) return false;
     if (cmyk) job.cmykRow.resize(static_cast<size_t>(job.cinfo.output_width) * 4);
     return readRows(job, *target, cmyk);
 }
 
 }  // namespace
 
-bool decodeJpeg(ByteSource& bytes, RowTarget* target, uint32_t& width, uint32_t& height) {
+bool decodeJpeg(ByteSource& bytes, RowTarget* target, ImageHeader& header) {
     JpegJob job;
     setUpJpeg(job, bytes);
-    const bool ok = runJpeg(job, target, width, height);
+    bool ok = runJpeg(job, target, header);
+    // libjpeg-turbo refuses a side over 65,500 once it has read the frame header; the picture's size is
+    // known then, and the caller decides what to say about it.
+    if (!ok && target == nullptr && job.errors.manager.msg_code == JERR_IMAGE_TOO_BIG && job.cinfo.image_width > 0 &&
+        job.cinfo.image_height > 0) {
+        header.width = job.cinfo.image_width;
+        header.height = job.cinfo.image_height;
+        ok = true;
+    }
     jpeg_destroy_decompress(&job.cinfo);
     return ok;
 }

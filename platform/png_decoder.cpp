@@ -1,5 +1,5 @@
-// PNG through libpng. Interlaced files finish their rows only in the last pass, so a PNG is always
-// decoded whole and then handed to the target row by row.
+// PNG through libpng. The rows of a plain PNG go to the target one at a time as they are decoded; an
+// interlaced one finishes its rows only in the last pass, so it is decoded whole first.
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include <png.h>
 
+#include "platform/exif_orientation.h"
 #include "platform/image_codecs.h"
 
 namespace {
@@ -35,12 +36,14 @@ void pngRead(png_structp png, png_bytep destination, size_t count) {
 struct PngJob {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    std::unique_ptr<uint8_t[]> pixels;  // the whole picture, 3 bytes per pixel, top-down
+    std::unique_ptr<uint8_t[]> pixels;  // an interlaced picture, 3 bytes per pixel, top-down
     std::vector<png_bytep> rows;
 };
 
-void limitChunks(png_structp png, const ImageDecodeRequest& request) {
-    png_set_user_limits(png, request.maxWidth, request.maxHeight);
+// Reading only the header, any size is reported, so that the caller can say what is wrong with it.
+void limitChunks(png_structp png, bool headerOnly) {
+    const png_uint_32 side = headerOnly ? PNG_UINT_31_MAX : kMaxImageSide;
+    png_set_user_limits(png, side, side);
     // Text and suggested palettes are never used, yet libpng would allocate whatever length their chunk
     // header claims before reading a byte of it; other chunks are bounded in size and number.
     static const png_byte kIgnoredChunks[] = {'s', 'P', 'L', 'T', 0, 't', 'E', 'X', 't', 0,
@@ -60,45 +63,64 @@ void toThreeChannels(png_structp png, bool bgr) {
     png_set_interlace_handling(png);
 }
 
-bool runPng(PngJob& job, const ImageDecodeRequest& request, ByteSource& bytes, RowTarget* target,
-            uint32_t& width, uint32_t& height) {
-    if (setjmp(png_jmpbuf(job.png)) != 0) return false;
-    png_set_read_fn(job.png, &bytes, pngRead);
-    limitChunks(job.png, request);
-    png_read_info(job.png, job.info);
-    width = png_get_image_width(job.png, job.info);
-    height = png_get_image_height(job.png, job.info);
-    if (target == nullptr) return true;
-    if (!fitsRequest(request, width, height)) return false;
-    toThreeChannels(job.png, target->wantsBgr());
-    png_read_update_info(job.png, job.info);
+void takeHeader(const PngJob& job, ImageHeader& header) {
+    header.width = png_get_image_width(job.png, job.info);
+    header.height = png_get_image_height(job.png, job.info);
+    header.heldWhole = png_get_interlace_type(job.png, job.info) != PNG_INTERLACE_NONE;
+    // Only an eXIf chunk before the pixels counts: the thumbnail is sampled while the rows arrive.
+    png_uint_32 size = 0;
+    png_bytep exif = nullptr;
+    if (png_get_eXIf_1(job.png, job.info, &size, &exif) != 0) header.orientation = readExifOrientation(exif, size);
+}
+
+bool readInterlaced(PngJob& job, RowTarget& target, uint32_t width, uint32_t height) {
     const size_t rowBytes = static_cast<size_t>(width) * 3;
-    if (png_get_rowbytes(job.png, job.info) != rowBytes) return false;
     job.pixels.reset(new (std::nothrow) uint8_t[rowBytes * height]);
     if (job.pixels == nullptr) return false;
     job.rows.resize(height);
     for (uint32_t y = 0; y < height; ++y) job.rows[y] = job.pixels.get() + y * rowBytes;
     png_read_image(job.png, job.rows.data());
+    if (!target.start(width, height)) return false;
+    for (uint32_t y = 0; y < height; ++y) {
+        std::memcpy(target.row(), job.rows[y], rowBytes);
+        target.finishRow(y);
+    }
+    return true;
+}
+
+bool runPng(PngJob& job, ByteSource& bytes, RowTarget* target, ImageHeader& header) {
+    if (setjmp(png_jmpbuf(job.png)) != 0) return false;
+    png_set_read_fn(job.png, &bytes, pngRead);
+    limitChunks(job.png, target == nullptr);
+    png_read_info(job.png, job.info);
+    takeHeader(job, header);
+    if (target == nullptr) return true;
+    if (!target->accept(header)) return false;
+    toThreeChannels(job.png, target->wantsBgr());
+    png_read_update_info(job.png, job.info);
+    const uint32_t width = header.width, height = header.height;
+    if (png_get_rowbytes(job.png, job.info) != static_cast<size_t>(width) * 3) return false;
+    if (header.heldWhole) {
+        if (!readInterlaced(job, *target, width, height)) return false;
+    } else {
+        if (!target->start(width, height)) return false;
+        for (uint32_t y = 0; y < height; ++y) {
+            png_read_row(job.png, target->row(), nullptr);
+            target->finishRow(y);
+        }
+    }
     png_read_end(job.png, nullptr);
     return true;
 }
 
 }  // namespace
 
-bool decodePng(ByteSource& bytes, const ImageDecodeRequest& request, RowTarget* target, uint32_t& width,
-               uint32_t& height) {
+bool decodePng(ByteSource& bytes, RowTarget* target, ImageHeader& header) {
     PngJob job;
     job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarning);
     if (job.png == nullptr) return false;
     job.info = png_create_info_struct(job.png);
-    const bool ok = job.info != nullptr && runPng(job, request, bytes, target, width, height);
+    const bool ok = job.info != nullptr && runPng(job, bytes, target, header);
     png_destroy_read_struct(&job.png, &job.info, nullptr);
-    if (!ok || target == nullptr) return ok;
-    if (!target->choose(width, height) || !target->start(width, height, width, height)) return false;
-    const size_t rowBytes = static_cast<size_t>(width) * 3;
-    for (uint32_t y = 0; y < height; ++y) {
-        std::memcpy(target->row(), job.pixels.get() + y * rowBytes, rowBytes);
-        target->finishRow(y);
-    }
-    return true;
+    return ok;
 }

@@ -1,6 +1,7 @@
 #include "screens/picture_catalogue.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "gfx/picture_decoding.h"
@@ -18,29 +19,60 @@ const char* const kPictureSizeMessage =
 const char* const kNoFileDialogMessage =
     "No file dialog is available. Install zenity or kdialog, or drop a picture onto the window.";
 
-std::string unreadablePictureMessage(const std::string& path) {
-    return "The file \"" + path + "\" is not a picture the game can read. Choose a BMP, JPEG or PNG picture.";
-}
-
 namespace {
 
-// Below this many pixels on a side a puzzle cell of the finest grid would be too small to cut.
-constexpr uint32_t kSmallestSide = 74;
+std::string quoted(const std::string& path) { return "The file \"" + path + "\""; }
 
-void refusePictureSize() { os::showMessageBox(kPictureSizeMessage, "Error", os::MessageBoxKind::Ok); }
+std::string sizeText(uint32_t width, uint32_t height) {
+    return std::to_string(width) + " \u00d7 " + std::to_string(height);
+}
 
-// A JPEG or PNG file's size from its header decides before any pixel is decoded: the puzzle cuts the
-// picture at its reduced scale, so that size must leave room for the finest grid. False also for a
-// picture over the decoder's pixel limit. A header that cannot be read leaves the decision to decoding.
+// Whole megapixels, rounded up, so that a picture over the limit never reads as the limit itself.
+std::string megapixels(uint64_t pixels) { return std::to_string((pixels + 999999) / 1000000); }
+
+void refuse(const std::string& text) { os::showMessageBox(text.c_str(), "Error", os::MessageBoxKind::Ok); }
+
+void refusePictureSize() { refuse(kPictureSizeMessage); }
+
+// A JPEG or PNG file's header decides before any pixel is decoded: the decoder's limit for its kind,
+// then the size the puzzle cuts it at (reduced to fit the frame), which must leave room for the finest
+// grid. Tells the player why when it refuses. A header that cannot be read leaves the decision to
+// decoding.
 bool librarySizeAccepted(const std::string& path) {
-    uint32_t width = 0, height = 0;
-    if (!readPictureSize(path, width, height) || width == 0 || height == 0) return true;
-    if (static_cast<uint64_t>(width) * height > kMaxImagePixels || width > 0xFFFF || height > 0xFFFF) return false;
-    const uint32_t percent = puzzleScalePercent(static_cast<int32_t>(width), static_cast<int32_t>(height));
-    return scaledImageSize(width, percent) >= kSmallestSide && scaledImageSize(height, percent) >= kSmallestSide;
+    const PictureHeader header = readPictureHeader(path);
+    if (header.problem == ImageProblem::Unreadable) return true;
+    const uint64_t pixels = static_cast<uint64_t>(header.width) * header.height;
+    if (pixels > header.pixelLimit) {
+        refuse(tooLargePictureMessage(path, pixels, header.pixelLimit, header.heldWhole));
+        return false;
+    }
+    const PictureSize cut = puzzlePictureSize(header.width, header.height);
+    if (cut.width < kSmallestPictureSide || cut.height < kSmallestPictureSide) {
+        const bool reduced = cut.width != header.width || cut.height != header.height;
+        refuse(tooSmallPictureMessage(path, cut.width, cut.height, reduced));
+        return false;
+    }
+    // A side over the decoder's limit always leaves the other one too short to cut.
+    return header.problem == ImageProblem::None;
 }
 
 }  // namespace
+
+std::string unreadablePictureMessage(const std::string& path) {
+    return quoted(path) + " is not a picture the game can read. Choose a BMP, JPEG or PNG picture.";
+}
+
+std::string tooLargePictureMessage(const std::string& path, uint64_t pixels, uint64_t limit, bool heldWhole) {
+    return quoted(path) + " is too large to play: " + megapixels(pixels) + " megapixels, the limit is " +
+           megapixels(limit) + " megapixels" + (heldWhole ? " for a progressive JPEG or an interlaced PNG." : ".");
+}
+
+std::string tooSmallPictureMessage(const std::string& path, uint32_t width, uint32_t height, bool reduced) {
+    const std::string rule =
+        ", and a puzzle needs at least " + std::to_string(kSmallestPictureSide) + " pixels on each side.";
+    if (reduced) return quoted(path) + " is too narrow to cut: it fits the screen at " + sizeText(width, height) + rule;
+    return quoted(path) + " is too small to cut: it is " + sizeText(width, height) + " pixels" + rule;
+}
 
 void PictureEntry::load(const std::string& picturePath, bool personal, PixelFormat format) {
     if (loaded) return;
@@ -80,17 +112,17 @@ bool addPersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlo
 bool addPictureFile(PictureCatalogue& catalogue, const std::string& path, ThumbnailSlot (&slots)[kSlotCount],
                     uint8_t selectedSlot, PixelFormat format) {
     if (isBmpPath(path) && !checkPictureSize(path)) return false;
-    if (!isBmpPath(path) && !librarySizeAccepted(path)) {
-        refusePictureSize();
-        return false;
-    }
+    if (!isBmpPath(path) && !librarySizeAccepted(path)) return false;
     auto added = std::make_unique<PictureEntry>();
     added->load(path, true, format);
     const Image& p = added->picture;
     const bool decoded = p.width > 0 && p.height > 0;
-    if (!decoded || p.width < kSmallestSide || p.height < kSmallestSide) {
-        if (decoded) refusePictureSize();
-        else os::showMessageBox(unreadablePictureMessage(path).c_str(), "Error", os::MessageBoxKind::Ok);
+    if (!decoded) {
+        refuse(unreadablePictureMessage(path));
+        return false;
+    }
+    if (p.width < kSmallestPictureSide || p.height < kSmallestPictureSide) {
+        refuse(tooSmallPictureMessage(path, p.width, p.height, false));
         return false;
     }
     PictureEntry* entry = added.get();

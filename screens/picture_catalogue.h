@@ -56,19 +56,24 @@ bool addPersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlo
                         PixelFormat format);
 // Adds the file as a personal picture just before the selected entry, which moves to the next slot,
 // so that the new picture is the selected one. A file whose name contains ".bmp" must pass
-// checkPictureSize; any other picture over 40 million pixels, or whose puzzle size (reduced to fit the
-// frame) is below 74 pixels on a side, and any decoded picture smaller than that, is refused with the
-// same message, since the puzzle could not be cut from it; a file that cannot be decoded at all is
-// refused with a message naming it.
+// checkPictureSize. Any other picture is refused, with a message that names it and says why, when it
+// holds more pixels than the decoder takes, when its puzzle size (reduced to fit the frame) is below
+// kSmallestPictureSide on a side, or when it cannot be decoded at all.
 bool addPictureFile(PictureCatalogue& catalogue, const std::string& path, ThumbnailSlot (&slots)[kSlotCount],
                     uint8_t selectedSlot, PixelFormat format);
 // Takes the selected personal entry out of the ring and gives it back; the entry that followed it
 // becomes selected.
 void removePersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
 
+// Below this many pixels on a side a puzzle cell of the finest grid would be too small to cut.
+constexpr uint32_t kSmallestPictureSide = 74;
+
 extern const char* const kPictureSizeMessage;
 extern const char* const kNoFileDialogMessage;
 std::string unreadablePictureMessage(const std::string& path);
+std::string tooLargePictureMessage(const std::string& path, uint64_t pixels, uint64_t limit, bool heldWhole);
+// The picture's size as the puzzle would cut it; `reduced` when that is smaller than the picture.
+std::string tooSmallPictureMessage(const std::string& path, uint32_t width, uint32_t height, bool reduced);
 // True when the BMP headers of the file announce a picture the game accepts (74..320 on each side and
 // 174..560 together, in either orientation). Otherwise, and also when the file cannot be opened or ends
 // within its headers, tells the player so and answers false.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,8 +142,70 @@ TEST(ImageDecoder, PngTextAndPaletteChunksAreNeverAllocated) {
     }
 }
 
+// The header alone tells whether a picture is over its kind's limits: 200 megapixels as a rule, 50 for
+// a progressive JPEG or an interlaced PNG (held whole while decoding), a million pixels on a side.
+TEST(ImageDecoder, HeaderTellsSizeOrientationAndLimits) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        ImageProblem problem;
+        uint32_t width, height;
+        bool heldWhole;
+    };
+    const Case cases[] = {
+        {"200 MP", greyPng(20000, 10000, false), ImageProblem::None, 20000, 10000, false},
+        {"just over 200 MP", greyPng(20000, 10001, false), ImageProblem::TooLarge, 20000, 10001, false},
+        {"interlaced 50 MP", greyPng(8000, 6250, false, true), ImageProblem::None, 8000, 6250, true},
+        {"interlaced over 50 MP", greyPng(8000, 6251, false, true), ImageProblem::TooLarge, 8000, 6251, true},
+        {"a million wide", greyPng(1000000, 1, false), ImageProblem::None, 1000000, 1, false},
+        {"wider", greyPng(1000001, 1, false), ImageProblem::TooLarge, 1000001, 1, false},
+        {"progressive jpeg", readWhole(kData + "portrait_240x320_progressive.jpg"), ImageProblem::None, 240, 320, true},
+        {"baseline jpeg", readWhole(kData + "landscape_320x240.jpg"), ImageProblem::None, 320, 240, false},
+        {"no picture", Bytes(100, 'x'), ImageProblem::Unreadable, 0, 0, false},
+        {"header cut short", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0}, ImageProblem::Unreadable, 0, 0,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint8_t buffer[2048];
+        Memory memory{&c.file};
+        ImageDecodeRequest request;
+        request.buffer = buffer;
+        request.bufferSize = sizeof buffer;
+        request.supply = supplyFromMemory;
+        request.user = &memory;
+        ImageHeader header;
+        EXPECT_EQ(readImageHeader(request, header), c.problem);
+        EXPECT_EQ(header.width, c.width);
+        EXPECT_EQ(header.height, c.height);
+        EXPECT_EQ(header.heldWhole, c.heldWhole);
+        EXPECT_EQ(header.orientation, 1);
+        EXPECT_EQ(imagePixelLimit(request, header), c.heldWhole ? kMaxWholeImagePixels : kMaxImagePixels);
+    }
+}
+
+// An interlaced PNG finishes its rows in the last pass; 3 x 3 grey pixels 10, 20, ... 90 stored in the
+// seven passes of Adam7.
+TEST(ImageDecoder, InterlacedPngIsDecodedWhole) {
+    const Bytes raw = {0, 10,  0, 30,  0, 70, 90,  0, 20,  0, 80,  0, 40, 50, 60};
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    Bytes packed(packedSize);
+    compress(packed.data(), &packedSize, raw.data(), uLong(raw.size()));
+    packed.resize(packedSize);
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const Bytes& chunk : {pngChunk("IHDR", {0, 0, 0, 3, 0, 0, 0, 3, 8, 0, 0, 0, 1}), pngChunk("IDAT", packed),
+                               pngChunk("IEND", {})})
+        png.insert(png.end(), chunk.begin(), chunk.end());
+    DecodedBitmap bitmap;
+    ASSERT_TRUE(decodeBytes(png, 100, bitmap));
+    ASSERT_EQ(bitmap.width, 3u);
+    for (uint32_t y = 0; y < 3; ++y) {
+        const uint8_t* row = bitmap.bits.get() + size_t(2 - y) * bitmap.rowBytes();  // bottom-up
+        for (uint32_t x = 0; x < 3; ++x) EXPECT_EQ(row[x * 3], 10 * (y * 3 + x + 1)) << x << ", " << y;
+    }
+}
+
 TEST(ImageDecoder, PicturesOverThePixelLimitAreRefused) {
-    EXPECT_EQ(kMaxImagePixels, 40000000u);
     const Bytes png = readWhole(kData + "red_16x16.png");
     const Bytes jpeg = readWhole(kData + "landscape_320x240.jpg");
     struct Case {

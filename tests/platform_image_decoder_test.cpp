@@ -107,7 +107,7 @@ Rgb wholeRows(const Bytes& file, uint32_t maxWidth = 10000) {
     Rgb out;
     ImageRowSink sink;
     sink.user = &out;
-    sink.start = [](void* user, uint32_t w, uint32_t h) {
+    sink.start = [](void* user, uint32_t w, uint32_t h, uint8_t) {
         Rgb& o = *static_cast<Rgb*>(user);
         o.width = w;
         o.height = h;
@@ -226,7 +226,10 @@ TEST(ImageDecoderScaling, BitmapEqualsThePlainRule) {
         const Rgb source = isJpeg(c.file) ? plainJpeg(c.file, c.percent) : wholeRows(c.file);
         uint32_t fullWidth = source.width, fullHeight = source.height;
         if (isJpeg(c.file)) {
-            ASSERT_TRUE(readImageSize(Request(c.file).request, fullWidth, fullHeight));
+            ImageHeader header;
+            ASSERT_EQ(readImageHeader(Request(c.file).request, header), ImageProblem::None);
+            fullWidth = header.width;
+            fullHeight = header.height;
         }
         ASSERT_EQ(bitmap.width, scaledImageSize(fullWidth, c.percent));
         ASSERT_EQ(bitmap.height, scaledImageSize(fullHeight, c.percent));

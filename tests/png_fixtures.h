@@ -20,12 +20,13 @@ inline std::vector<uint8_t> pngChunk(const char* type, const std::vector<uint8_t
 }
 
 // An 8-bit grey picture of one shade; with `withPixels` false the file ends after its header chunk and
-// the start of a data chunk, enough for a reader of the size.
-inline std::vector<uint8_t> greyPng(uint32_t width, uint32_t height, bool withPixels = true) {
+// the start of a data chunk, enough for a reader of the size, which may then say it is interlaced.
+inline std::vector<uint8_t> greyPng(uint32_t width, uint32_t height, bool withPixels = true, bool interlaced = false) {
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const std::vector<uint8_t> header = {uint8_t(width >> 24),  uint8_t(width >> 16),  uint8_t(width >> 8),
                                          uint8_t(width),        uint8_t(height >> 24), uint8_t(height >> 16),
-                                         uint8_t(height >> 8),  uint8_t(height),       8, 0, 0, 0, 0};
+                                         uint8_t(height >> 8),  uint8_t(height),       8, 0, 0, 0,
+                                         uint8_t(interlaced ? 1 : 0)};
     const std::vector<uint8_t> ihdr = pngChunk("IHDR", header);
     out.insert(out.end(), ihdr.begin(), ihdr.end());
     if (!withPixels) {

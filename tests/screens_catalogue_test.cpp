@@ -212,33 +212,53 @@ TEST_F(RingFixture, OnlyNamesWithLowerCaseBmpAreCheckedAndReadAsBmp) {
     EXPECT_NE(entry.picture.thumbnail, nullptr);
 }
 
-TEST_F(RingFixture, DecodedPicturesTooSmallToCutAreRefused) {
+// A JPEG or PNG picture is refused, in words of its own that name it, when it holds too many pixels to
+// decode or when the puzzle would cut it below 74 pixels on a side; the header alone decides.
+TEST_F(RingFixture, JpegAndPngPicturesRefusedForTheirSizeSayWhy) {
+    const std::string data = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/";
+    const std::string needs = ", and a puzzle needs at least 74 pixels on each side.";
     struct Case {
         std::string file;
-        bool added;
+        std::string words;  // after the quoted name; empty when the picture is added
     };
     const Case cases[] = {
-        {std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/red_16x16.png", false},
-        {std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/grey_24x16.jpg", false},
-        {std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_320x240.jpg", true},
-        {std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_1600x1200.jpg", true},
-        // Wide enough at full size, but the puzzle reduces it to 280 x 11.
-        {writeFile(tempFolder() + "/strip.png", fixtures::greyPng(2000, 80)), false},
-        // Reduced to 280 x 74 (14 %): just enough.
-        {writeFile(tempFolder() + "/band.png", fixtures::greyPng(2000, 526)), true},
-        // 42 million pixels: refused from the header alone, before a row is decoded.
-        {writeFile(tempFolder() + "/huge.png", fixtures::greyPng(7000, 6000, false)), false},
+        {data + "red_16x16.png", " is too small to cut: it is 16 \u00d7 16 pixels" + needs},
+        {data + "grey_24x16.jpg", " is too small to cut: it is 24 \u00d7 16 pixels" + needs},
+        {writeFile(tempFolder() + "/tall.png", fixtures::greyPng(70, 300)),
+         " is too small to cut: it is 70 \u00d7 300 pixels" + needs},
+        {data + "landscape_320x240.jpg", ""},
+        {data + "landscape_1600x1200.jpg", ""},
+        // Wide enough at full size, but the puzzle reduces it to 280 x 11 (14 %).
+        {writeFile(tempFolder() + "/strip.png", fixtures::greyPng(2000, 80)),
+         " is too narrow to cut: it fits the screen at 280 \u00d7 11" + needs},
+        // Reduced to 280 x 74: just enough.
+        {writeFile(tempFolder() + "/band.png", fixtures::greyPng(2000, 526)), ""},
+        // Reduced below 1 %: the size at the exact reduction.
+        {writeFile(tempFolder() + "/panorama.png", fixtures::greyPng(40000, 5000, false)),
+         " is too narrow to cut: it fits the screen at 318 \u00d7 39" + needs},
+        {writeFile(tempFolder() + "/line.png", fixtures::greyPng(2000000, 50, false)),
+         " is too narrow to cut: it fits the screen at 319 \u00d7 0" + needs},
+        // Refused from the header alone, before a row is decoded.
+        {writeFile(tempFolder() + "/huge.png", fixtures::greyPng(20000, 15000, false)),
+         " is too large to play: 300 megapixels, the limit is 200 megapixels."},
+        {writeFile(tempFolder() + "/just_over.png", fixtures::greyPng(20000, 10001, false)),
+         " is too large to play: 201 megapixels, the limit is 200 megapixels."},
+        {writeFile(tempFolder() + "/interlaced.png", fixtures::greyPng(8000, 7000, false, true)),
+         " is too large to play: 56 megapixels, the limit is 50 megapixels for a progressive JPEG or an "
+         "interlaced PNG."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         headless::reset({});
         const PictureEntry* before = slots[1].entry;
-        EXPECT_EQ(addPictureFile(catalogue, c.file, slots, 1, PixelFormat::Rgb565), c.added);
-        EXPECT_EQ(messageCount(), c.added ? 0u : 1u);
-        if (!c.added) {
-            EXPECT_EQ(headless::log()[0], kSizeMessage);
+        EXPECT_EQ(addPictureFile(catalogue, c.file, slots, 1, PixelFormat::Rgb565), c.words.empty());
+        if (c.words.empty()) {
+            EXPECT_TRUE(headless::log().empty());
+        } else {
+            ASSERT_EQ(headless::log().size(), 1u);
+            EXPECT_EQ(headless::log()[0], "message \"The file \"" + c.file + "\"" + c.words + "\" \"Error\" -> ok");
         }
-        EXPECT_EQ(slots[1].entry == before, !c.added);
+        EXPECT_EQ(slots[1].entry == before, !c.words.empty());
     }
 }
 

@@ -17,6 +17,7 @@
 #include "gfx/picture_decoding.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
+#include "screens/picture_catalogue.h"
 #include "temp_folder.h"
 
 namespace {
@@ -389,8 +390,7 @@ TEST(MenuDrop, ADroppedPictureIsAddedOnlyInTheMainMenu) {
     EXPECT_EQ(menu.slots[(menu.selectedSlot + 1) % kSlotCount].entry->path, "house1.bmp");
     const auto& log = headless::log();
     EXPECT_EQ(std::count(log.begin(), log.end(),
-                         "message \"Puzzle file should be no more than 320x240 and no less\t\t\t\tthan 100x74\" "
-                         "\"Error\" -> ok"),
+                         "message \"" + tooSmallPictureMessage(tiny, 16, 16, false) + "\" \"Error\" -> ok"),
               1);
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("sound ", 0) == 0; }),
               12);  // the intro's clicks only

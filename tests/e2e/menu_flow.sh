@@ -86,7 +86,7 @@ sound click
 file chooser -> cancel
 sound click
 file chooser -> $DATA/red_16x16.png
-message "Puzzle file should be no more than 320x240 and no less				than 100x74" "Error" -> ok
+message "The file "$DATA/red_16x16.png" is too small to cut: it is 16 × 16 pixels, and a puzzle needs at least 74 pixels on each side." "Error" -> ok
 sound click
 file chooser -> $DATA/landscape_320x240.jpg
 sound click
