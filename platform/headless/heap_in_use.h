@@ -5,8 +5,9 @@
 
 namespace headless {
 
-// Under AddressSanitizer its own allocator answers (the C library's heap is not used there); otherwise
-// the C library's heap: bytes of chunks in use, those it mapped on their own included.
+// Under AddressSanitizer its own allocator answers, to the byte (the C library's heap is not used there);
+// otherwise the C library's heap: bytes of chunks in use, those it mapped on their own included. That
+// figure also counts the small chunks its per-thread cache keeps for reuse, a few hundred KB at most.
 uint64_t heapInUse();
 
 }  // namespace headless

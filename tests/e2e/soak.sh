@@ -8,7 +8,8 @@
 # it, joins more and saves again, a third finishes it. Every run must end cleanly (in the sanitizer build:
 # no finding), each resumed board must be the saved one, and the heap in use after the session's second
 # last game (classic 3 x 3, as the first) must be within 1 MB of the figure after the first game. The
-# figures after every game are printed. SOAK_SEED picks another session.
+# figures after every game are printed. SOAK_SEED picks another session; SOAK_SHOTS=DIR keeps a picture of
+# the main menu before every game and of every game before it is left.
 . "$(dirname "$0")/common.bash"
 
 SEED=${SOAK_SEED:-20}
@@ -24,11 +25,11 @@ generate() {
 }
 started=$SECONDS
 
-# replay_checked NAME SCRIPT: the run must end by the script's own way out, with nothing from the
+# replay_checked NAME SCRIPT [OPTIONS]: the run must end by the script's own way out, with nothing from the
 # sanitizers on its output.
 replay_checked() {
     local name=$1 code=0
-    replay "$name" "$2" --home "$home" || code=$?
+    replay "$name" "$2" --home "$home" "${@:3}" || code=$?
     if grep -Eq 'runtime error|AddressSanitizer|LeakSanitizer' "$WORK/$name.log"; then
         grep -E -A20 'runtime error|AddressSanitizer|LeakSanitizer' "$WORK/$name.log" | head -40 >&2
         fail "the $name run has a sanitizer finding"
@@ -49,8 +50,13 @@ replay_checked plan "$WORK/plan.txt"
 [ "$(grep -c '^board pieces' "$WORK/plan.log")" = "$GAMES" ] || fail "the plan run did not start $GAMES games"
 
 home=$(make_home session)
-generate play "$WORK/plan.log" >"$WORK/session.txt"
-replay_checked session "$WORK/session.txt"
+shots=()
+if [ -n "${SOAK_SHOTS:-}" ]; then
+    mkdir -p "$SOAK_SHOTS"
+    shots=(--shots "$SOAK_SHOTS")
+fi
+generate play "$WORK/plan.log" -v shots="${#shots[@]}" >"$WORK/session.txt"
+replay_checked session "$WORK/session.txt" "${shots[@]}"
 [ -s "$home/puzzle_game" ] || fail "the quit item saved no puzzle"
 grep -q '^sound glue$' "$WORK/session.log" || fail "the session joined no pieces"
 grep -q '^sound complete$' "$WORK/session.log" || fail "the session finished no puzzle"

@@ -3,7 +3,7 @@
 # generator, so the same seed gives the same script everywhere.
 #
 #   awk -v mode=plan|play|resume -v seed=N -v games=G -v data=DIR -v home=DIR [-v resumeJoins=J] [-v last=0|1]
-#       -f soak_script.awk [LOG]
+#       [-v shots=1] [-v debug=1] -f soak_script.awk [LOG]
 #
 # plan: the session with every game left at once, each after a `board` dump: its log tells the layouts.
 # play: the same session (the menus make the same choices, so every game is cut and scattered the same
@@ -13,7 +13,8 @@
 #       again by the quit item or, with last=1, finishes it and leaves by the main menu's exit.
 # The last game of the session is a classic 6 x 6 one without rotation, saved by the quit item; the first
 # game and the one before the last are classic 3 x 3 ones, so that their memory figures compare like with
-# like. `memory` follows every game, back in the main menu.
+# like. `memory` follows every game, back in the main menu. shots=1 adds a `shot` of the menu before each
+# game and of each game before it is left; debug=1 writes the planned drags as comments.
 
 BEGIN {
     split("3 3 3 4 4 4 5 4 5 5 5 6 6 6 7 6 7 7 7 8 8 8 8 9 9 9 9 10 10 10 11 10 11 11 12 11 12 12 " \
@@ -355,6 +356,7 @@ function sessionRun(    g, stream) {
         # The last three games are played unflipped with a preset picture: their figures compare.
         if (g >= games - 1 && flipped) visitOptions("menu", 0)
         if (g >= games - 1 && personal) removePicture()
+        if (shots) print "shot menu" g
         if (g == 1 || g == games - 1) { setStyle(1); setDifficulty(0); setRotation(0) }
         else if (g == games) { setStyle(1); setDifficulty(6); setRotation(0) }
         else { setStyle((g - 2) % 4); setDifficulty(rnd("menu", 26)); setRotation(int((g - 2) / 4) % 2) }
@@ -364,6 +366,7 @@ function sessionRun(    g, stream) {
         if (mode == "plan") { if (g < games) print "board" }
         else if (g == games) { loadBoard(g); frames(2); solve(stream, 10) }
         else playGame(stream, g, 40 + rnd(stream, 40), 5 + rnd(stream, 20))
+        if (shots) print "shot game" g
         if (g == games) {
             print "board"
             print "memory"
