@@ -277,20 +277,32 @@ function within(v, low, high, d, limit) {
 
 # The top group is dragged onto one unturned neighbouring group after another: up to cap joins. A
 # neighbour too far for one drag (the screen is narrower than the picture can lie) is reached in steps.
-function solve(stream, cap,    joins, fails, i, j, m, c, nc, N, d, e, found, cand, seen) {
+# A drop joins one group only, so where more fit (pieces the scatter left at home fit each other) the
+# group is picked up and dropped again where it lies for each of them.
+function solve(stream, cap,    joins, fails, i, j, m, c, nc, N, d, e, found, cand, seen, fit) {
     joins = 0; fails = 0
     if (grot[top] != 0) return 0
     while (joins < cap && fails < 6) {
-        nc = 0; split("", seen); split("", cand)
+        nc = 0; split("", seen); split("", cand); fit = ""
         for (i = 0; i < n; i++) {
             if (grp[i] != top) continue
             m = neighbours(i)
             for (j = 1; j <= m; j++) {
                 N = grp[nbr[j]]
-                if (N != top && !(N in seen) && grot[N] == 0) { seen[N] = 1; cand[++nc] = N }
+                if (N == top || (N in seen) || grot[N] != 0) continue
+                seen[N] = 1; cand[++nc] = N
+                if (gsx[N] - gsx[top] < 4 && gsx[top] - gsx[N] < 4 && gsy[N] - gsy[top] < 4 && gsy[top] - gsy[N] < 4) fit = N
             }
         }
         if (nc == 0) break
+        if (fit != "" && grabPoint(stream, top, 0, 0)) {
+            if (debug) print "# join " top " to " fit " where it lies"
+            drag(stream, gx, gy, gx, gy, 0)
+            gsx[top] = gsx[fit]; gsy[top] = gsy[fit]
+            for (i = 0; i < n; i++) if (grp[i] == fit) grp[i] = top
+            joins++; fails = 0
+            continue
+        }
         found = 0
         for (c = 0; c < nc && !found; c++) {
             N = cand[1 + (c + rnd(stream, nc)) % nc]
@@ -332,13 +344,13 @@ function playGame(stream, b, cap, free,    joins) {
     loadBoard(b)
     frames(2)
     if (rnd(stream, 2)) gameMenuExtras(stream)
-    idleMoves(stream, 300 + rnd(stream, 300))
+    idleMoves(stream, 400 + rnd(stream, 300))
     joins = solve(stream, cap)
     # The finished picture, or the grown group, is taken once more and, with rotation on, turned.
     if (grabPoint(stream, top, 0, 0)) drag(stream, gx, gy, 16 + rnd(stream, 211), 16 + rnd(stream, 291), rotation ? 1 + rnd(stream, 3) : 0)
     randomPlay(stream, free, rotation)
     if (rnd(stream, 2)) gameMenuExtras(stream)
-    idleMoves(stream, 200 + rnd(stream, 300))
+    idleMoves(stream, 300 + rnd(stream, 300))
     return joins
 }
 
