@@ -24,6 +24,8 @@ generate() {
         -f "$GENERATOR" "$log"
 }
 started=$SECONDS
+# Without the C library's per-thread cache its heap figure is exact, as the sanitizer build's is.
+export GLIBC_TUNABLES=glibc.malloc.tcache_count=0
 
 # replay_checked NAME SCRIPT [OPTIONS]: the run must end by the script's own way out, with nothing from the
 # sanitizers on its output.
@@ -38,7 +40,10 @@ replay_checked() {
     grep -qx "exit 0" "$WORK/$name.log" || fail "the $name run did not end by its script"
 }
 # The last board dump of a log, and the first one.
-last_board() { awk '/^board /{ n = 0 } /^(board|piece|order)/{ block[n++] = $0 } END { for (i = 0; i < n; i++) print block[i] }' "$1"; }
+last_board() {
+    awk '/^board /{ n = 0 } /^(board|piece|order)/{ block[n++] = $0 }
+         END { for (i = 0; i < n; i++) print block[i] }' "$1"
+}
 first_board() { awk '/^board /{ b++ } b == 1 && /^(board|piece|order)/' "$1"; }
 events() { grep -cE '^(tap|down|move|up|key) ' "$1" || true; }
 
@@ -60,7 +65,9 @@ replay_checked session "$WORK/session.txt" "${shots[@]}"
 [ -s "$home/puzzle_game" ] || fail "the quit item saved no puzzle"
 grep -q '^sound glue$' "$WORK/session.log" || fail "the session joined no pieces"
 grep -q '^sound complete$' "$WORK/session.log" || fail "the session finished no puzzle"
-for state in 2 5 6; do grep -qx "state $state" "$WORK/session.log" || fail "the session never showed screen $state"; done
+for state in 2 5 6; do
+    grep -qx "state $state" "$WORK/session.log" || fail "the session never showed screen $state"
+done
 
 # Two resumes: each board is the one saved, and every join planned on it happens.
 previous=session
@@ -71,7 +78,8 @@ for run in resume1 resume2; do
     replay_checked "$run" "$WORK/$run.txt"
     grep -qx 'message "Would you like to load the current incomplete puzzle?" "Info" -> yes' "$WORK/$run.log" ||
         fail "the $run run was not offered the saved puzzle"
-    diff <(last_board "$WORK/$previous.log") <(first_board "$WORK/$run.log") >&2 || fail "the $run board differs from the saved one"
+    diff <(last_board "$WORK/$previous.log") <(first_board "$WORK/$run.log") >&2 ||
+        fail "the $run board differs from the saved one"
     planned=$(sed -n 's/^# planned joins //p' "$WORK/$run.txt")
     joined=$(grep -c '^sound glue$' "$WORK/$run.log" || true)
     [ "$planned" -gt 0 ] && [ "$joined" = "$planned" ] || fail "the $run run joined $joined times of $planned planned"
@@ -87,10 +95,11 @@ for run in session resume1 resume2; do total=$((total + $(events "$WORK/$run.txt
 # one the saved game before the quit.
 mapfile -t figures < <(sed -n 's/^memory //p' "$WORK/session.log")
 [ "${#figures[@]}" = $((GAMES + 1)) ] || fail "expected $((GAMES + 1)) memory figures, got ${#figures[@]}"
-echo "heap in use, bytes: at the menu ${figures[0]}; after each game ${figures[*]:1:GAMES-1}; before the quit ${figures[GAMES]}"
+echo "heap in use, bytes: at the menu ${figures[0]}; after each game ${figures[*]:1:GAMES-1};" \
+    "before the quit ${figures[GAMES]}"
 first=${figures[1]} end=${figures[GAMES - 1]}
 growth=$((end - first))
 echo "after game 1: $first; after game $((GAMES - 1)): $end; growth $growth bytes"
-[ "${growth#-}" -le "$BOUND" ] || fail "the heap grew by $growth bytes from the first game to the last"
+[ "${growth#-}" -le "$BOUND" ] || fail "the heap changed by $growth bytes between game 1 and game $((GAMES - 1))"
 echo "soak: $total events, $(grep -c '^sound glue$' "$WORK/session.log") joins and" \
     "$(grep -c '^sound complete$' "$WORK/session.log") puzzles finished in the session; $((SECONDS - started)) s"

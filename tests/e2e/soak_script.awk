@@ -20,7 +20,8 @@ BEGIN {
     split("3 3 3 4 4 4 5 4 5 5 5 6 6 6 7 6 7 7 7 8 8 8 8 9 9 9 9 10 10 10 11 10 11 11 12 11 12 12 " \
           "13 12 13 13 13 14 14 14 15 14 15 15 16 16", table, " ")
     for (d = 0; d < 26; d++) columnsOf[table[2 * d + 1] * table[2 * d + 2]] = table[2 * d + 1]
-    split("landscape_320x240.jpg portrait_240x320_progressive.jpg square_300x300.jpg landscape_640x480.jpg", goodFiles, " ")
+    split("landscape_320x240.jpg portrait_240x320_progressive.jpg square_300x300.jpg landscape_640x480.jpg",
+          goodFiles, " ")
     split("red_16x16.png grey_24x16.jpg cmyk_16x16.jpg black_white_2x1.png", smallFiles, " ")
     split("134 37 39 32 65 112", rotateKeys, " ")
     rng["menu"] = seed % 2147483646 + 1
@@ -163,7 +164,7 @@ function removePicture() {
 }
 
 # Random visits and choices between two games; the game's own settings are made after them.
-function menuActivities(stream, g,    n, k, what) {
+function menuActivities(stream,    n, k, what) {
     n = 2 + rnd(stream, 5)
     for (k = 0; k < n; k++) {
         what = rnd(stream, 10)
@@ -172,7 +173,9 @@ function menuActivities(stream, g,    n, k, what) {
         else if (what == 4) visitOptions(stream, rnd(stream, 4) == 0)
         else if (what == 5 && !personal) addPicture(stream)
         else if (what == 6) { print "focus lost"; frames(3); print "focus gained"; frames(1) }
-        else if (what == 7) { setStyle(rnd(stream, 4)); setDifficulty(rnd(stream, 26)); tap(278, 220); rotation = !rotation }
+        else if (what == 7) {
+            setStyle(rnd(stream, 4)); setDifficulty(rnd(stream, 26)); setRotation(!rotation)
+        }
         else idleMoves(stream, 50 + rnd(stream, 200))
         idleMoves(stream, 100 + rnd(stream, 100))
     }
@@ -242,7 +245,8 @@ function neighbours(i,    c, j, m) {
         return m
     }
     for (j = 0; j < n; j++)
-        if (j != i && hx[j] <= hx[i] + pw[i] && hx[i] <= hx[j] + pw[j] && hy[j] <= hy[i] + ph[i] && hy[i] <= hy[j] + ph[j])
+        if (j != i && hx[j] <= hx[i] + pw[i] && hx[i] <= hx[j] + pw[j] && hy[j] <= hy[i] + ph[i] &&
+            hy[i] <= hy[j] + ph[j])
             nbr[++m] = j
     return m
 }
@@ -275,6 +279,15 @@ function within(v, low, high, d, limit) {
     return v < low ? low : v > high ? high : v
 }
 
+# Shifts that differ by less than the 4 pixels of the snap.
+function near(a, b) { return a - b < 4 && b - a < 4 }
+
+# Group N becomes part of the top group, which the snap has moved by as much as N was.
+function joinTop(N,    i) {
+    gsx[top] = gsx[N]; gsy[top] = gsy[N]
+    for (i = 0; i < n; i++) if (grp[i] == N) grp[i] = top
+}
+
 # The top group is dragged onto one unturned neighbouring group after another: up to cap joins. A
 # neighbour too far for one drag (the screen is narrower than the picture can lie) is reached in steps.
 # A drop joins one group only, so where more fit (pieces the scatter left at home fit each other) the
@@ -291,15 +304,14 @@ function solve(stream, cap,    joins, fails, i, j, m, c, nc, N, d, e, found, can
                 N = grp[nbr[j]]
                 if (N == top || (N in seen) || grot[N] != 0) continue
                 seen[N] = 1; cand[++nc] = N
-                if (gsx[N] - gsx[top] < 4 && gsx[top] - gsx[N] < 4 && gsy[N] - gsy[top] < 4 && gsy[top] - gsy[N] < 4) fit = N
+                if (near(gsx[N], gsx[top]) && near(gsy[N], gsy[top])) fit = N
             }
         }
         if (nc == 0) break
         if (fit != "" && grabPoint(stream, top, 0, 0)) {
             if (debug) print "# join " top " to " fit " where it lies"
             drag(stream, gx, gy, gx, gy, 0)
-            gsx[top] = gsx[fit]; gsy[top] = gsy[fit]
-            for (i = 0; i < n; i++) if (grp[i] == fit) grp[i] = top
+            joinTop(fit)
             joins++; fails = 0
             continue
         }
@@ -312,8 +324,7 @@ function solve(stream, cap,    joins, fails, i, j, m, c, nc, N, d, e, found, can
         if (found) {
             if (debug) print "# join " top " to " N " by " d " " e
             drag(stream, gx, gy, gx + d, gy + e, 0)
-            gsx[top] = gsx[N]; gsy[top] = gsy[N]
-            for (i = 0; i < n; i++) if (grp[i] == N) grp[i] = top
+            joinTop(N)
             joins++; fails = 0
             continue
         }
@@ -329,29 +340,30 @@ function solve(stream, cap,    joins, fails, i, j, m, c, nc, N, d, e, found, can
     return joins
 }
 
-# Drags and drops anywhere, turning what is held now and then: these join only by chance.
-function randomPlay(stream, count, turning,    k, x0, y0, x1, y1) {
+# Drags and drops anywhere with the rotate key pressed now and then (it turns what is held only in a game
+# with rotation): these join only by chance.
+function randomPlay(stream, count,    k, x0, y0, x1, y1) {
     for (k = 0; k < count; k++) {
         x0 = 16 + rnd(stream, 211); y0 = 16 + rnd(stream, 291)
         x1 = 16 + rnd(stream, 211); y1 = 16 + rnd(stream, 291)
-        drag(stream, x0, y0, x1, y1, turning ? rnd(stream, 4) : 0)
+        drag(stream, x0, y0, x1, y1, rnd(stream, 4))
         if (rnd(stream, 4) == 0) idleMoves(stream, 30)
     }
 }
 
 # One game from its layout: extras of the game menu, the solve, then free play.
-function playGame(stream, b, cap, free,    joins) {
+function playGame(stream, b, cap, free) {
     loadBoard(b)
     frames(2)
     if (rnd(stream, 2)) gameMenuExtras(stream)
     idleMoves(stream, 400 + rnd(stream, 300))
-    joins = solve(stream, cap)
+    solve(stream, cap)
     # The finished picture, or the grown group, is taken once more and, with rotation on, turned.
-    if (grabPoint(stream, top, 0, 0)) drag(stream, gx, gy, 16 + rnd(stream, 211), 16 + rnd(stream, 291), rotation ? 1 + rnd(stream, 3) : 0)
-    randomPlay(stream, free, rotation)
+    if (grabPoint(stream, top, 0, 0))
+        drag(stream, gx, gy, 16 + rnd(stream, 211), 16 + rnd(stream, 291), rotation ? 1 + rnd(stream, 3) : 0)
+    randomPlay(stream, free)
     if (rnd(stream, 2)) gameMenuExtras(stream)
     idleMoves(stream, 300 + rnd(stream, 300))
-    return joins
 }
 
 function sessionRun(    g, stream) {
@@ -364,8 +376,8 @@ function sessionRun(    g, stream) {
     for (g = 1; g <= games; g++) {
         stream = "game" g
         rng[stream] = (seed * 7919 + g * 104729) % 2147483646 + 1
-        if (g > 1 && g < games - 1) menuActivities("menu", g)
-        # The last three games are played unflipped with a preset picture: their figures compare.
+        if (g > 1 && g < games - 1) menuActivities("menu")
+        # The last two games are played unflipped with a preset picture: the second last compares with the first.
         if (g >= games - 1 && flipped) visitOptions("menu", 0)
         if (g >= games - 1 && personal) removePicture()
         if (shots) print "shot menu" g
