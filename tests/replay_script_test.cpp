@@ -40,6 +40,7 @@ TEST(ReplayScript, EveryFormParses) {
         {"focus lost", Kind::Focus, 0, 0, false, ""},
         {"close", Kind::Close, 0, 0, false, ""},
         {"board", Kind::Board, 0, 0, false, ""},
+        {"memory", Kind::Memory, 0, 0, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -57,7 +58,7 @@ TEST(ReplayScript, EveryFormParses) {
 TEST(ReplayScript, OtherLinesAreRefused) {
     for (const char* line : {"frames", "frames x", "frames 99999999999", "frames +3", "tap 1", "tap 1 2 3",
                              "key 5 again", "answer maybe", "colour 1 2", "file", "shot", "shot a b",
-                             "focus away", "close now", "board 1", "jump 1 2"}) {
+                             "focus away", "close now", "board 1", "memory now", "jump 1 2"}) {
         ScriptCommand command;
         std::string error;
         EXPECT_FALSE(headless::parseScriptLine(line, command, error)) << line;

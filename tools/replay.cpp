@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
 
+    // Every line is printed as it comes; nothing is kept for later.
+    args.config.keepRecords = false;
     headless::reset(args.config);
     headless::setLogEcho(true);
     std::string error;

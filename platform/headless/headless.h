@@ -20,6 +20,9 @@ struct Config {
     bool otherInstance = false;     // another copy of the game is running
     uint32_t drawCost = 0;          // milliseconds that drawing one frame takes on the virtual clock
     std::string shotFolder;         // where `shot` writes its pictures; empty: shots are skipped
+    // Keep every logged line and sleep for log() and sleeps(). The replay tool, which prints each line as
+    // it comes, keeps none: its `memory` figure is then the game's own, however long the script.
+    bool keepRecords = true;
 };
 
 // Starts afresh: clock, queue, script, log and frame memory.

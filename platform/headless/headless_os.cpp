@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/headless/headless.h"
+#include "platform/headless/heap_in_use.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/replay_script.h"
 #include "platform/os.h"
@@ -49,7 +50,7 @@ State& state() {
 
 void logLine(const std::string& line) {
     State& s = state();
-    s.log.push_back(line);
+    if (s.config.keepRecords) s.log.push_back(line);
     if (s.echo) std::printf("%s\n", line.c_str()), std::fflush(stdout);
 }
 
@@ -124,6 +125,7 @@ void runLine(const std::string& line) {
         case Kind::Board:
             if (s.hook) s.hook(line);
             break;
+        case Kind::Memory: logLine("memory " + std::to_string(headless::heapInUse())); break;
     }
 }
 
@@ -335,7 +337,7 @@ uint32_t tickCount() { return state().clock; }
 
 void sleep(uint32_t milliseconds) {
     state().clock += milliseconds;
-    state().sleeps.push_back(milliseconds);
+    if (state().config.keepRecords) state().sleeps.push_back(milliseconds);
 }
 
 void noteScreenState(int32_t screenState) {

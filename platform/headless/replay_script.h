@@ -24,6 +24,7 @@ struct ScriptCommand {
         Focus,   // focus lost|gained
         Close,   // close
         Board,   // board: left to the command hook
+        Memory,  // memory: the heap in use, logged as `memory BYTES`
     };
     Kind kind = Kind::Blank;
     int32_t numbers[3] = {0, 0, 0};

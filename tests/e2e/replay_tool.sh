@@ -35,6 +35,24 @@ replay fail "$WORK/script.txt" --home "$home" --fail-display || fail "--fail-dis
 [ "$(grep -c 'message "Failed to init GAPI" "Error" -> ok' "$WORK/fail.log")" = 1 ] || fail "GAPI message"
 grep -qx "exit 0" "$WORK/fail.log" || fail "no exit 0 after the display failed"
 
+# `memory` prints the heap in use. The tool keeps none of the lines it prints: 20,000 of them (focus
+# changes) leave the figure where it was, which 20,000 kept lines would raise by over 600 KB.
+home=$(make_home memory)
+{
+    echo "key 32"
+    echo "frames 2"
+    echo "memory"
+    for _ in $(seq 10000); do printf 'focus lost\nfocus gained\n'; done
+    echo "frames 2"
+    echo "memory"
+} >"$WORK/memory.txt"
+replay memory "$WORK/memory.txt" --home "$home" || fail "the memory replay exited $?"
+[ "$(grep -c '^display suspended$' "$WORK/memory.log")" = 10000 ] || fail "the focus changes were not logged"
+mapfile -t figures < <(sed -n 's/^memory \([0-9][0-9]*\)$/\1/p' "$WORK/memory.log")
+[ "${#figures[@]}" = 2 ] || fail "memory figures: $(grep '^memory' "$WORK/memory.log")"
+before=${figures[0]} after=${figures[1]}
+[ $((after - before)) -lt 65536 ] || fail "the heap grew from $before to $after bytes over 20,000 log lines"
+
 # Bad arguments and bad scripts are refused before the game starts.
 echo "jump 3" >"$WORK/bad.txt"
 if replay bad "$WORK/bad.txt" --home "$home"; then fail "a bad script was accepted"; fi
