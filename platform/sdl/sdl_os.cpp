@@ -276,6 +276,8 @@ bool createWindow(const char* title) {
         std::fprintf(stderr, "tavorinex: %s\n", SDL_GetError());
         return false;
     }
+    // Smaller than one landscape screen the picture could only be cropped or shrunk below its pixels.
+    SDL_SetWindowMinimumSize(w.window, kLandscapeWidth, kLandscapeHeight);
     setWindowIcon(w.window);
     w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
