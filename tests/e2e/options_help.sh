@@ -3,9 +3,8 @@
 # the rotate key is redefined and then turns a piece in a game with rotation on, the screen is flipped
 # and tapped where the player sees its buttons, and the game quits by its quit item: settings.dat then
 # holds the new key and volume. At the next start the flip is gone, the help text (54 lines, 44 to
-# scroll) scrolls to its end and
-# stays there across a visit to the main menu, and a run that the system ends leaves the settings as
-# they were. Set OPTIONS_SHOTS=DIR to keep the pictures for a look.
+# scroll) scrolls to its end and stays there across a visit to the main menu, and a run that the system
+# ends leaves the settings as they were. Set OPTIONS_SHOTS=DIR to keep the pictures for a look.
 . "$(dirname "$0")/common.bash"
 
 SHOTS=${OPTIONS_SHOTS:-$WORK/shots}
