@@ -121,7 +121,8 @@ TEST(ColourChooser, BothProgramsOpenOnTheCurrentColour) {
     const Case kCases[] = {
         {DialogProgram::Zenity, 0x8C2110,
          {"zenity", "--color-selection", "--title=Background colour", "--color=#10218c"}},
-        {DialogProgram::Zenity, 0x000000, {"zenity", "--color-selection", "--title=Background colour", "--color=#000000"}},
+        {DialogProgram::Zenity, 0x000000,
+         {"zenity", "--color-selection", "--title=Background colour", "--color=#000000"}},
         {DialogProgram::Kdialog, 0xFF1008, {"kdialog", "--getcolor", "--default", "#0810ff"}},
         {DialogProgram::Kdialog, 0x00FFFFFF, {"kdialog", "--getcolor", "--default", "#ffffff"}},
         {DialogProgram::None, 0x123456, {}},

@@ -1,5 +1,6 @@
 // The options screen's controls: the slider's arithmetic on panels of several lengths, held arrows,
-// dragging and tapping the track, a missing panel, the blinking text, the check box that flips the screen, and the back button.
+// dragging and tapping the track, a missing panel, the blinking text, the check box that flips the
+// screen, and the back button.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -11,8 +11,9 @@ SHOTS=${OPTIONS_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
 
 # Landscape points. Options: right arrow centred at (274, 48), left arrow at (138, 48), the ball 16
-# wide from X 148 at 0 % to X 248 at 100 %, a pixel a percent, the redefine line at (35..235, 170..190), the check box at (200, 75), Back
-# at (140..180, 217..234). Flipped, a point (X, Y) is seen at (319 - X, 239 - Y).
+# wide from X 148 at 0 % to X 248 at 100 %, a pixel a percent, the redefine line at (35..235, 170..190),
+# the check box at (200, 75), Back at (140..180, 217..234). Flipped, a point (X, Y) is seen at
+# (319 - X, 239 - Y).
 cat >"$WORK/setup.txt" <<'SCRIPT'
 frames 258
 shot menu_plain

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The real game in a real window under Xvfb: titled "Tavorinex" with its class and icon, a landscape window scaled by a whole factor
-# that cannot be made smaller than 320 x 240, showing the menus' background colour, and a second start that raises the first copy
-# and ends at once.
+# The real game in a real window under Xvfb: titled "Tavorinex" with its class and icon, a landscape
+# window scaled by a whole factor that cannot be made smaller than 320 x 240, showing the menus'
+# background colour, and a second start that raises the first copy and ends at once.
 . "$(dirname "$0")/common.bash"
 
 start_game_in_xvfb 90 140
