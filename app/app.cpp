@@ -36,6 +36,9 @@ bool App::startUp() {
         return false;
     }
     help.loadPictures(display, font, sounds);
+    // The player has a mouse and a keyboard: the help and the key names speak of them.
+    help.useText(desktopHelpText());
+    options.useKeyNames(desktopKeyName);
     loadAllSounds(sounds);
     figureMasks.load();
     font.load("base_font_mask.bmp");

@@ -1,4 +1,5 @@
-// The settings file: the rotate key named and drawn, the volume placed on the slider and saved again.
+// The settings file: the rotate key named by both tables and drawn, the volume placed on the slider and
+// saved again.
 #include <cstddef>
 #include <cstdint>
 
@@ -24,11 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFuzzFile("settings.dat", data, size);
     OptionsScreen options;
     Image panel, ball;
-    panel.setSize(20, 160);
+    panel.setSize(20, 156);
     ball.setSize(16, 16);
     options.slider.setUp(panel, ball);
     options.slider.placeBall(options.volumePercent);
     options.applyVolume(false);
+    if (opened) font.drawText(display, options.keyName.c_str(), 135, 150, 0xEF07);
+    options.useKeyNames(desktopKeyName);
     if (opened) font.drawText(display, options.keyName.c_str(), 135, 150, 0xEF07);
     options.saveSettings();
     headless::reset({});  // the message log would grow with every run

@@ -278,9 +278,9 @@ void PuzzleBoard::scatterFancy(int16_t (&fillLevels)[320]) {
             int32_t x = static_cast<int32_t>(randomMod(30));
             int32_t y = static_cast<int32_t>(randomMod(bound(320 - bh)));
             // Keep every corner out of the closed game menu's tab.
-            if (x < 13 && y < 41) {
-                x += 13;
-                y += 41;
+            if (x < kMenuTabWidth && y < kMenuTabHeight) {
+                x += kMenuTabWidth;
+                y += kMenuTabHeight;
             }
             moveTo(piece, x, y);
         }

@@ -58,8 +58,8 @@ void GameMenu::playClick() const {
 }
 
 void GameMenu::chooseBackground() {
-    // The chooser always opens on black, not on the current background.
-    uint32_t bgr = 0;
+    // The chooser opens on the current background.
+    uint32_t bgr = chooserFromColour(chosenColour);
     if (os::chooseColour(bgr)) chosenColour = colourFromChooser(bgr);
 }
 

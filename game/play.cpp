@@ -1,5 +1,6 @@
 // Play: grabbing the top-most group under the stylus, dragging it with a small dead zone, dropping it
 // with a snap and a join, and turning it while it is held.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -108,7 +109,33 @@ bool PuzzleBoard::drop() {
             completed = true;
         }
     }
+    moveOutFromUnderTab(*g);
     return true;
+}
+
+void PuzzleBoard::moveOutFromUnderTab(Piece& leader) {
+    // Every visible pixel above and left of the tab's far edges (off the screen too, so that the move
+    // brings none of them under the tab) must end at least at x 13 or, moving the other way, at y 41.
+    bool underTab = false;
+    int32_t dx = 0, dy = 0;
+    for (const Piece* p = &leader; p != nullptr; p = p->next) {
+        if (p->mask == nullptr) continue;
+        const int32_t left = static_cast<int32_t>(p->x), top = static_cast<int32_t>(p->y);
+        const int32_t columns = std::min<int32_t>(p->width, kMenuTabWidth - left);
+        const int32_t rows = std::min<int32_t>(p->height, kMenuTabHeight - top);
+        for (int32_t r = 0; r < rows; ++r) {
+            const uint8_t* maskRow = p->mask.get() + static_cast<size_t>(r) * p->width;
+            for (int32_t c = 0; c < columns; ++c) {
+                if (maskRow[c] == 0) continue;
+                underTab = underTab || (left + c >= 0 && top + r >= 0);
+                dx = std::max(dx, kMenuTabWidth - (left + c));
+                dy = std::max(dy, kMenuTabHeight - (top + r));
+            }
+        }
+    }
+    if (!underTab) return;
+    if (dx <= dy) leader.moveBy(dx, 0);
+    else leader.moveBy(0, dy);
 }
 
 int32_t PuzzleBoard::turnGrabbed() {

@@ -193,9 +193,9 @@ void PuzzleBoard::spread(uint32_t columns, uint32_t rows) {
         const int32_t nx = dx + static_cast<int32_t>(piece.x);
         const int32_t ny = dy + static_cast<int32_t>(piece.y);
         // Keep every corner out of the closed game menu's tab.
-        if (nx < 13 && ny < 41) {
-            dx += 13;
-            dy += 41;
+        if (nx < kMenuTabWidth && ny < kMenuTabHeight) {
+            dx += kMenuTabWidth;
+            dy += kMenuTabHeight;
         }
         piece.moveBy(dx, dy);
     }

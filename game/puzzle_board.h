@@ -27,6 +27,11 @@ enum : uint8_t {
     kRotationOn = 16,
 };
 
+// The closed game menu's tab covers frame x 0..12, y 0..40. The scatter keeps every piece's corner out
+// of it, and a group dropped under it is moved out.
+constexpr int32_t kMenuTabWidth = 13;
+constexpr int32_t kMenuTabHeight = 41;
+
 
 struct PuzzleBoard {
     // One block per puzzle: the pieces' chains point into it.
@@ -117,6 +122,8 @@ private:
     bool setUpFancy();
     void spread(uint32_t columns, uint32_t rows);
     void swapAtRandom();
+    // A group with a visible pixel under the menu's tab moves the shorter way out, just clear of it.
+    void moveOutFromUnderTab(Piece& leader);
     // The grabbed leader and its place in drawOrder, or null.
     Piece* grabbedLeader(uint32_t& place) const;
 };

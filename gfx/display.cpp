@@ -151,6 +151,13 @@ uint16_t colourFromChooser(uint32_t bgr) {
                          static_cast<uint8_t>(bgr >> 16));
 }
 
+uint32_t chooserFromColour(uint16_t colour) {
+    // Red in bits 11-15, green in 6-10, blue in 0-4, as colourFromRgb packs them.
+    const uint32_t r = (colour >> 11) & 0x1F, g = (colour >> 6) & 0x1F, b = colour & 0x1F;
+    const auto widen = [](uint32_t c) { return (c << 3) | (c >> 2); };
+    return widen(r) | (widen(g) << 8) | (widen(b) << 16);
+}
+
 void convertBgrRows(const uint8_t* source, uint16_t* destination, uint32_t width, uint32_t height) {
     const uint32_t stride = width * 3 + (width % 4);
     for (uint32_t row = 0; row < height; ++row) {

@@ -55,6 +55,9 @@ uint16_t colourForFormat(uint16_t colour, PixelFormat format);
 void convertForFormat(uint16_t* pixels, uint32_t count, PixelFormat format);
 // A colour from the colour chooser (0x00BBGGRR) as a game colour.
 uint16_t colourFromChooser(uint32_t bgr);
+// A game colour as the colour chooser takes it, each channel widened to 8 bits so that
+// colourFromChooser gives the same colour back.
+uint32_t chooserFromColour(uint16_t colour);
 // Bottom-up rows of 24-bit pixels (blue, green, red; rows padded to 4 bytes) to top-down game colours.
 void convertBgrRows(const uint8_t* source, uint16_t* destination, uint32_t width, uint32_t height);
 

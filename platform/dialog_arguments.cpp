@@ -1,6 +1,7 @@
 #include "platform/dialog_arguments.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace {
 
@@ -90,5 +91,14 @@ std::vector<std::string> pictureChooserArguments(DialogProgram program, const st
         }
         return {"kdialog", "--title", "Open Image File", "--getopenfilename", folder, list};
     }
+    return {};
+}
+
+std::vector<std::string> colourChooserArguments(DialogProgram program, uint32_t colour) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    if (program == DialogProgram::Zenity)
+        return {"zenity", "--color-selection", "--title=Background colour", std::string("--color=") + hex};
+    if (program == DialogProgram::Kdialog) return {"kdialog", "--getcolor", "--default", hex};
     return {};
 }

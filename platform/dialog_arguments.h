@@ -21,3 +21,5 @@ std::string screenText(const std::string& text);
 std::vector<std::string> messageBoxArguments(DialogProgram program, const std::string& text,
                                              const std::string& caption, bool question, bool error);
 std::vector<std::string> pictureChooserArguments(DialogProgram program, const std::string& folder);
+// The colour dialog, opening on `colour` (0x00BBGGRR).
+std::vector<std::string> colourChooserArguments(DialogProgram program, uint32_t colour);

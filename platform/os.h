@@ -104,7 +104,8 @@ void noteScreenState(int32_t state);
 
 // --- Choosers --------------------------------------------------------------------------------------
 
-// Modal colour chooser starting on black. True with the colour as 0x00BBGGRR, false when cancelled.
+// Modal colour chooser starting on the colour passed in (0x00BBGGRR). True with the chosen colour in
+// the same form; false, the colour left as it was, when cancelled.
 bool chooseColour(uint32_t& colour);
 enum class FileChoice { Chosen, Cancelled, Unavailable };
 // Modal file-open chooser titled "Open Image File", offering all pictures, BMP and JPEG files. Chosen

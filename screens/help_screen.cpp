@@ -10,50 +10,6 @@
 #include "screens/bitmap_font.h"
 #include "screens/menu_colours.h"
 
-// Shown exactly as written, the old picture size limits included.
-const char* const kHelpLines[kHelpLineCount] = {
-    "To move a piece, tap it and drag to",
-    "another place. If you put together two",
-    "adjacent pieces they got stuck. To",
-    "rotate a piece, tap it with stylus",
-    "pressing the button on your device.",
-    "You can choose any preset picture or",
-    "your own picture (it must be in bmp",
-    "format and not larger than 320x240",
-    "and not less than 104x74). You can",
-    "add your own pictures by pressing Plus",
-    "button under the thumbs and you can",
-    "delete any added images (not preset",
-    "ones) by pressing Minus button under",
-    "the thumbs. The active chosen puzzle",
-    "image is highlighted.",
-    "You can choose the style of your shape",
-    "pieces-rectangular, classic, curly or",
-    "fancy figures. You can also set the",
-    "number of pieces by pressing button",
-    "Minus or Plus near Difficulty. This",
-    "option is not valid for fancy style.",
-    "If you enable Rotation option, you'll",
-    "have not only to move pieces correctly",
-    "but also to rotate some or all of",
-    "them to fit the original image.",
-    "In the menu Options you can regulate",
-    "sound volume, screen orientation (Flip",
-    "Screen) and choose button on your",
-    "device with which you rotate pieces.",
-    "During the game you can activate Game",
-    "menu by pressing Menu shape button.",
-    "You can minimize the puzzle game to",
-    "switch to other applications on your",
-    "pda, abort doing the current puzzle",
-    "and come to the main menu to choose",
-    "another picture or to choose",
-    "background color for the current",
-    "puzzle. You can hide Game menu by",
-    "pressing Menu button again.",
-    "Have a nice play!",
-};
-
 namespace {
 
 constexpr int32_t kScrollX = 305;
@@ -79,12 +35,20 @@ void HelpScreen::loadPictures(const Display& display, const BitmapFont& textFont
     placeAt(scroller, kScrollX, scrollerY);
 }
 
+void HelpScreen::useText(HelpText shown) {
+    text = shown;
+    topLine = 0;
+    scrollerY = kScrollTop;
+    placeAt(scroller, kScrollX, scrollerY);
+}
+
 void HelpScreen::click() const {
     if (sounds != nullptr) sounds[kSoundClick].play();
 }
 
 void HelpScreen::placeScroller() {
-    scrollerY = kScrollTop + (kScrollBottom - kScrollTop) * static_cast<int32_t>(topLine) / kHelpLastTopLine;
+    scrollerY = kScrollTop + (kScrollBottom - kScrollTop) * static_cast<int32_t>(topLine) /
+                                 static_cast<int32_t>(lastTopLine());
     placeAt(scroller, kScrollX, scrollerY);
 }
 
@@ -104,12 +68,12 @@ int32_t HelpScreen::onInput(uint32_t code, uint32_t px, uint32_t py) {
         return kScrollBarActed;
     }
     if (code == os::kMsgStylusMove && dragging && tapY >= kScrollTop && tapY <= kScrollBottom) {
-        topLine = kHelpLastTopLine * static_cast<uint32_t>(tapY - kScrollTop) / (kScrollBottom - kScrollTop);
+        topLine = lastTopLine() * static_cast<uint32_t>(tapY - kScrollTop) / (kScrollBottom - kScrollTop);
         scrollerY = tapY;
         placeAt(scroller, kScrollX, scrollerY);
         return kScrollBarActed;
     }
-    if (topLine < kHelpLastTopLine && containsPoint(downArrow, x, y)) {
+    if (topLine < lastTopLine() && containsPoint(downArrow, x, y)) {
         downHeld = true;
         return kScrollBarActed;
     }
@@ -130,7 +94,7 @@ void HelpScreen::draw(Display& display) {
         click();
         --topLine;
         placeScroller();
-    } else if (topLine < kHelpLastTopLine && downHeld) {
+    } else if (topLine < lastTopLine() && downHeld) {
         click();
         ++topLine;
         placeScroller();
@@ -139,11 +103,12 @@ void HelpScreen::draw(Display& display) {
     fillBackBuffer(display, kBackgroundColour);
     font->drawText(display, "Help", 140, 10, kTextColour);
     font->drawText(display, "Back", 140, 217, kTextColour);
-    const uint32_t last = std::min(topLine + kHelpVisibleLines - 1, kHelpLineCount - 1);
-    for (uint32_t k = topLine; k <= last; ++k) {
-        const int32_t X = (kTextRoom - font->measure(kHelpLines[k])) / 2;
+    const uint32_t end = std::min(topLine + kHelpVisibleLines, text.count);
+    for (uint32_t k = topLine; k < end; ++k) {
+        const char* line = text.lines[k];
+        const int32_t X = (kTextRoom - font->measure(line)) / 2;
         const int32_t Y = kFirstLineY + kLineHeight * static_cast<int32_t>(k - topLine);
-        font->drawText(display, kHelpLines[k], X, Y, kTextColour);
+        font->drawText(display, line, X, Y, kTextColour);
     }
     drawImageKeyed(downArrow, display);
     drawImageKeyed(upArrow, display);

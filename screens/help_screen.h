@@ -1,5 +1,5 @@
-// The help screen: a fixed text of 40 lines shown ten at a time, centred, with a scroll bar on the right
-// (an arrow at each end and a scroller that can be dragged) and "Back" to the main menu. Where the text
+// The help screen: a text of lines shown ten at a time, centred, with a scroll bar on the right (an
+// arrow at each end and a scroller that can be dragged) and "Back" to the main menu. Where the text
 // stands is kept when the player leaves and comes back. Laid out in the landscape screen space.
 #pragma once
 
@@ -8,22 +8,21 @@
 #include "gfx/image.h"
 #include "gfx/button.h"
 #include "gfx/screen_request.h"
+#include "screens/help_text.h"
 
 struct BitmapFont;
 struct Display;
 struct SoundEffect;
 
-constexpr uint32_t kHelpLineCount = 40;
 constexpr uint32_t kHelpVisibleLines = 10;
-constexpr uint32_t kHelpLastTopLine = kHelpLineCount - kHelpVisibleLines;
-extern const char* const kHelpLines[kHelpLineCount];
 
 // The scroller's top Y runs from kScrollTop (first line on top) to kScrollBottom (last line shown).
 constexpr int32_t kScrollTop = 22;
 constexpr int32_t kScrollBottom = 211;
 
 struct HelpScreen {
-    uint32_t topLine = 0;  // the first line shown, 0 to kHelpLastTopLine
+    HelpText text = handheldHelpText();
+    uint32_t topLine = 0;  // the first line shown, 0 to lastTopLine()
     Button back{140, 217, 40, 17, 6};
     Image downArrow;
     Image upArrow;
@@ -47,6 +46,10 @@ struct HelpScreen {
     // Loads the scroll bar's pictures once the display's pixel format is known. The font may be loaded
     // later; it is only used for drawing.
     void loadPictures(const Display& display, const BitmapFont& textFont, const SoundEffect* soundEffects);
+    // Shows this text from its first line on.
+    void useText(HelpText shown);
+    // The first line shown when the text is scrolled to its end.
+    uint32_t lastTopLine() const { return text.count > kHelpVisibleLines ? text.count - kHelpVisibleLines : 0; }
     // Scrolls a line while an arrow is held, then draws the whole screen.
     void draw(Display& display);
     // 513 stylus down, 512 move, 514 up with the frame point. Returns 6 when the back button acted,

@@ -18,6 +18,7 @@ namespace {
 
 using namespace menu_layout;
 constexpr int32_t kMaxDifficulty = kDifficultyCount - 1;
+constexpr const char* kRotationLabel = "Rotation";
 
 const char* const kStyleFiles[4] = {"rect_style.bmp", "classic_style.bmp", "curl_style.bmp", "fancy_style.bmp"};
 const char* const kFilledStyleFiles[4] = {"filled_rect_style.bmp", "filled_classic_style.bmp",
@@ -32,6 +33,8 @@ void MainMenu::load(const Display& display, Image& checkBoxOff, Image& checkBoxO
     checkOn = &checkBoxOn;
     font = &textFont;
     sounds = soundEffects;
+    rotationWord = Button{static_cast<uint16_t>(kRotationText.X), static_cast<uint16_t>(kRotationText.Y),
+                          static_cast<uint16_t>(font->measure(kRotationLabel)), kLabelHeight, 11};
 
     loadImage(separator, "gradient_line.bmp", display.format);
     loadAlphaImage(title, "velmorant.bmpa", display.format);
@@ -168,7 +171,7 @@ void MainMenu::draw(Display& display) {
     }
     font->drawText(display, "Shape style", kShapeStyleText.X, kShapeStyleText.Y, kTextColour);
     font->drawText(display, "Difficulty", kDifficultyText.X, kDifficultyText.Y, kTextColour);
-    font->drawText(display, "Rotation", kRotationText.X, kRotationText.Y, kTextColour);
+    font->drawText(display, kRotationLabel, kRotationText.X, kRotationText.Y, kTextColour);
 
     for (uint32_t i = 0; i < kSlotCount; ++i) {
         PictureEntry* entry = slots[i].entry;
@@ -267,7 +270,7 @@ bool MainMenu::tapPictureStrip(int32_t px, int32_t py, int32_t tapX, int32_t tap
 
 bool MainMenu::tapChoices(int32_t px, int32_t py, int32_t tapX, int32_t tapY) {
     placeAt(*checkOff, kRotationBox.X, kRotationBox.Y);
-    if (containsPoint(*checkOff, px, py)) {
+    if (containsPoint(*checkOff, px, py) || rotationWord.hit(tapX, tapY) >= 0) {
         rotation = !rotation;
         click();
         return true;

@@ -46,6 +46,8 @@ struct MainMenu {
     Button exitButton{28, 215, 60, 18, 2};
     Button removeButton{150, 129, 11, 15, 11};
     Button minusButton{244, 189, 11, 15, 11};
+    // The word "Rotation" ticks its box too; load places it over the word.
+    Button rotationWord;
 
     ThumbnailSlot slots[kSlotCount];
     PictureCatalogue catalogue;

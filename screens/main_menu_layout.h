@@ -21,6 +21,8 @@ constexpr int16_t kSeparatorY[2] = {28, 117};
 constexpr Place kShapeStyleText{130, 158};
 constexpr Place kDifficultyText{130, 188};
 constexpr Place kRotationText{130, 218};
+// The height of a label's tap area: the menu font's line.
+constexpr int16_t kLabelHeight = 18;
 constexpr int16_t kCountTextY = 190;
 // The piece count's X: one digit, two digits up to difficulty 13, three beyond.
 constexpr int32_t countTextX(uint8_t difficulty) { return difficulty == 0 ? 276 : difficulty <= 13 ? 271 : 268; }

@@ -1,5 +1,6 @@
 #include "screens/options_screen.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "gfx/screen_request.h"
@@ -23,17 +24,6 @@ constexpr int32_t kRedefineTapped = 11;
 
 }  // namespace
 
-std::string keyNameFor(uint32_t keyCode) {
-    switch (keyCode) {
-        case os::kKeyLeft: return "D-Pad Left";
-        case os::kKeyUp: return "D-Pad Top";
-        case os::kKeyRight: return "D-Pad Right";
-        case os::kKeyDown: return "D-Pad Bottom";
-        case os::kKeyAction: return "Central Key";
-        default: return "Key Code " + std::to_string(keyCode);
-    }
-}
-
 // --- VolumeSlider ------------------------------------------------------------------------------------
 
 void VolumeSlider::setUp(Image& panelImage, Image& ballImage) {
@@ -50,22 +40,25 @@ void VolumeSlider::setUp(Image& panelImage, Image& ballImage) {
 }
 
 uint32_t VolumeSlider::percent() const {
-    const int32_t p = (ballWidth() / 2 + ballX - start) * 100 / length;
+    const int32_t p = ((ballX - leftEnd()) * 100 + travel() / 2) / travel();
     return static_cast<uint32_t>(p);
 }
 
 void VolumeSlider::placeBall(uint32_t percentValue) {
-    ballX = static_cast<uint16_t>(start + percentValue * length / 100 - ballWidth() / 2);
+    ballX = static_cast<uint16_t>(leftEnd() + (static_cast<int32_t>(percentValue) * travel() + 50) / 100);
     placeAt(*ball, ballX, ballY);
 }
 
 void VolumeSlider::moveBall(int32_t d) {
-    ballX = static_cast<uint16_t>(ballX + d);
-    const int32_t leftEnd = start + 2 * radius;
-    const int32_t rightEnd = start + length - 2 * radius;
-    if (ballX < leftEnd) ballX = static_cast<uint16_t>(leftEnd);
-    else if (ballX + ballWidth() > rightEnd) ballX = static_cast<uint16_t>(rightEnd - ballWidth());
+    // Counted without wrapping, so that a drag far past the left arrow ends at 0 %, not at 100 %.
+    const int32_t x = std::clamp(ballX + d, leftEnd(), leftEnd() + travel());
+    ballX = static_cast<uint16_t>(x);
     placeAt(*ball, ballX, ballY);
+}
+
+// Between the two arrows, on the panel's height.
+bool VolumeSlider::onTrack(int32_t tapX, int32_t tapY) const {
+    return tapX > start + 2 * radius && tapX < start + length - 2 * radius && tapY >= top && tapY < top + 2 * radius;
 }
 
 bool VolumeSlider::onStylus(uint32_t code, int32_t px, int32_t py) {
@@ -82,6 +75,12 @@ bool VolumeSlider::onStylus(uint32_t code, int32_t px, int32_t py) {
             } else if (containsPoint(*ball, px, py)) {
                 dragging = true;
                 lastTapX = static_cast<int16_t>(tapX);
+            } else if (onTrack(tapX, tapY)) {
+                // The ball's centre comes to the tap, and the stylus drags it on from there.
+                moveBall(tapX - ballWidth() / 2 - ballX);
+                dragging = true;
+                lastTapX = static_cast<int16_t>(tapX);
+                return true;
             }
             return false;
         case os::kMsgStylusMove:
@@ -127,6 +126,11 @@ void OptionsScreen::applyVolume(bool click) {
     if (click) playClick();
 }
 
+void OptionsScreen::useKeyNames(KeyNaming naming) {
+    keyNames = naming;
+    keyName = keyNames(rotateKey);
+}
+
 void OptionsScreen::playClick() const {
     if (sounds != nullptr) sounds[kSoundClick].play();
 }
@@ -138,7 +142,7 @@ int32_t OptionsScreen::onInput(uint32_t code, uint32_t first, uint32_t second) {
         if (waitingForKey) {
             rotateKey = first;
             waitingForKey = false;
-            keyName = keyNameFor(rotateKey);
+            keyName = keyNames(rotateKey);
         }
         return -1;
     }
@@ -205,7 +209,7 @@ void OptionsScreen::loadSettings() {
     const int32_t count = stream.read(bytes, kSettingsFileSize);
     if (count >= 4) {
         rotateKey = loadLE32(bytes);
-        keyName = keyNameFor(rotateKey);
+        keyName = keyNames(rotateKey);
     }
     if (count >= 8) {
         const uint32_t stored = loadLE32(bytes + 4);

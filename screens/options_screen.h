@@ -10,6 +10,7 @@
 #include "gfx/image.h"
 #include "gfx/button.h"
 #include "gfx/screen_request.h"
+#include "screens/key_names.h"
 
 struct BitmapFont;
 struct Display;
@@ -21,14 +22,11 @@ constexpr uint32_t kSettingsFileSize = 8;
 // Frames between two changes of the blinking text's colour.
 constexpr uint32_t kBlinkPeriod = 20;
 
-// The display name of a key code: the direction pad and its central key by name, any other key as
-// "Key Code N".
-std::string keyNameFor(uint32_t keyCode);
-
-// The horizontal volume slider: a panel with an arrow at each end and a ball that is dragged along it
-// or pushed 2 pixels a frame by a held arrow. Its length, the arrows' radius and the ball's width come
-// from the two pictures. Without a panel picture the slider has no length: it then shows nothing and
-// ignores the stylus.
+// The horizontal volume slider: a panel with an arrow at each end and between them a track along which
+// a ball is dragged, put by a tap on the track, or pushed 2 pixels a frame by a held arrow. The ball's
+// left edge travels from the left arrow (silent) to the right one (full volume). Its length, the arrows'
+// radius and the ball's width come from the two pictures. A slider whose panel leaves the ball no room
+// to travel (no panel picture, say) shows nothing and ignores the stylus.
 struct VolumeSlider {
     Image* panel = nullptr;  // borrowed from the options screen, as is the ball
     Image* ball = nullptr;
@@ -50,17 +48,23 @@ struct VolumeSlider {
 
     // Takes the geometry from the two pictures and places the panel.
     void setUp(Image& panelImage, Image& ballImage);
-    bool hasLength() const { return length != 0; }
+    bool hasLength() const { return travel() > 0; }
     uint16_t ballWidth() const { return ball != nullptr ? ball->height : 0; }
-    // The volume in percent that the ball's position stands for; only meaningful with a length.
+    // The ball's left X at 0 % and how far it travels from there to 100 %.
+    int32_t leftEnd() const { return start + 2 * radius; }
+    int32_t travel() const { return length - 4 * radius - ballWidth(); }
+    // The volume in percent that the ball's position stands for, rounded; only meaningful with a length.
     uint32_t percent() const;
     // Places the ball for a volume of 0 to 100 percent.
     void placeBall(uint32_t percent);
-    // Moves the ball by d pixels, kept between the two arrows.
+    // Moves the ball by d pixels, kept between the two arrows (0 % and 100 %).
     void moveBall(int32_t d);
-    // A stylus event at frame point (px, py); returns true when a drag moved the ball.
+    // A stylus event at frame point (px, py); returns true when the ball moved.
     bool onStylus(uint32_t code, int32_t px, int32_t py);
     void draw(Display& display);
+
+private:
+    bool onTrack(int32_t tapX, int32_t tapY) const;
 };
 
 struct OptionsScreen {
@@ -75,7 +79,8 @@ struct OptionsScreen {
     bool flipScreen = false;
     bool waitingForKey = false;
     uint8_t blinkCounter = 0;
-    std::string keyName = keyNameFor(kDefaultRotateKey);
+    KeyNaming keyNames = handheldKeyName;  // which names the rotate key is shown by
+    std::string keyName = keyNames(kDefaultRotateKey);
     uint32_t rotateKey = kDefaultRotateKey;  // the key that turns the held group in the game
     uint32_t volumePercent = kDefaultVolumePercent;  // as read from the settings, 0 to 100
     uint16_t blinkColours[2] = {0x9505, 0xEF07};
@@ -110,6 +115,8 @@ struct OptionsScreen {
     uint32_t currentPercent() const;
     // Sets the sound volume from the slider; with click, plays the click as a sample of it.
     void applyVolume(bool click);
+    // Shows the rotate key by the names of this table from now on.
+    void useKeyNames(KeyNaming naming);
 
 private:
     void playClick() const;

@@ -57,7 +57,7 @@ const PictureCase kPictures[] = {
     {"filled_classic_style.bmp", 22, 22, false}, {"filled_curl_style.bmp", 22, 22, false},
     {"filled_fancy_style.bmp", 22, 26, false}, {"curl.bmp", 16, 16, false},
     {"filled_curl.bmp", 16, 16, false},       {"popup_menu_closed.bmp", 41, 13, false},
-    {"popup_menu.bmp", 41, 99, false},        {"slider_panel.bmp", 160, 20, false},
+    {"popup_menu.bmp", 41, 99, false},        {"slider_panel.bmp", 156, 20, false},
     {"scroll_up.bmp", 16, 16, false},         {"scroll_down.bmp", 16, 16, false},
     {"scroll_line.bmp", 1, 197, true},        {"scroller.bmp", 8, 8, false},
 };
@@ -195,16 +195,15 @@ TEST_F(Assets, ProgressBarFillsThroughEveryThreshold) {
     EXPECT_EQ(shownAbove(80), shownAbove(0));
 }
 
-// The slider's geometry comes from the two pictures: the ball must have room between the arrows and fit
-// the panel's height.
+// The slider's geometry comes from the two pictures: the ball must fit the panel's height and travel
+// between the arrows a pixel a percent, so that every stored volume shows and gives itself back.
 TEST_F(Assets, SliderBallTravelsBetweenTheArrows) {
     Image panel, ball;
     loadImage(panel, "slider_panel.bmp", PixelFormat::Rgb565);
     loadAlphaImage(ball, "slider_ball.bmpa", PixelFormat::Rgb565);
     const int length = panel.height, radius = panel.width / 2, ballWidth = ball.height;
-    EXPECT_GT(length - 4 * radius - ballWidth, 0);
+    EXPECT_EQ(length - 4 * radius - ballWidth, 100);
     EXPECT_LE(ball.width, panel.width);
-    EXPECT_EQ(length % 2, 0);  // so that the stored 50 % gives back exactly 50 %
 }
 
 // Number of 4-connected regions of the non-zero bytes of a mask.

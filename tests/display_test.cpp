@@ -119,6 +119,17 @@ TEST(Display, ConvertTo444KeepsTopBitsOfEachChannel) {
     EXPECT_EQ(convertTo444(0x001F), 0x000F);
 }
 
+// Every game colour goes to the chooser and comes back unchanged; the widened channels reach 0 and 255.
+TEST(Display, ChooserColoursRoundTrip) {
+    for (uint32_t c = 0; c <= 0xFFFF; ++c) {
+        const uint16_t colour = static_cast<uint16_t>(c & ~0x0020u);  // green's lowest bit is never set
+        ASSERT_EQ(colourFromChooser(chooserFromColour(colour)), colour) << c;
+    }
+    EXPECT_EQ(chooserFromColour(0x0000), 0x000000u);
+    EXPECT_EQ(chooserFromColour(0xFFDF), 0xFFFFFFu);
+    EXPECT_EQ(chooserFromColour(0x1111), 0x8C2110u);
+}
+
 TEST(Display, ColourConversions) {
     EXPECT_EQ(colourFromChooser(0x00FFFFFF), 0xFFDF);
     EXPECT_EQ(colourFromChooser(0x0000FF00), 0x07C0);

@@ -112,13 +112,17 @@ TEST_F(GameMenuTest, ClosedMenuOnlyAnswersOnTheTab) {
     EXPECT_EQ(menu.onMenuTap(os::kMsgStylusUp, 0, 0), kMenuActed);
 }
 
+// The chooser opens on the current background (0x00BBGGRR, each channel widened to 8 bits); what it
+// gives back becomes the background at the end of the tap, and a cancel keeps the old one.
 TEST_F(GameMenuTest, ChosenColourBecomesTheBackgroundAtTheEndOfTheTap) {
     struct Case {
         const char* answer;
+        uint32_t start;
         uint16_t colour;
     };
-    const Case cases[] = {{"colour 255 255 255", 0xFFDF}, {"colour cancel", 0xFFDF}, {"colour 8 16 255", 0x089F},
-                          {"colour 0 0 0", 0x0000}};
+    const Case cases[] = {{"colour 255 255 255", 0x8C2110, 0xFFDF}, {"colour cancel", 0xFFFFFF, 0xFFDF},
+                          {"colour 8 16 255", 0xFFFFFF, 0x089F},    {"colour 0 0 0", 0xFF1008, 0x0000},
+                          {"colour cancel", 0x000000, 0x0000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         headless::reset({});
@@ -126,6 +130,7 @@ TEST_F(GameMenuTest, ChosenColourBecomesTheBackgroundAtTheEndOfTheTap) {
         ASSERT_TRUE(headless::loadScript({c.answer}, error)) << error;
         if (!menu.isOpen) menu.toggle();
         tap(20, 20);
+        EXPECT_EQ(headless::colourChooserStart(), c.start);
         EXPECT_TRUE(menu.isOpen);
         EXPECT_EQ(menu.chosenColour, c.colour);
         EXPECT_EQ(menu.appliedColour, c.colour);

@@ -1,6 +1,6 @@
 // Play on the board: grabbing the top-most group through transparent corners, the drag dead zone,
 // snapping within 3 pixels (unturned by shifts, turned by centre offsets), one join per drop, the
-// completion, and turning the held group.
+// completion, a group dropped under the menu's tab, and turning the held group.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -240,6 +240,52 @@ TEST_F(PlayTest, NinePiecePuzzleIsCompleteAfterEightJoins) {
     EXPECT_EQ(countLog("sound complete"), 1u);
     EXPECT_EQ(headless::log().back(), "sound complete");
     EXPECT_TRUE(board.completed);
+}
+
+// A group dropped with a visible pixel under the menu's tab (frame x 0..12, y 0..40) moves the shorter
+// way out, to x 13 or to y 41; pixels off the screen or transparent ones do not count.
+TEST_F(PlayTest, AGroupDroppedUnderTheMenuTabMovesOutBesideIt) {
+    struct Case {
+        const char* what;
+        float x, y;  // where the 10 x 10 piece is dropped
+        float toX, toY;
+    };
+    const Case cases[] = {
+        {"clear below the tab", 13, 0, 13, 0},
+        {"clear left of the tab", 0, 41, 0, 41},
+        {"near the tab's lower edge", 5, 30, 13, 30},
+        {"near the tab's left edge", 0, 35, 0, 41},
+        {"in the tab's corner", 0, 0, 13, 0},
+        {"half off the screen", -5, -5, 13, -5},
+        {"wholly off the screen", -20, -20, -20, -20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeRow(1, 10, 10, c.x, c.y);
+        ASSERT_TRUE(board.grabAt(static_cast<int32_t>(c.x) + 5, static_cast<int32_t>(c.y) + 5));
+        ASSERT_TRUE(board.drop());
+        EXPECT_EQ(board.pieces[0].x, c.toX);
+        EXPECT_EQ(board.pieces[0].y, c.toY);
+        EXPECT_EQ(board.pieces[0].shiftX, static_cast<int32_t>(c.toX - c.x));
+        EXPECT_EQ(board.pieces[0].shiftY, static_cast<int32_t>(c.toY - c.y));
+    }
+
+    // Only the piece's transparent corner lies under the tab: it stays.
+    makeRow(1, 10, 10, 8, 36);
+    for (int r = 0; r < 5; ++r) std::fill_n(board.pieces[0].mask.get() + r * 10, 5, uint8_t{0});
+    ASSERT_TRUE(board.grabAt(15, 43));
+    ASSERT_TRUE(board.drop());
+    EXPECT_EQ(board.pieces[0].x, 8.0f);
+    EXPECT_EQ(board.pieces[0].y, 36.0f);
+
+    // The held piece joins one under the tab: the whole group moves out, and snaps as before afterwards.
+    makeRow(2, 10, 10, 3, 10);
+    ASSERT_TRUE(board.grabAt(18, 15));
+    ASSERT_TRUE(board.drop());
+    EXPECT_EQ(countLog("sound glue"), 1u);
+    EXPECT_EQ(board.pieces[0].x, 13.0f);
+    EXPECT_EQ(board.pieces[1].x, 23.0f);
+    EXPECT_EQ(board.pieces[1].shiftX, 10);
 }
 
 TEST_F(PlayTest, DropNeedsAnActiveBoardAndAHeldGroup) {

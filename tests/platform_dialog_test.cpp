@@ -1,5 +1,5 @@
-// The desktop dialogs' command lines: the picture chooser's filters, and message texts as they read on
-// screen.
+// The desktop dialogs' command lines: the picture chooser's filters, the colour dialog's start, and message
+// texts as they read on screen.
 #include <gtest/gtest.h>
 
 #include <fnmatch.h>
@@ -109,6 +109,25 @@ TEST(MessageBoxes, TabsReadAsOneSpaceAndTheTextIsNeverMarkup) {
     for (const Case& c : kCases) {
         EXPECT_EQ(messageBoxArguments(c.program, text, "Caption", c.question, c.error), c.expected);
     }
+}
+
+// The colour dialogs open on the colour passed in (0x00BBGGRR), written #rrggbb.
+TEST(ColourChooser, BothProgramsOpenOnTheCurrentColour) {
+    struct Case {
+        DialogProgram program;
+        uint32_t colour;
+        std::vector<std::string> expected;
+    };
+    const Case kCases[] = {
+        {DialogProgram::Zenity, 0x8C2110,
+         {"zenity", "--color-selection", "--title=Background colour", "--color=#10218c"}},
+        {DialogProgram::Zenity, 0x000000,
+         {"zenity", "--color-selection", "--title=Background colour", "--color=#000000"}},
+        {DialogProgram::Kdialog, 0xFF1008, {"kdialog", "--getcolor", "--default", "#0810ff"}},
+        {DialogProgram::Kdialog, 0x00FFFFFF, {"kdialog", "--getcolor", "--default", "#ffffff"}},
+        {DialogProgram::None, 0x123456, {}},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(colourChooserArguments(c.program, c.colour), c.expected) << c.colour;
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// The help screen: where its lines stand, scrolling by a held arrow with a click a frame, dragging the
-// scroller, what lifting the stylus stops, and the back button. The font's glyphs are solid blocks, so a
-// line's first pixel is exactly its position.
+// The help screen: its two texts, where their lines stand, scrolling by a held arrow with a click a
+// frame, dragging the scroller, what lifting the stylus stops, and the back button. The font's glyphs
+// are solid blocks, so a line's first pixel is exactly its position. Unless a test picks another, the
+// screen shows the handheld's 40 lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "gfx/screen_request.h"
 #include "platform/file_stream.h"
@@ -12,6 +14,7 @@
 #include "platform/sound_effect.h"
 #include "screen_fixtures.h"
 #include "screens/help_screen.h"
+#include "screens/help_text.h"
 
 namespace {
 
@@ -51,11 +54,11 @@ struct HelpFixture : ::testing::Test {
         for (int i = 0; i < n; ++i) help.draw(display);
     }
     uint16_t at(int32_t X, int32_t Y) const { return fixtures::landscapePixel(display, X, Y); }
-    static int32_t lineX(uint32_t k, const BitmapFont& f) { return (306 - f.measure(kHelpLines[k])) / 2; }
+    int32_t lineX(uint32_t k) const { return (306 - font.measure(help.text.lines[k])) / 2; }
     // Line k drawn with its top-left corner at (lineX, Y): ink there, none just left of it or above it.
     void expectLineAt(uint32_t k, int32_t Y) const {
         SCOPED_TRACE(testing::Message() << "line " << k << " at Y " << Y);
-        const int32_t X = lineX(k, font);
+        const int32_t X = lineX(k);
         EXPECT_NE(at(X, Y), kBackground);
         EXPECT_NE(at(X, Y + kFontHeight - 1), kBackground);
         EXPECT_EQ(at(X - 1, Y), kBackground);
@@ -71,22 +74,92 @@ struct HelpFixture : ::testing::Test {
     static constexpr int32_t kUpY = 14;
 };
 
-TEST_F(HelpFixture, TheText) {
-    EXPECT_STREQ(kHelpLines[0], "To move a piece, tap it and drag to");
-    EXPECT_STREQ(kHelpLines[8], "and not less than 104x74). You can");
-    EXPECT_STREQ(kHelpLines[14], "image is highlighted.");
-    EXPECT_STREQ(kHelpLines[39], "Have a nice play!");
-    // Every character has a glyph, so the measured widths are the drawn ones apart from "f" and "i".
-    for (const char* line : kHelpLines)
-        for (const char* c = line; *c != '\0'; ++c) EXPECT_GE(glyphIndex(*c), 0) << line;
-    EXPECT_EQ(font.measure(kHelpLines[39]), 137);
-    EXPECT_EQ(lineX(39, font), 84);
+TEST_F(HelpFixture, TheHandheldText) {
+    const HelpText text = handheldHelpText();
+    ASSERT_EQ(text.count, 40u);
+    EXPECT_STREQ(text.lines[0], "To move a piece, tap it and drag to");
+    EXPECT_STREQ(text.lines[8], "and not less than 104x74). You can");
+    EXPECT_STREQ(text.lines[14], "image is highlighted.");
+    EXPECT_STREQ(text.lines[39], "Have a nice play!");
+    EXPECT_EQ(font.measure(text.lines[39]), 137);
+    EXPECT_EQ(lineX(39), 84);
+}
+
+// Both texts can be drawn whole: every character has a glyph (so the measured widths are the drawn
+// ones apart from "f" and "i") and every line fits left of the scroll bar.
+TEST_F(HelpFixture, EveryLineIsInTheFontAndFitsTheScreen) {
+    for (const HelpText& text : {handheldHelpText(), desktopHelpText()}) {
+        for (uint32_t k = 0; k < text.count; ++k) {
+            const char* line = text.lines[k];
+            for (const char* c = line; *c != '\0'; ++c) EXPECT_GE(glyphIndex(*c), 0) << line;
+            EXPECT_LE(font.measure(line), 306) << line;
+        }
+    }
+}
+
+// The desktop text speaks of the mouse, the keys and the pictures the game takes, and keeps none of the
+// handheld's words or its old size limits.
+TEST(HelpTexts, TheDesktopTextSpeaksOfTheDesktop) {
+    std::string whole;
+    const HelpText text = desktopHelpText();
+    for (uint32_t k = 0; k < text.count; ++k) whole += std::string(text.lines[k]) + " ";
+    for (const char* word : {"stylus", "pda", "your device", "bmp format", "104x74", "320x240"})
+        EXPECT_EQ(whole.find(word), std::string::npos) << word;
+    for (const char* word : {"mouse", "Return", "Alt-Enter", "BMP, JPEG or PNG", "74 to 320 pixels on each side",
+                             "560 for both sides", "200 megapixels", "at least 74 pixels on each side", "data folder"})
+        EXPECT_NE(whole.find(word), std::string::npos) << word;
+    EXPECT_STREQ(text.lines[text.count - 1], "Have a nice play!");
+}
+
+// A text of any length scrolls to its last line: the held arrow stops there with the scroller at the
+// bottom of its track, and the scroller's drag spreads the track over the text. A text that fits the
+// screen does not scroll at all.
+TEST_F(HelpFixture, TextsOfOtherLengthsScrollToTheirEnd) {
+    std::vector<std::string> numbered;
+    for (int k = 0; k < 60; ++k) numbered.push_back("Line " + std::to_string(k));
+    std::vector<const char*> lines;
+    for (const std::string& line : numbered) lines.push_back(line.c_str());
+    struct Case {
+        const char* what;
+        HelpText text;
+        uint32_t lastTop;
+        uint32_t topAt116;  // after dragging the scroller to Y 116
+    };
+    const Case cases[] = {
+        {"desktop", desktopHelpText(), desktopHelpText().count - 10, (desktopHelpText().count - 10) * 94 / 189},
+        {"twelve lines", {lines.data(), 12}, 2, 0},
+        {"sixty lines", {lines.data(), 60}, 50, 24},
+        {"ten lines", {lines.data(), 10}, 0, 0},
+        {"three lines", {lines.data(), 3}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        help.useText(c.text);
+        headless::reset({});
+        EXPECT_EQ(help.topLine, 0u);
+        EXPECT_EQ(help.lastTopLine(), c.lastTop);
+        stylus(os::kMsgStylusDown, kArrowX, kDownY);
+        frames(static_cast<int>(c.lastTop) + 3);
+        EXPECT_EQ(help.topLine, c.lastTop);
+        EXPECT_EQ(clicks(), c.lastTop);
+        EXPECT_EQ(help.scroller.x, c.lastTop > 0 ? 211 : 22);
+        const uint32_t shown = std::min<uint32_t>(c.text.count, 10);
+        expectLineAt(c.lastTop + shown - 1, 27 + 19 * static_cast<int32_t>(shown - 1));
+        if (shown < 10) EXPECT_EQ(at(lineX(0), 27 + 19 * static_cast<int32_t>(shown)), kBackground);
+        stylus(os::kMsgStylusUp, kArrowX, kDownY);
+        // Taken from the top of the track, the scroller drags the text along.
+        help.useText(c.text);
+        stylus(os::kMsgStylusDown, 309, 25);
+        stylus(os::kMsgStylusMove, 100, 116);
+        EXPECT_EQ(help.topLine, c.topAt116);
+        stylus(os::kMsgStylusUp, 100, 116);
+    }
 }
 
 TEST_F(HelpFixture, FirstOpeningShowsTheFirstTenLines) {
     frames(1);
     expectFirstLine(0);
-    EXPECT_EQ(at(lineX(10, font), 217), kBackground);  // line 10 would stand at Y 217
+    EXPECT_EQ(at(lineX(10), 217), kBackground);  // line 10 would stand at Y 217
     EXPECT_NE(at(140, 10), kBackground);                // "Help"
     EXPECT_NE(at(140, 217), kBackground);               // "Back"
     EXPECT_EQ(help.scroller.x, 22);                     // the scroller's landscape top

@@ -290,13 +290,32 @@ TEST_F(MenuFixture, ControlsKeepTheirTapAreasWithoutTheirPictures) {
     EXPECT_EQ(bare->screenState, kScreenHelp);
 }
 
-TEST_F(MenuFixture, RotationCheckBox) {
-    const Point box = {271 + 4, 214 + 4};
-    EXPECT_EQ(tap(box), -1);
-    EXPECT_TRUE(menu.rotation);
-    EXPECT_EQ(tap(box), -1);
-    EXPECT_FALSE(menu.rotation);
-    EXPECT_EQ(count("sound click"), 2u);
+// The box and the word "Rotation" (at 130, 218, 64 wide in the font) both tick it; the space between
+// them and around the word does not.
+TEST_F(MenuFixture, RotationCheckBoxAndItsWord) {
+    struct Case {
+        const char* what;
+        Point at;
+        bool ticks;
+    };
+    const Case cases[] = {
+        {"box", {271 + 4, 214 + 4}, true},  {"word's first letter", {130, 218}, true},
+        {"word's middle", {160, 226}, true}, {"word's end", {194, 236}, true},
+        {"left of the word", {129, 226}, false}, {"right of the word", {195, 226}, false},
+        {"above the word", {160, 217}, false},   {"below the word", {160, 237}, false},
+        {"between word and box", {230, 226}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless::reset({});
+        menu.rotation = false;
+        EXPECT_EQ(tap(c.at), -1);
+        EXPECT_EQ(menu.rotation, c.ticks);
+        EXPECT_EQ(count("sound click"), c.ticks ? 1u : 0u);
+        tap(c.at);
+        EXPECT_FALSE(menu.rotation);
+        EXPECT_EQ(app->screenState, kScreenMainMenu);
+    }
 }
 
 TEST_F(MenuFixture, PlayAndTheSelectedThumbnailStartTheGame) {

@@ -1,5 +1,6 @@
-// The options screen's controls: the slider's arithmetic on panels of several lengths, held arrows and
-// dragging, a missing panel, the blinking text, the check box that flips the screen, and the back button.
+// The options screen's controls: the slider's arithmetic on panels of several lengths, held arrows,
+// dragging and tapping the track, a missing panel, the blinking text, the check box that flips the
+// screen, and the back button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@ struct FixtureSlider {
 };
 
 TEST(VolumeSliderArithmetic, PercentOfTheBall) {
+    // The ball's left edge travels from 128 + 2r (0 %) to 128 + L - 2r - Wb (100 %).
     struct Case {
         uint16_t length, twoR, wb;
         uint32_t stored;
@@ -35,12 +37,14 @@ TEST(VolumeSliderArithmetic, PercentOfTheBall) {
         uint32_t percent;
     };
     const Case cases[] = {
-        {160, 20, 16, 50, 200, 50},  // even length: exactly back
-        {161, 20, 16, 50, 200, 49},  // odd lengths above 50 lose a percent
-        {101, 20, 16, 50, 170, 49},
-        {160, 20, 16, 0, 120, 0},
-        {160, 20, 16, 100, 280, 100},
-        {160, 21, 15, 60, 217, 60},  // odd height and ball: integer halves
+        {156, 20, 16, 50, 198, 50},  // the shipped pictures: a pixel a percent
+        {156, 20, 16, 0, 148, 0},
+        {156, 20, 16, 100, 248, 100},
+        {160, 20, 16, 50, 200, 50},  // longer travels round to the nearest pixel and back
+        {160, 20, 16, 33, 182, 33},
+        {161, 21, 15, 60, 212, 60},  // odd height and ball: integer halves
+        {100, 20, 16, 50, 170, 50},  // a short travel of 44 pixels
+        {100, 20, 16, 1, 148, 0},    // ... cannot show every percent
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " " << c.stored);
@@ -53,23 +57,47 @@ TEST(VolumeSliderArithmetic, PercentOfTheBall) {
         EXPECT_EQ(f.slider.percent(), c.percent);
     }
     EXPECT_EQ(volumeFromPercent(50), 0x7FFF7FFFu);
+    EXPECT_EQ(volumeFromPercent(0), 0u);  // silent
+    EXPECT_EQ(volumeFromPercent(100), 0xFFFFFFFFu);
+}
+
+// With a travel of at least 100 pixels every percent gives itself back; on every panel the two ends are
+// 0 % and 100 %.
+TEST(VolumeSliderArithmetic, EveryPercentRoundTripsAndTheEndsAreSilentAndFull) {
+    const uint16_t lengths[] = {156, 157, 160, 199, 300};
+    for (const uint16_t length : lengths) {
+        SCOPED_TRACE(length);
+        FixtureSlider f(length, 20, 16);
+        for (uint32_t p = 0; p <= 100; ++p) {
+            f.slider.placeBall(p);
+            ASSERT_EQ(f.slider.percent(), p);
+        }
+        f.slider.moveBall(-1000);
+        EXPECT_EQ(f.slider.percent(), 0u);
+        f.slider.moveBall(1000);
+        EXPECT_EQ(f.slider.percent(), 100u);
+    }
+    // A panel too short for the ball to travel counts as none.
+    for (const uint16_t length : {0, 56}) EXPECT_FALSE(FixtureSlider(length, 20, 16).slider.hasLength()) << length;
+    EXPECT_TRUE(FixtureSlider(57, 20, 16).slider.hasLength());
 }
 
 TEST(VolumeSliderArithmetic, MovesStayBetweenTheArrows) {
-    // Panel 160, radius 10, ball 16: the ball travels from 148 to 252.
+    // Panel 156, radius 10, ball 16: the ball travels from 148 to 248.
     struct Case {
         uint16_t from;
         int32_t d;
         uint16_t to;
     };
     const Case cases[] = {
-        {200, 30, 230}, {200, -52, 148}, {200, -53, 148}, {200, 52, 252}, {200, 53, 252},
-        {148, 0, 148},  {252, 0, 252},
-        {148, -200, 252},  // below 0 the position wraps and lands at the right end
+        {200, 30, 230}, {200, -52, 148}, {200, -53, 148}, {200, 48, 248}, {200, 49, 248},
+        {148, 0, 148},  {248, 0, 248},
+        {148, -200, 148},  // far past the left end: still the left end
+        {248, -300, 148},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " by " << c.d);
-        FixtureSlider f(160, 20, 16);
+        FixtureSlider f(156, 20, 16);
         f.slider.ballX = c.from;
         f.slider.moveBall(c.d);
         EXPECT_EQ(f.slider.ballX, c.to);
@@ -80,10 +108,11 @@ TEST(VolumeSliderArithmetic, MovesStayBetweenTheArrows) {
 
 TEST_F(OptionsFixture, ShippedSliderGeometry) {
     OptionsScreen& o = build();
-    EXPECT_EQ(o.slider.length, 160);
+    EXPECT_EQ(o.slider.length, 156);
     EXPECT_EQ(o.slider.radius, 10);
     EXPECT_EQ(o.slider.ballWidth(), 16);
-    EXPECT_EQ(o.slider.ballX, 200);
+    EXPECT_EQ(o.slider.travel(), 100);
+    EXPECT_EQ(o.slider.ballX, 198);
     EXPECT_EQ(o.slider.ballY, 40);
     EXPECT_EQ(soundVolume, 0x7FFF7FFFu);
 }
@@ -95,7 +124,7 @@ TEST_F(OptionsFixture, HeldArrowMovesTwoPixelsAndClicksEveryFrame) {
         int32_t step;
         uint16_t end;
     };
-    const Case cases[] = {{"right", 278, 2, 252}, {"left", 138, -2, 148}};
+    const Case cases[] = {{"right", 274, 2, 248}, {"left", 138, -2, 148}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OptionsScreen& o = build();
@@ -103,7 +132,7 @@ TEST_F(OptionsFixture, HeldArrowMovesTwoPixelsAndClicksEveryFrame) {
         EXPECT_EQ(stylus(os::kMsgStylusDown, c.X, 48), -1);
         for (int frame = 1; frame <= 30; ++frame) {
             frames(1);
-            const int32_t expected = std::clamp(200 + c.step * frame, 148, 252);
+            const int32_t expected = std::clamp(198 + c.step * frame, 148, 248);
             ASSERT_EQ(o.slider.ballX, expected) << frame;
             EXPECT_EQ(logCount("sound click"), static_cast<size_t>(frame));
             EXPECT_EQ(soundVolume, volumeFromPercent(o.slider.percent()));
@@ -118,29 +147,60 @@ TEST_F(OptionsFixture, HeldArrowMovesTwoPixelsAndClicksEveryFrame) {
     OptionsScreen& o = build();
     o.slider.leftHeld = o.slider.rightHeld = true;
     frames(1);
-    EXPECT_EQ(o.slider.ballX, 202);
+    EXPECT_EQ(o.slider.ballX, 200);
 }
 
 TEST_F(OptionsFixture, DraggingTheBall) {
     OptionsScreen& o = build();
     headless::reset({});
-    stylus(os::kMsgStylusDown, 208, 48);  // on the ball
+    stylus(os::kMsgStylusDown, 206, 48);  // on the ball
     EXPECT_TRUE(o.slider.dragging);
-    stylus(os::kMsgStylusMove, 224, 60);  // +16: 60 %
-    EXPECT_EQ(o.slider.ballX, 216);
+    EXPECT_EQ(o.slider.ballX, 198);       // taking the ball does not move it
+    stylus(os::kMsgStylusMove, 216, 60);  // +10: 60 %
+    EXPECT_EQ(o.slider.ballX, 208);
     EXPECT_EQ(o.currentPercent(), 60u);
     EXPECT_EQ(soundVolume, volumeFromPercent(60));
-    stylus(os::kMsgStylusMove, 300, 60);  // far right: held at the end
-    EXPECT_EQ(o.slider.ballX, 252);
-    EXPECT_EQ(logCount("sound click"), 2u);
-    stylus(os::kMsgStylusUp, 300, 60);
-    stylus(os::kMsgStylusMove, 150, 60);  // no longer dragging
-    EXPECT_EQ(o.slider.ballX, 252);
-    // A tap beside the ball and the arrows does not start a drag.
-    stylus(os::kMsgStylusDown, 170, 48);
-    stylus(os::kMsgStylusMove, 150, 48);
-    EXPECT_EQ(o.slider.ballX, 252);
-    EXPECT_EQ(logCount("sound click"), 2u);
+    stylus(os::kMsgStylusMove, 319, 60);  // far right: held at the end, full volume
+    EXPECT_EQ(o.currentPercent(), 100u);
+    EXPECT_EQ(soundVolume, 0xFFFFFFFFu);
+    stylus(os::kMsgStylusMove, 0, 60);    // to the window's left edge in one move: silent
+    EXPECT_EQ(o.slider.ballX, 148);
+    EXPECT_EQ(o.currentPercent(), 0u);
+    EXPECT_EQ(soundVolume, 0u);
+    EXPECT_EQ(logCount("sound click"), 3u);
+    stylus(os::kMsgStylusUp, 0, 60);
+    stylus(os::kMsgStylusMove, 250, 60);  // no longer dragging
+    EXPECT_EQ(o.slider.ballX, 148);
+    EXPECT_EQ(logCount("sound click"), 3u);
+}
+
+// A tap on the track between the arrows brings the ball's centre there with a click, and the stylus
+// drags it on from there; the panel's rim around the track and the space beside it do nothing.
+TEST_F(OptionsFixture, TapOnTheTrackMovesTheBallThere) {
+    struct Case {
+        int32_t X, Y;
+        uint16_t ballX;
+        bool moved;
+    };
+    const Case cases[] = {
+        {178, 48, 170, true},  {250, 40, 242, true},   // on the track
+        {149, 57, 148, true},  {263, 38, 248, true},   // at its ends: 0 % and 100 %
+        {178, 37, 198, false}, {178, 58, 198, false},  // above and below the panel
+        {100, 48, 198, false}, {290, 48, 198, false},  // beside it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.X << ", " << c.Y);
+        OptionsScreen& o = build();
+        headless::reset({});
+        stylus(os::kMsgStylusDown, c.X, c.Y);
+        EXPECT_EQ(o.slider.ballX, c.ballX);
+        EXPECT_EQ(o.slider.dragging, c.moved);
+        EXPECT_EQ(logCount("sound click"), c.moved ? 1u : 0u);
+        EXPECT_EQ(soundVolume, volumeFromPercent(o.currentPercent()));
+        stylus(os::kMsgStylusMove, c.X - 20, c.Y);
+        EXPECT_EQ(o.slider.ballX, c.moved ? std::max(148, c.ballX - 20) : 198);
+        stylus(os::kMsgStylusUp, c.X - 20, c.Y);
+    }
 }
 
 TEST_F(OptionsFixture, MissingPanelShowsNothingAndKeepsTheStoredVolume) {

@@ -10,6 +10,8 @@
 #include "options_fixtures.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
+#include "screens/bitmap_font.h"
+#include "screens/key_names.h"
 #include "screens/options_screen.h"
 
 namespace {
@@ -57,12 +59,33 @@ TEST_F(OptionsFixture, LoadSettings) {
     }
 }
 
-TEST(OptionsKeyNames, Table) {
-    const std::pair<uint32_t, const char*> cases[] = {
-        {37, "D-Pad Left"},  {38, "D-Pad Top"},      {39, "D-Pad Right"},        {40, "D-Pad Bottom"},
-        {134, "Central Key"}, {200, "Key Code 200"}, {0, "Key Code 0"}, {0xFFFFFFFFu, "Key Code 4294967295"},
+TEST(OptionsKeyNames, HandheldAndDesktopTables) {
+    struct Case {
+        uint32_t code;
+        const char* handheld;
+        const char* desktop;
     };
-    for (const auto& [code, name] : cases) EXPECT_EQ(keyNameFor(code), name) << code;
+    const Case cases[] = {
+        {37, "D-Pad Left", "Left Arrow"},     {38, "D-Pad Top", "Up Arrow"},
+        {39, "D-Pad Right", "Right Arrow"},   {40, "D-Pad Bottom", "Down Arrow"},
+        {134, "Central Key", "Return"},       {82, "Key Code 82", "R"},
+        {65, "Key Code 65", "A"},             {90, "Key Code 90", "Z"},
+        {48, "Key Code 48", "0"},             {57, "Key Code 57", "9"},
+        {96, "Key Code 96", "Keypad 0"},      {105, "Key Code 105", "Keypad 9"},
+        {112, "Key Code 112", "F1"},          {123, "Key Code 123", "F12"},
+        {32, "Key Code 32", "Space"},         {27, "Key Code 27", "Escape"},
+        {8, "Key Code 8", "Backspace"},       {9, "Key Code 9", "Tab"},
+        // Codes no desktop key sends keep the number.
+        {124, "Key Code 124", "Key Code 124"},
+        {200, "Key Code 200", "Key Code 200"}, {0, "Key Code 0", "Key Code 0"},
+        {0xFFFFFFFFu, "Key Code 4294967295", "Key Code 4294967295"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(handheldKeyName(c.code), c.handheld) << c.code;
+        EXPECT_EQ(desktopKeyName(c.code), c.desktop) << c.code;
+        // Every name can be drawn in the menu font.
+        for (const char ch : desktopKeyName(c.code)) EXPECT_GE(glyphIndex(ch), 0) << c.code;
+    }
 }
 
 TEST_F(OptionsFixture, RedefineTheRotateKey) {
@@ -94,7 +117,7 @@ TEST_F(OptionsFixture, RedefineTheRotateKey) {
 TEST_F(OptionsFixture, SettingsRoundTripAndFailedWrites) {
     OptionsScreen& o = build();
     o.rotateKey = 39;
-    o.slider.moveBall(16);  // 60 %
+    o.slider.moveBall(10);  // 60 %
     ASSERT_TRUE(o.saveSettings());
     EXPECT_EQ(readSettings(), le32(39, 60));
     OptionsScreen& again = build();
@@ -137,8 +160,9 @@ TEST_F(GameFixture, SettingsAreKeptByThePlayersWaysOut) {
         script.insert(script.end(), c.quit.begin(), c.quit.end());
         EXPECT_EQ(run(script), 0);
         EXPECT_EQ(app->options.rotateKey, 39u);
-        // Five frames of the right arrow take the ball from 200 to 210: (8 + 210 - 128) * 100 / 160 = 56.
-        if (c.saved) EXPECT_EQ(readSettings(), le32(39, 56));
+        EXPECT_EQ(app->options.keyName, "Right Arrow");  // the game names the desktop's keys
+        // Five frames of the right arrow take the ball from 198 to 208: 60 %.
+        if (c.saved) EXPECT_EQ(readSettings(), le32(39, 60));
         else EXPECT_EQ(readSettings(), std::nullopt);
     }
 }

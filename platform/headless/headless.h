@@ -42,6 +42,7 @@ uint32_t framesPresented();     // frames that reached endDraw with a frame buff
 uint32_t now();                  // the virtual clock
 const std::vector<uint32_t>& sleeps();  // every sleep the game asked for, in order
 uint32_t lastSoundVolume();      // the volume of the last sound played
+uint32_t colourChooserStart();   // the colour (0x00BBGGRR) the last colour chooser opened on
 // The last presented frame in landscape, as a person sees the window: 320 x 240, RGB bytes.
 std::vector<uint8_t> landscapeRgb();
 bool writeLandscapePng(const std::string& path);

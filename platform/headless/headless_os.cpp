@@ -40,6 +40,7 @@ struct State {
     int32_t lastState = -1;
     std::vector<uint32_t> sleeps;
     uint32_t lastVolume = 0;
+    uint32_t chooserStart = 0;
     uint32_t failedShots = 0;
 };
 
@@ -184,6 +185,7 @@ uint32_t framesPresented() { return state().presented; }
 uint32_t now() { return state().clock; }
 const std::vector<uint32_t>& sleeps() { return state().sleeps; }
 uint32_t lastSoundVolume() { return state().lastVolume; }
+uint32_t colourChooserStart() { return state().chooserStart; }
 
 uint16_t framePixel(int32_t x, int32_t y) {
     const State& s = state();
@@ -348,6 +350,7 @@ void noteScreenState(int32_t screenState) {
 }
 
 bool chooseColour(uint32_t& colour) {
+    state().chooserStart = colour;
     const std::string answer = takeAnswer(state().colours);
     unsigned r = 0, g = 0, b = 0;
     if (answer.empty() || answer == "none" || std::sscanf(answer.c_str(), "%u %u %u", &r, &g, &b) != 3) {

@@ -105,6 +105,23 @@ int32_t chooserHit(int32_t x, int32_t y) {
     return -1;
 }
 
+int32_t nearestChooserEntry(uint32_t colour) {
+    const int32_t r = static_cast<int32_t>(colour & 0xFF), g = static_cast<int32_t>((colour >> 8) & 0xFF),
+                  b = static_cast<int32_t>((colour >> 16) & 0xFF);
+    int32_t best = 0, bestDistance = 0;
+    for (int32_t i = 0; i < kChooserColours; ++i) {
+        const uint32_t c = chooserColour(i);
+        const int32_t dr = static_cast<int32_t>(c & 0xFF) - r, dg = static_cast<int32_t>((c >> 8) & 0xFF) - g,
+                      db = static_cast<int32_t>((c >> 16) & 0xFF) - b;
+        const int32_t distance = dr * dr + dg * dg + db * db;
+        if (i == 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 void drawChooser(uint16_t* frame, int32_t highlighted) {
     std::fill(frame, frame + kFrameWidth * kFrameHeight, kBackground);
     for (int32_t i = 0; i < kChooserColours; ++i) {
@@ -125,8 +142,8 @@ void drawChooser(uint16_t* frame, int32_t highlighted) {
 }
 
 bool chooseColourInWindow(uint32_t& colour, uint16_t* frame, uint32_t (*framePointOf)(int, int), void (*show)()) {
-    // Like the system's dialog, the chooser starts on black.
-    int32_t highlighted = 0;
+    // Like the desktop's dialog, the chooser starts on the current colour, as near as its palette has it.
+    int32_t highlighted = nearestChooserEntry(colour);
     for (;;) {
         drawChooser(frame, highlighted);
         show();

@@ -83,14 +83,12 @@ bool chooseColour(uint32_t& colour) {
     std::string out;
     unsigned r = 0, g = 0, b = 0;
     if (sdl::haveProgram("zenity")) {
-        if (!sdl::runDialog({"zenity", "--color-selection", "--title=Background colour", "--color=#000000"}, out,
-                            pumpWhileModal))
-            return false;
+        if (!sdl::runDialog(colourChooserArguments(DialogProgram::Zenity, colour), out, pumpWhileModal)) return false;
         if (std::sscanf(out.c_str(), "rgb(%u,%u,%u)", &r, &g, &b) != 3 &&
             std::sscanf(out.c_str(), "#%02x%02x%02x", &r, &g, &b) != 3)
             return false;
     } else if (sdl::haveProgram("kdialog")) {
-        if (!sdl::runDialog({"kdialog", "--getcolor", "--default", "#000000"}, out, pumpWhileModal)) return false;
+        if (!sdl::runDialog(colourChooserArguments(DialogProgram::Kdialog, colour), out, pumpWhileModal)) return false;
         if (std::sscanf(out.c_str(), "#%02x%02x%02x", &r, &g, &b) != 3) return false;
     } else {
         return sdl::chooseColourInWindow(colour, win().frame.data(), framePoint, [] { endDraw(); });

@@ -283,6 +283,9 @@ bool createWindow(const char* title) {
         std::fprintf(stderr, "tavorinex: %s\n", SDL_GetError());
         return false;
     }
+    // Smaller than one landscape screen the picture could only be cropped. Set once the renderer exists:
+    // making it may build the window anew, without this hint.
+    SDL_SetWindowMinimumSize(w.window, kLandscapeWidth, kLandscapeHeight);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_RenderSetLogicalSize(w.renderer, kLandscapeWidth, kLandscapeHeight);
     SDL_RenderSetIntegerScale(w.renderer, SDL_TRUE);

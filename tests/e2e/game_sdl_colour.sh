@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game under Xvfb on a desktop without a colour dialog program: the in-game menu's colour item
-# opens the chooser inside the window, on black; a click on a colour, Return or Escape closes it, and
-# the quit item ends the game.
+# opens the chooser inside the window, on the current background; a click on a colour, Return or
+# Escape closes it, and the quit item ends the game.
 . "$(dirname "$0")/common.bash"
 
 # No zenity or kdialog on the path: only the chooser of our own is left.
@@ -17,6 +17,8 @@ sleep 1
 click 59 166 2   # Play
 click 314 5      # the menu tab (frame 5, 5)
 click 299 20 1   # the colour item (frame 20, 20)
+# It opens on the swatch nearest to the default background, not on black.
+is_white 4 15 && fail "the chooser opened on black, not on the current background"
 is_cyan 175 130 || fail "no chooser: the cyan swatch shows rgb($(pixel 175 130))"
 is_white 289 18 || fail "no chooser: the white swatch shows rgb($(pixel 289 18))"
 click 175 130 1  # pick cyan
@@ -29,9 +31,11 @@ xdotool key --window "$window" Escape
 sleep 1
 is_cyan 175 130 && fail "Escape did not close the chooser"
 
-# It starts on black: the black swatch is framed, and Return takes it.
+# It starts on the background now shown: the cyan swatch (at 158, 118) is framed, black is not, and
+# Return takes it.
 click 299 20 1
-is_white 4 15 || fail "black is not framed when the chooser opens: rgb($(pixel 4 15))"
+is_white 156 125 || fail "cyan is not framed when the chooser opens: rgb($(pixel 156 125))"
+is_white 4 15 && fail "black is framed when the chooser opens on cyan"
 xdotool key --window "$window" Return
 sleep 1
 is_cyan 175 130 && fail "Return did not close the chooser"

@@ -2,17 +2,18 @@
 # The options and help screens end to end. The volume is moved by both arrows and by dragging the ball,
 # the rotate key is redefined and then turns a piece in a game with rotation on, the screen is flipped
 # and tapped where the player sees its buttons, and the game quits by its quit item: settings.dat then
-# holds the new key and volume. At the next start the flip is gone, the help text scrolls to its end and
-# stays there across a visit to the main menu, and a run that the system ends leaves the settings as
-# they were. Set OPTIONS_SHOTS=DIR to keep the pictures for a look.
+# holds the new key and volume. At the next start the flip is gone, the help text (54 lines, 44 to
+# scroll) scrolls to its end and stays there across a visit to the main menu, and a run that the system
+# ends leaves the settings as they were. Set OPTIONS_SHOTS=DIR to keep the pictures for a look.
 . "$(dirname "$0")/common.bash"
 
 SHOTS=${OPTIONS_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
 
-# Landscape points. Options: right arrow centred at (278, 48), left arrow at (138, 48), the ball 16
-# wide from X 200 at 50 %, the redefine line at (35..235, 170..190), the check box at (200, 75), Back
-# at (140..180, 217..234). Flipped, a point (X, Y) is seen at (319 - X, 239 - Y).
+# Landscape points. Options: right arrow centred at (274, 48), left arrow at (138, 48), the ball 16
+# wide from X 148 at 0 % to X 248 at 100 %, a pixel a percent, the redefine line at (35..235, 170..190),
+# the check box at (200, 75), Back at (140..180, 217..234). Flipped, a point (X, Y) is seen at
+# (319 - X, 239 - Y).
 cat >"$WORK/setup.txt" <<'SCRIPT'
 frames 258
 shot menu_plain
@@ -29,7 +30,7 @@ frames 60
 up 138 48
 frames 1
 shot options_quietest
-# Drag the ball from the left end (148) by 60 pixels to 208: 55 %.
+# Drag the ball from the left end (148) by 60 pixels to 208: 60 %.
 down 156 48
 move 186 48
 move 216 48
@@ -96,7 +97,7 @@ grep -qx "exit 0" "$WORK/game.log" || fail "the quit item did not end the progra
 turns=$(awk -v p="$top" '$1 == "piece" && $2 == p { print $16 }' "$WORK/game.log" | tr '\n' ' ')
 [ "$turns" = "$rot $(((rot + 1) % 4)) " ] || fail "piece $top turned from $rot to: $turns"
 settings=$(od -An -tu1 "$home/settings.dat" | tr -s ' ')
-[ "$settings" = " 37 0 0 0 55 0 0 0" ] || fail "settings.dat holds:$settings"
+[ "$settings" = " 37 0 0 0 60 0 0 0" ] || fail "settings.dat holds:$settings"
 cp "$home/settings.dat" "$WORK/settings.saved"
 
 cat >"$WORK/restart.txt" <<'SCRIPT'
@@ -106,7 +107,7 @@ tap 175 131
 frames 1
 shot help_top
 down 309 227
-frames 32
+frames 46
 up 309 227
 frames 1
 shot help_end
@@ -134,7 +135,7 @@ $(for i in $(seq 12); do echo "sound click"; done)
 state 1
 sound click
 state 6
-$(for i in $(seq 30); do echo "sound click"; done)
+$(for i in $(seq 44); do echo "sound click"; done)
 sound click
 state 1
 sound click

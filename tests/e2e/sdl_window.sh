@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real game in a real window under Xvfb: titled "Tavorinex" with its class and icon, a landscape window scaled by a whole factor, showing the
-# menus' background colour, and a second start that raises the first copy and ends at once.
+# The real game in a real window under Xvfb: titled "Tavorinex" with its class and icon, a landscape
+# window scaled by a whole factor that cannot be made smaller than 320 x 240, showing the menus'
+# background colour, and a second start that raises the first copy and ends at once.
 . "$(dirname "$0")/common.bash"
 
 start_game_in_xvfb 90 140
@@ -13,6 +14,10 @@ start_game_in_xvfb 90 140
 # The window is the game's by title, class and icon, so the desktop can match it to its entry.
 xprop -id "$window" WM_CLASS | grep -q '"tavorinex", "tavorinex"' || fail "window class: $(xprop -id "$window" WM_CLASS)"
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64-pixel icon"
+
+# The window cannot be made smaller than one landscape screen: the window manager is told so.
+xprop -id "$window" WM_NORMAL_HINTS | grep -q 'program specified minimum size: 320 by 240' ||
+    fail "no minimum size of 320 x 240: $(xprop -id "$window" WM_NORMAL_HINTS)"
 
 # Skip the intro with a key and let the main menu draw.
 xdotool key --window "$window" space

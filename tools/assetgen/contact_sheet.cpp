@@ -56,11 +56,11 @@ void optionsAndHelp(Sheet& s, const std::string& dir, const Font& font, int ox, 
     drawText(s, font, "Options", ox + 132, oy + 10, menuText());
     drawText(s, font, "Sound", ox + 38, oy + 40, menuText());
     at("slider_panel.bmp", 128, 38, Mode::Keyed);
-    at("slider_ball.bmpa", 128 + 80 - 8, 38 + 10 - 8, Mode::Alpha);
+    at("slider_ball.bmpa", 128 + 20 + 50, 38 + 10 - 8, Mode::Alpha);  // 50 %
     drawText(s, font, "Flip Screen", ox + 36, oy + 75, menuText());
     at("filled_curl.bmp", 200, 75, Mode::Keyed);
     drawText(s, font, "Rotate Key", ox + 35, oy + 150, menuText());
-    drawText(s, font, "Central Key", ox + 135, oy + 150, menuText());
+    drawText(s, font, "Return", ox + 135, oy + 150, menuText());
     drawText(s, font, "Click here to redefine the key", ox + 35, oy + 170, fromRgb565(0x9505));
     drawText(s, font, "Back", ox + 140, oy + 215, menuText());
 

@@ -212,14 +212,18 @@ bool makePopupMenu(const std::string& folder) {
 }
 
 bool makeSliderPanel(const std::string& folder) {
-    // 160 x 20: radius 10, arrow centres at 10 and 150, the ball travels between 20 and 140.
-    Canvas c(160, 20);
-    c.fill(roundRect(0.5f, 0.5f, 159.5f, 19.5f, 9.5f), solid(kPanelEdge));
-    c.fill(roundRect(1.5f, 1.5f, 158.5f, 18.5f, 8.5f), verticalGradient(kPanelTop, kPanelBottom, 0, 20));
-    c.fill(roundRect(20, 8.5f, 140, 11.5f, 1.5f), solid(rgb(8, 14, 40)));
-    c.fill(roundRect(20, 10.5f, 140, 11.5f, 0.5f), solid(rgb(110, 130, 190)), 0.7f);
+    // 156 x 20: radius 10, arrow centres at 10 and 146; the 16-pixel ball's left edge travels from 20 to
+    // 120, one pixel a percent, so its centre runs along the groove from 28 (silent) to 128 (full).
+    Canvas c(156, 20);
+    c.fill(roundRect(0.5f, 0.5f, 155.5f, 19.5f, 9.5f), solid(kPanelEdge));
+    c.fill(roundRect(1.5f, 1.5f, 154.5f, 18.5f, 8.5f), verticalGradient(kPanelTop, kPanelBottom, 0, 20));
+    c.fill(roundRect(26.5f, 8.5f, 129.5f, 11.5f, 1.5f), solid(rgb(8, 14, 40)));
+    c.fill(roundRect(26.5f, 10.5f, 129.5f, 11.5f, 0.5f), solid(rgb(110, 130, 190)), 0.7f);
+    // Marks at both ends of the groove: no sound and full volume.
+    c.fill(roundRect(27.5f, 5.5f, 28.5f, 14.5f, 0.5f), solid(rgb(110, 130, 190)));
+    c.fill(roundRect(127.5f, 5.5f, 128.5f, 14.5f, 0.5f), solid(rgb(110, 130, 190)));
     paintGoldShape(c, polygon({13.5f, 4.5f, 13.5f, 15.5f, 5.5f, 10}), 4, 16);
-    paintGoldShape(c, polygon({146.5f, 4.5f, 146.5f, 15.5f, 154.5f, 10}), 4, 16);
+    paintGoldShape(c, polygon({142.5f, 4.5f, 142.5f, 15.5f, 150.5f, 10}), 4, 16);
     return saveKeyed(folder, "slider_panel.bmp", c);
 }
 
