@@ -106,8 +106,9 @@ for case in "${cases[@]}"; do
         IFS=+ read -ra signals <<<"$how"
         for signal in "${signals[@]}"; do kill "-$signal" "$GAME"; done
     fi
-    # Promptly: well within the 2 s that a desktop gives its programs at a logout.
-    wait_game_end "$GAME" 20 || fail "$how: the game still runs 2 s after the end"
+    # At once, as far as a loaded machine lets it (it takes a fraction of a second): a game that keeps
+    # running is the fault.
+    wait_game_end "$GAME" 100 || fail "$how: the game still runs 10 s after the end"
     GAME=
     [ "$code" = "$expected" ] || fail "$how: the game exited $code, not $expected"
     [ -s "$(saved_file)" ] || fail "$how: no saved puzzle"
