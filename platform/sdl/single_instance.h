@@ -7,8 +7,9 @@ namespace sdl {
 
 enum class Instance {
     Only,          // this process is the only copy and now holds the lock
-    Raised,        // another copy runs on this display and was asked to raise its window
-    OtherDisplay,  // another copy runs on another display (or on none): nothing here can show it
+    Raised,        // another copy runs on this display (or has not named its display yet) and was asked to
+                   // raise its window
+    OtherDisplay,  // another copy runs on another display: nothing here can show it
 };
 
 Instance claimSingleInstance();
