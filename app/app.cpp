@@ -27,9 +27,14 @@ uint32_t framePeriod(int32_t screenState) {
 
 }  // namespace
 
-bool App::startUp() {
-    if (os::raiseRunningInstance()) return false;
-    if (!os::createWindow(kWindowTitle)) return false;
+bool App::startUp(int& exitCode) {
+    if (os::raiseRunningInstance(exitCode)) return false;
+    // A desktop that cannot show the game is a failed start.
+    if (!os::createWindow(kWindowTitle)) {
+        exitCode = 1;
+        return false;
+    }
+    // A display that cannot be drawn on ends the game with 0, as on the handheld.
     if (!openDisplay(display)) {
         os::showMessageBox("Failed to init GAPI", "Error", os::MessageBoxKind::Ok);
         os::destroyWindow();
@@ -64,7 +69,9 @@ bool App::startUp() {
 }
 
 int App::run() {
-    if (!startUp()) return 0;
+    int exitCode = 0;
+    if (!startUp(exitCode)) return exitCode;
+    os::onDisplayLost([](void* app) { static_cast<App*>(app)->keepForNextStart(); }, this);
     os::noteScreenState(screenState);
     for (;;) {
         os::Message message;
@@ -73,6 +80,7 @@ int App::run() {
                 // The player's own ways out keep the settings; the system closing the window does not.
                 if (!closedBySystem) options.saveSettings();
                 intro.release();
+                os::onDisplayLost(nullptr, nullptr);
                 return static_cast<int>(message.wParam);
             }
             windowProcedure(message);
@@ -154,6 +162,11 @@ void App::windowProcedure(const os::Message& message) {
 }
 
 void App::quitByPlayer() { gameMenu.quitGame(); }
+
+void App::keepForNextStart() {
+    gameMenu.board.save();
+    options.saveSettings();
+}
 
 void App::apply(ScreenRequest& request) {
     const ScreenRequest taken = std::move(request);

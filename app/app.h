@@ -56,13 +56,17 @@ struct App {
     void drawFrame();
     // The player asked to leave: the quit item, the exit button or the window's close button.
     void quitByPlayer();
+    // Saves what quitting by the player saves (the unfinished puzzle, the settings) when the game cannot
+    // go on to its quit: the display is lost.
+    void keepForNextStart();
     // Carries out what a screen asked for after an input, and clears the request.
     void apply(ScreenRequest& request);
     // The frame point of a stylus message, mirrored when the screen is flipped.
     void mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const;
 
 private:
-    bool startUp();
+    // False when the game goes no further, with the exit code of the run.
+    bool startUp(int& exitCode);
     void routeStylus(uint32_t code, uint32_t position);
     void routeKey(uint32_t keyCode, uint32_t keyData);
     // Play: the game screen shows at once, and the main menu again when the picture cannot be opened.

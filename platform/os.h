@@ -12,7 +12,7 @@ namespace os {
 // Window message codes, as the game's window procedure knows them.
 enum : uint32_t {
     kMsgCreate = 1,
-    kMsgDestroy = 2,       // the system closes the window: quit without saving
+    kMsgDestroy = 2,       // the window is gone without the player (the replay tool's end): quit without saving
     kMsgActivate = 6,      // wParam low word: 0 inactive, 1 active, 2 activated by a click
     kMsgSetFocus = 7,
     kMsgKillFocus = 8,
@@ -46,11 +46,16 @@ struct Message {
 
 // --- Window and messages ---------------------------------------------------------------------------
 
-// True when another copy of the game runs; that copy has then been asked to raise its window.
-bool raiseRunningInstance();
+// True when another copy of the game runs; that copy has then been asked to raise its window if it can be
+// shown here, and `exitCode` is this copy's: 0 when it was, non-zero when not.
+bool raiseRunningInstance(int& exitCode);
 // Creates the game window (portrait frame of 240 x 320, shown sideways by the SDL backend) and queues
-// its create, activate and set-focus messages. False when no window can be made.
+// its create, activate and set-focus messages. False, with the reason on stderr, when no window can be
+// made.
 bool createWindow(const char* title);
+// What the game saves when its display is lost and the window can neither be drawn nor closed: the
+// backend calls `save` and ends the process. Null clears it.
+void onDisplayLost(void (*save)(void* context), void* context);
 void destroyWindow();
 // Minimises the window; a second start of the game or a click on the task bar brings it back.
 void hideWindow();

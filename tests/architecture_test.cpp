@@ -1,6 +1,6 @@
 // The layers of the game's folders point one way: platform, then gfx, then pieces, then game and screens
 // side by side, then app. A file may include its own folder and the layers below it, never a layer above
-// or its sibling; only platform/ talks to SDL, libjpeg and libpng.
+// or its sibling; only platform/ talks to SDL, Xlib, libjpeg and libpng.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +25,7 @@ bool allowed(const std::string& from, const std::string& to) {
 }
 
 bool isLibraryHeader(const std::string& header) {
-    return header.rfind("SDL", 0) == 0 || header == "jpeglib.h" || header == "jerror.h" || header == "png.h" ||
+    return header.rfind("SDL", 0) == 0 || header.rfind("X11/", 0) == 0 || header == "jpeglib.h" || header == "jerror.h" || header == "png.h" ||
            header == "pngconf.h";
 }
 
@@ -70,6 +70,7 @@ TEST(Architecture, TheRuleCatchesWhatItShould) {
     for (const Case& c : cases) EXPECT_EQ(allowed(c.from, c.to), c.ok) << c.from << " -> " << c.to;
     EXPECT_TRUE(isLibraryHeader("SDL.h"));
     EXPECT_TRUE(isLibraryHeader("png.h"));
+    EXPECT_TRUE(isLibraryHeader("X11/Xlib.h"));
     EXPECT_FALSE(isLibraryHeader("cstdint"));
 }
 

@@ -3,7 +3,7 @@
 # which is shown only when a stage fails. Sourced, not run.
 
 # What the game needs to build and run, with the desktop's dialog program for the player.
-TAVORINEX_GAME_PACKAGES="build-essential cmake pkg-config libsdl2-dev libjpeg62-turbo-dev libpng-dev zenity"
+TAVORINEX_GAME_PACKAGES="build-essential cmake pkg-config libsdl2-dev libx11-dev libjpeg62-turbo-dev libpng-dev zenity"
 # What the tests, benchmarks, fuzzing, the asset generator and the package check need besides.
 TAVORINEX_TEST_PACKAGES="libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core xvfb xdotool \
 x11-apps x11-utils clang libclang-rt-14-dev lintian libpixman-1-dev"

@@ -230,10 +230,14 @@ uint32_t failedShots() { return state().failedShots; }
 
 namespace os {
 
-bool raiseRunningInstance() {
+bool raiseRunningInstance(int& exitCode) {
     if (state().config.otherInstance) logLine("raise running instance");
+    exitCode = 0;
     return state().config.otherInstance;
 }
+
+// The headless display is never lost.
+void onDisplayLost(void (*)(void*), void*) {}
 
 bool createWindow(const char*) {
     State& s = state();

@@ -69,7 +69,7 @@ MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBo
     present();
     int button = -1;
     if (SDL_ShowMessageBox(&data, &button) != 0) {
-        std::fprintf(stderr, "%s: %s\n", caption, shown.c_str());
+        std::fprintf(stderr, "%s: %s (%s)\n", caption, shown.c_str(), SDL_GetError());
         button = -1;
     }
     // Clicks and keys that reached the game window while the box was open are dropped, as with the

@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -20,14 +19,7 @@
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/single_instance.h"
-
-namespace {
-
-volatile std::sig_atomic_t systemClose = 0;
-
-void onSignal(int) { systemClose = 1; }
-
-}  // namespace
+#include "platform/sdl/system_end.h"
 
 namespace sdl {
 
@@ -96,7 +88,7 @@ bool pumpWhileModal() {
         const bool closing = e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
         if (closing) postCloseOnce();
     }
-    return systemClose == 0;
+    return !endingSignalPending();
 }
 
 }  // namespace sdl
@@ -188,10 +180,8 @@ void translate(const SDL_Event& e) {
 }
 
 void pollEvents() {
-    if (systemClose) {
-        systemClose = 0;
-        post(os::kMsgDestroy);
-    }
+    // A logout, a shutdown or a terminal ending the game is taken as the close button: the puzzle is saved.
+    if (sdl::takeEndingSignal()) postCloseOnce();
     if (sdl::raiseRequested() && win().window != nullptr) {
         SDL_RestoreWindow(win().window);
         SDL_RaiseWindow(win().window);
@@ -240,6 +230,11 @@ void destroyWindow();
 
 namespace {
 
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
 void shutDown() {
     sdl::closeAudio();
     os::destroyWindow();
@@ -251,9 +246,24 @@ void shutDown() {
 
 namespace os {
 
-bool raiseRunningInstance() { return !sdl::claimSingleInstance(); }
+bool raiseRunningInstance(int& exitCode) {
+    // From the first call on, a signal that ends the game is noted and taken as the close button.
+    sdl::catchEndingSignals();
+    const sdl::Instance instance = sdl::claimSingleInstance();
+    // A copy on another display cannot be shown here: this start failed.
+    exitCode = instance == sdl::Instance::OtherDisplay ? 1 : 0;
+    return instance != sdl::Instance::Only;
+}
 
 bool createWindow(const char* title) {
+    // Without a display SDL would fall back to drivers that show nothing, and the game would run unseen.
+    // A driver named in SDL_VIDEODRIVER (dummy, offscreen, kmsdrm) is the caller's own choice.
+    if (!isSet("SDL_VIDEODRIVER") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+        std::fputs("Tavorinex needs a graphical desktop: no display was found (DISPLAY and WAYLAND_DISPLAY are "
+                   "not set)\n",
+                   stderr);
+        return false;
+    }
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Tavorinex");
@@ -261,12 +271,12 @@ bool createWindow(const char* title) {
     // shows the entry's icon and name for the window.
     setenv("SDL_VIDEO_X11_WMCLASS", "tavorinex", 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "tavorinex", 1);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tavorinex: %s\n", SDL_GetError());
         return false;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) sdl::watchDisplayConnection();
     std::atexit(shutDown);
     Window& w = win();
     const int scale = largestScale();
@@ -321,6 +331,8 @@ bool peekMessage(Message& message) {
     w.queue.pop_front();
     return true;
 }
+
+void onDisplayLost(void (*save)(void* context), void* context) { sdl::setDisplayLostSave(save, context); }
 
 void postQuit(int exitCode) { post(kMsgQuit, static_cast<uint32_t>(exitCode)); }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game in a real window under Xvfb: titled "Tavorinex" with its class and icon, a landscape
 # window scaled by a whole factor that cannot be made smaller than 320 x 240, showing the menus'
-# background colour, and a second start that raises the first copy and ends at once.
+# background colour, and a second start that raises the first copy, or names its display, and ends at once.
 . "$(dirname "$0")/common.bash"
 
 start_game_in_xvfb 90 140
@@ -29,12 +29,28 @@ read -r r g b <<<"$(pixel 5 15)"
 [ "$r" -ge 8 ] && [ "$r" -le 24 ] && [ "$g" -ge 24 ] && [ "$g" -le 40 ] && [ "$b" -ge 130 ] && [ "$b" -le 150 ] ||
     fail "the window shows rgb($r,$g,$b), not the background colour"
 
-# A second start raises the first window and ends with 0.
-timeout 10 "$GAME_HOME/tavorinex" >"$WORK/second.log" 2>&1 || fail "the second start exited $?"
-[ "$(xdotool search --name '^Tavorinex$' | wc -l)" = 1 ] || fail "a second window appeared"
-kill -0 "$GAME" || fail "the first copy ended"
+# A second start says on stderr that the game runs already: on the same display (a screen number
+# names the same server) it raises the first window and ends with 0; from another display, or from
+# none, it says where the game runs and ends with 1.
+brought="Tavorinex is already running; its window was brought forward."
+elsewhere="Tavorinex is already running on display $DISPLAY; only one copy can run at a time."
+second_starts=(
+    "DISPLAY=$DISPLAY|0|$brought"
+    "DISPLAY=$DISPLAY.0|0|$brought"
+    "DISPLAY=:9999|1|$elsewhere"
+    "DISPLAY=|1|$elsewhere"
+)
+for case in "${second_starts[@]}"; do
+    IFS='|' read -r setting expected message <<<"$case"
+    code=0
+    env "$setting" timeout 10 "$GAME_HOME/tavorinex" >"$WORK/second.out" 2>"$WORK/second.err" || code=$?
+    [ "$code" = "$expected" ] || fail "second start with $setting exited $code, not $expected"
+    [ "$(cat "$WORK/second.err")" = "$message" ] || fail "second start with $setting said: $(cat "$WORK/second.err")"
+    [ "$(xdotool search --name '^Tavorinex$' | wc -l)" = 1 ] || fail "a second window appeared"
+    kill -0 "$GAME" || fail "the first copy ended"
+done
 
-# The system closing the game (SIGTERM) ends it with 0.
+# A logout's SIGTERM ends it as the close button does, with 0.
 kill -TERM "$GAME"
 wait "$GAME" || fail "the game exited $? on SIGTERM"
 GAME=
