@@ -214,9 +214,11 @@ bool PuzzleBoard::loadSaved() {
     std::vector<uint8_t> bytes;
     SavedPuzzle saved;
     if (!readWholeFile(bytes) || !readSavedPuzzle(bytes, figures, saved)) return false;
-    if (os::showMessageBox("Would you like to load the current incomplete puzzle?", "Info",
-                           os::MessageBoxKind::YesNo) != os::MessageBoxAnswer::Yes)
-        return false;
+    // A question that could not be shown resumes the puzzle: taken as No, the player's next quit would
+    // replace the puzzle they were never asked about.
+    const os::MessageBoxAnswer answer = os::showMessageBox(
+        "Would you like to load the current incomplete puzzle?", "Info", os::MessageBoxKind::YesNo);
+    if (answer != os::MessageBoxAnswer::Yes && answer != os::MessageBoxAnswer::NotShown) return false;
 
     active = false;
     release();

@@ -97,7 +97,8 @@ void closeInput();
 // --- Message boxes, time ---------------------------------------------------------------------------
 
 enum class MessageBoxKind { Ok, YesNo };
-enum class MessageBoxAnswer { Ok, Yes, No };
+// NotShown: the box could not be put on the screen at all, so the player was asked nothing.
+enum class MessageBoxAnswer { Ok, Yes, No, NotShown };
 // Modal; the game window stays painted behind it. Tabs in the text read as a space on screen.
 MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBoxKind kind);
 

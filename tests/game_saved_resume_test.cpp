@@ -67,6 +67,23 @@ TEST_F(SavedGameTest, NoKeepsTheFileAndAMissingPictureIsReported) {
     EXPECT_EQ(readAll(savePath), saved);
 }
 
+// Asked nothing, the player keeps the puzzle: a question the desktop could not show resumes it, and the
+// next save writes the same puzzle again.
+TEST_F(SavedGameTest, AQuestionThatCouldNotBeShownResumesThePuzzle) {
+    PuzzleBoard board;
+    newGame(board, kStyleCurly, true);
+    play(board);
+    ASSERT_TRUE(board.save());
+    const std::vector<uint8_t> saved = readAll(savePath);
+
+    PuzzleBoard resumed;
+    EXPECT_TRUE(load(resumed, "answer unshown"));
+    EXPECT_EQ(countLog(std::string(kQuestion) + " -> unshown"), 1u);
+    EXPECT_TRUE(resumed.active);
+    ASSERT_TRUE(resumed.save());
+    EXPECT_EQ(readAll(savePath), saved);
+}
+
 TEST_F(SavedGameTest, ResumedGameMenuTurnsWithTheSavedRotation) {
     PuzzleBoard board;
     newGame(board, kStyleRectangular, true);

@@ -30,6 +30,7 @@ TEST(ReplayScript, EveryFormParses) {
         {"key 134", Kind::Key, 134, 0, false, ""},
         {"key 37 repeat", Kind::Key, 37, 0, true, ""},
         {"answer yes", Kind::Answer, 0, 0, false, "yes"},
+        {"answer unshown", Kind::Answer, 0, 0, false, "unshown"},
         {"colour 255 0 8", Kind::Colour, 255, 0, false, "255 0 8"},
         {"colour cancel", Kind::Colour, 0, 0, false, ""},
         {"file /tmp/my photo.jpg", Kind::File, 0, 0, false, "/tmp/my photo.jpg"},

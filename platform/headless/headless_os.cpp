@@ -333,8 +333,14 @@ void closeInput() {}
 MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
     const std::string answer = takeAnswer(state().answers);
     MessageBoxAnswer result = MessageBoxAnswer::Ok;
-    if (kind == MessageBoxKind::YesNo) result = answer == "yes" ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
-    const char* name = result == MessageBoxAnswer::Yes ? "yes" : result == MessageBoxAnswer::No ? "no" : "ok";
+    if (kind == MessageBoxKind::YesNo)
+        result = answer == "yes"       ? MessageBoxAnswer::Yes
+                 : answer == "unshown" ? MessageBoxAnswer::NotShown
+                                       : MessageBoxAnswer::No;
+    const char* name = result == MessageBoxAnswer::Yes        ? "yes"
+                       : result == MessageBoxAnswer::No       ? "no"
+                       : result == MessageBoxAnswer::NotShown ? "unshown"
+                                                              : "ok";
     logLine(std::string("message \"") + text + "\" \"" + caption + "\" -> " + name);
     return result;
 }

@@ -57,7 +57,7 @@ bool parseScriptLine(const std::string& line, ScriptCommand& command, std::strin
         ok = (w.size() == 2 || command.flag) && toNumber(w[1], command.numbers[0]);
     } else if (c == "answer") {
         command.kind = Kind::Answer;
-        ok = w.size() == 2 && (w[1] == "yes" || w[1] == "no" || w[1] == "ok");
+        ok = w.size() == 2 && (w[1] == "yes" || w[1] == "no" || w[1] == "ok" || w[1] == "unshown");
         if (ok) command.text = w[1];
     } else if (c == "colour") {
         command.kind = Kind::Colour;

@@ -16,7 +16,7 @@ struct ScriptCommand {
         Move,    // move X Y
         Up,      // up X Y
         Key,     // key CODE [repeat]
-        Answer,  // answer yes|no|ok
+        Answer,  // answer yes|no|ok|unshown (the next box could not be shown)
         Colour,  // colour R G B | colour cancel
         File,    // file PATH | file cancel | file unavailable
         Drop,    // drop PATH

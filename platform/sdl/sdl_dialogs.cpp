@@ -68,14 +68,13 @@ MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBo
     // SDL's box does not repaint the window behind it, so the last frame is put there first.
     present();
     int button = -1;
-    if (SDL_ShowMessageBox(&data, &button) != 0) {
-        std::fprintf(stderr, "%s: %s (%s)\n", caption, shown.c_str(), SDL_GetError());
-        button = -1;
-    }
+    const bool shownOnScreen = SDL_ShowMessageBox(&data, &button) == 0;
+    if (!shownOnScreen) std::fprintf(stderr, "%s: %s (%s)\n", caption, shown.c_str(), SDL_GetError());
     // Clicks and keys that reached the game window while the box was open are dropped, as with the
     // dialog programs.
     pumpWhileModal();
     if (!question) return MessageBoxAnswer::Ok;
+    if (!shownOnScreen) return MessageBoxAnswer::NotShown;
     return button == 1 ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
 }
 
