@@ -27,6 +27,18 @@ namespace {
 // Below this many pixels on a side a puzzle cell of the finest grid would be too small to cut.
 constexpr uint32_t kSmallestSide = 74;
 
+// The folder of a canonical path, without its last separator (but "/" for the root).
+std::string folderOf(const std::string& canonicalPath) {
+    const size_t slash = canonicalPath.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : canonicalPath.substr(0, slash);
+}
+
+// A decoded picture from which the finest grid can be cut.
+bool cuttable(const Image& picture) {
+    return picture.width >= kSmallestSide && picture.height >= kSmallestSide;
+}
+
 void refusePictureSize() { os::showMessageBox(kPictureSizeMessage, "Error", os::MessageBoxKind::Ok); }
 
 // A JPEG or PNG file's size from its header decides before any pixel is decoded: the puzzle cuts the
@@ -70,7 +82,7 @@ PictureEntry* buildCatalogue(PictureCatalogue& catalogue, ThumbnailSlot (&slots)
 bool addPersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot,
                         PixelFormat format) {
     std::string path;
-    const os::FileChoice choice = os::chooseImageFile(path);
+    const os::FileChoice choice = os::chooseImageFile(path, catalogue.lastFolder);
     if (choice == os::FileChoice::Unavailable)
         os::showMessageBox(kNoFileDialogMessage, "Open Image File", os::MessageBoxKind::Ok);
     if (choice != os::FileChoice::Chosen) return false;
@@ -79,6 +91,12 @@ bool addPersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlo
 
 bool addPictureFile(PictureCatalogue& catalogue, const std::string& path, ThumbnailSlot (&slots)[kSlotCount],
                     uint8_t selectedSlot, PixelFormat format) {
+    const std::string canonical = canonicalFilePath(path);
+    if (PictureEntry* same = findSamePicture(catalogue, canonical)) {
+        catalogue.lastFolder = folderOf(canonical);
+        showInSlots(slots, selectedSlot, same);
+        return true;
+    }
     if (isBmpPath(path) && !checkPictureSize(path)) return false;
     if (!isBmpPath(path) && !librarySizeAccepted(path)) {
         refusePictureSize();
@@ -95,6 +113,7 @@ bool addPictureFile(PictureCatalogue& catalogue, const std::string& path, Thumbn
     }
     PictureEntry* entry = added.get();
     catalogue.entries.push_back(std::move(added));
+    if (!canonical.empty()) catalogue.lastFolder = folderOf(canonical);
     PictureEntry* selected = slots[selectedSlot].entry;
     entry->next = selected;
     entry->prev = selected->prev;
@@ -131,4 +150,36 @@ bool checkPictureSize(const std::string& path) {
     }
     refusePictureSize();
     return false;
+}
+
+void showInSlots(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot, PictureEntry* entry) {
+    ThumbnailSlot& waiting = slots[(selectedSlot + 2) % kSlotCount];
+    slots[(selectedSlot + 3) % kSlotCount].entry = entry->prev;
+    slots[selectedSlot].entry = entry;
+    slots[(selectedSlot + 1) % kSlotCount].entry = entry->next;
+    waiting.entry = waiting.slotX > slots[selectedSlot].slotX ? entry->next->next : entry->prev->prev;
+}
+
+PictureEntry* findSamePicture(const PictureCatalogue& catalogue, const std::string& canonicalPath) {
+    if (canonicalPath.empty()) return nullptr;
+    for (const std::unique_ptr<PictureEntry>& e : catalogue.entries) {
+        const std::string file = e->isPersonal ? e->path : assetPath(e->path);
+        if (canonicalFilePath(file) == canonicalPath) return e.get();
+    }
+    return nullptr;
+}
+
+PictureEntry* insertRememberedPicture(PictureCatalogue& catalogue, const std::string& path, PictureEntry* after,
+                                      PixelFormat format) {
+    if (canonicalFilePath(path).empty()) return nullptr;
+    auto added = std::make_unique<PictureEntry>();
+    added->load(path, true, format);
+    if (added->picture.thumbnail == nullptr || !cuttable(added->picture)) return nullptr;
+    PictureEntry* entry = added.get();
+    catalogue.entries.push_back(std::move(added));
+    entry->prev = after;
+    entry->next = after->next;
+    after->next->prev = entry;
+    after->next = entry;
+    return entry;
 }

@@ -242,6 +242,45 @@ TEST_F(RingFixture, DecodedPicturesTooSmallToCutAreRefused) {
     }
 }
 
+TEST_F(RingFixture, TheSameFileAddedAgainIsSelectedInsteadOfAdded) {
+    const std::string picture = writeBmp("again.bmp", 100, 80);
+    const std::string link = tempFolder() + "/again_link.bmp";
+    std::error_code ignored;
+    std::filesystem::create_symlink(picture, link, ignored);
+    ASSERT_TRUE(addPictureFile(catalogue, picture, slots, 1, PixelFormat::Rgb565));
+    const PictureEntry* added = slots[1].entry;
+    // The strip at rest with its waiting slot off the screen on the right, or on the left after slides
+    // the other way: the waiting slot holds what would come in from its side.
+    struct Case {
+        std::string name;
+        uint8_t selected;
+        int16_t waitingX;
+        const char* waiting;
+    };
+    const Case cases[] = {
+        {link, 0, 321, "classic_car.bmp"},
+        {tempFolder() + "/./again.bmp", 3, -103, "waterfall1.bmp"},
+        {picture, 2, 321, "classic_car.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::reset({});
+        slots[(c.selected + 3) % kSlotCount].slotX = 3;
+        slots[c.selected].slotX = 109;
+        slots[(c.selected + 1) % kSlotCount].slotX = 215;
+        slots[(c.selected + 2) % kSlotCount].slotX = c.waitingX;
+        catalogue.lastFolder.clear();
+        EXPECT_TRUE(addPictureFile(catalogue, c.name, slots, c.selected, PixelFormat::Rgb565));
+        EXPECT_TRUE(headless::log().empty());
+        EXPECT_EQ(ring().size(), kPresetCount + 1);
+        EXPECT_EQ(slots[c.selected].entry, added);
+        EXPECT_EQ(slotPath((c.selected + 3) % kSlotCount), "cats.bmp");
+        EXPECT_EQ(slotPath((c.selected + 1) % kSlotCount), "house1.bmp");
+        EXPECT_EQ(slotPath((c.selected + 2) % kSlotCount), c.waiting);
+        EXPECT_EQ(catalogue.lastFolder, std::filesystem::canonical(tempFolder()).string());
+    }
+}
+
 TEST_F(RingFixture, CancelledChooserAddsNothing) {
     std::string error;
     ASSERT_TRUE(headless::loadScript({"file cancel", "file " + writeBmp("c.bmp", 100, 100)}, error));
