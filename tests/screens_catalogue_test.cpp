@@ -165,20 +165,20 @@ TEST_F(RingFixture, AddSelectsTheNewPictureAndRemoveSelectsItsFollower) {
 }
 
 TEST_F(RingFixture, PresetsSurviveAnyAddsAndRemoves) {
-    const std::string a = writeBmp("a.bmp", 120, 90);
-    const std::string b = writeBmp("b.bmp", 90, 120);
     struct Step {
         bool add;
-        const std::string* path;
         uint8_t slot;
     };
-    const Step steps[] = {{true, &a, 0}, {true, &b, 0}, {true, &a, 3}, {false, nullptr, 0},
-                          {true, &b, 2}, {false, nullptr, 2}, {false, nullptr, 0}, {true, &a, 1},
-                          {false, nullptr, 3}, {false, nullptr, 1}};
+    const Step steps[] = {{true, 0}, {true, 0}, {true, 3}, {false, 0}, {true, 2},
+                          {false, 2}, {false, 0}, {true, 1}, {false, 3}, {false, 1}};
     size_t personal = 0;
+    int added = 0;
     for (const Step& s : steps) {
         if (s.add) {
-            ASSERT_TRUE(addPictureFile(catalogue, *s.path, slots, s.slot, PixelFormat::Rgb565));
+            // A file of its own each time: the same file is never added twice.
+            ++added;
+            const std::string path = writeBmp("p" + std::to_string(added) + ".bmp", 120, 90 + added);
+            ASSERT_TRUE(addPictureFile(catalogue, path, slots, s.slot, PixelFormat::Rgb565));
             ++personal;
         } else if (slots[s.slot].entry->isPersonal) {
             removePersonalPicture(catalogue, slots, s.slot);
