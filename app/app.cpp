@@ -55,6 +55,13 @@ bool App::startUp(int& exitCode) {
     keepDesignedSize(curl, 16, 16);
     keepDesignedSize(filledCurl, 16, 16);
     mainMenu.load(display, curl, filledCurl, font, sounds);
+    MenuChoices remembered;
+    if (loadMenuChoices(remembered)) {
+        mainMenu.restoreChoices(remembered);
+        keptChoices = remembered;
+    } else {
+        keptChoices = mainMenu.choices();
+    }
     options.load(display, curl, filledCurl, font, sounds);
     gameMenu.init(display, progressBar, sounds);
     gameMenu.board.figures = &figureMasks;
@@ -78,7 +85,10 @@ int App::run() {
         if (os::peekMessage(message)) {
             if (message.code == os::kMsgQuit) {
                 // The player's own ways out keep the settings; the system closing the window does not.
-                if (!closedBySystem) options.saveSettings();
+                if (!closedBySystem) {
+                    options.saveSettings();
+                    keepMenuChoices();
+                }
                 intro.release();
                 os::onDisplayLost(nullptr, nullptr);
                 return static_cast<int>(message.wParam);
@@ -148,7 +158,10 @@ void App::windowProcedure(const os::Message& message) {
         case os::kMsgDropFile: {
             // A picture dropped on the main menu is added as if it had been chosen in the file dialog.
             std::string path;
-            if (os::takeDroppedFile(path) && screenState == kScreenMainMenu) mainMenu.addDroppedPicture(path);
+            if (os::takeDroppedFile(path) && screenState == kScreenMainMenu) {
+                mainMenu.addDroppedPicture(path);
+                apply(mainMenu.request);
+            }
             break;
         }
         case os::kMsgStylusMove:
@@ -171,12 +184,18 @@ void App::keepForNextStart() {
 void App::apply(ScreenRequest& request) {
     const ScreenRequest taken = std::move(request);
     request = ScreenRequest();
+    if (taken.keepChoices) keepMenuChoices();
     switch (taken.kind) {
         case ScreenRequest::Kind::None: break;
         case ScreenRequest::Kind::Show: screenState = taken.screen; break;
         case ScreenRequest::Kind::StartGame: startGame(taken.game); break;
         case ScreenRequest::Kind::Quit: quitByPlayer(); break;
     }
+}
+
+void App::keepMenuChoices() {
+    MenuChoices now = mainMenu.choices();
+    if (now != keptChoices && saveMenuChoices(now)) keptChoices = std::move(now);
 }
 
 void App::startGame(const NewGameSettings& settings) {

@@ -44,6 +44,9 @@ struct App {
     bool closedBySystem = false;  // the quit comes from the system closing the window, not the player
     uint32_t lastFrameStamp = 0;
     uint32_t frameTime = 0;
+    // The main menu's choices as the data folder holds them (or the menu's own at start when it holds
+    // none): written again only when the menu's differ.
+    MenuChoices keptChoices;
 
     App() = default;
     App(const App&) = delete;
@@ -61,6 +64,8 @@ struct App {
     void keepForNextStart();
     // Carries out what a screen asked for after an input, and clears the request.
     void apply(ScreenRequest& request);
+    // Writes the main menu's choices when they differ from the kept ones.
+    void keepMenuChoices();
     // The frame point of a stylus message, mirrored when the screen is flipped.
     void mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const;
 

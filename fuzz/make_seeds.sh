@@ -70,6 +70,19 @@ printf '\x41\x00\x00\x00\xff\xff\xff\xff' >"$dir/a-too-loud"
 printf '\x70\x00\x00\x00' >"$dir/f1-only"
 : >"$dir/empty"
 
+# "TVMC", version 1, style, difficulty, rotation, picture count, selected, the folder, then the pictures:
+# 0 and a preset's number, or 1 and a path, lengths in 16 bits.
+dir=$(seeds menu_choices_fuzz)
+presets() { for i in "$@"; do printf '\000'"\\$(printf '%03o' "$i")"; done; }
+{ printf 'TVMC\001\000\002\000\000\010\000\001\000\000\000'; presets 0 1 2 3 4 5 6 7; } >"$dir/presets"
+{
+    printf 'TVMC\001\000\003\031\001\012\000\003\000\004\000/tmp'
+    presets 0 1
+    printf '\001\015\000/tmp/mine.jpg'
+    presets 2 3 4 5 6 7
+    printf '\001\014\000/tmp/its.png'
+} >"$dir/two-of-mine"
+
 dir=$(seeds saved_game_fuzz)
 "$FUZZ_BUILD/fuzz/saved_game_seeds" "$dir" >/dev/null
 

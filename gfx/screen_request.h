@@ -30,6 +30,8 @@ struct ScreenRequest {
     Kind kind = Kind::None;
     int32_t screen = kScreenIntro;  // Show
     NewGameSettings game;           // StartGame
+    // The main menu's pictures changed, or a game starts from its choices: the app may keep them.
+    bool keepChoices = false;
 
     static ScreenRequest show(int32_t screen) {
         ScreenRequest r;

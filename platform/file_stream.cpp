@@ -129,6 +129,16 @@ std::string dataPath(const std::string& name) {
     return path;
 }
 
+std::string canonicalFilePath(const std::string& path) {
+    if (path.empty()) return std::string();
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return std::string();
+    std::string result = resolved;
+    std::free(resolved);
+    struct stat info;
+    return stat(result.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? result : std::string();
+}
+
 void injectReplaceFailure(int32_t step) { injectedReplaceFailure = step; }
 
 bool replaceFileAtomically(const std::string& path, const void* data, size_t size) {

@@ -27,6 +27,10 @@ void setDataFolder(const std::string& folder);
 // The data folder joined with a bare file name; empty when the path would be too long to open.
 std::string dataPath(const std::string& name);
 
+// The absolute path of an existing regular file, with every link and "." or ".." resolved, so that two
+// names of one file compare equal; empty when there is no such file.
+std::string canonicalFilePath(const std::string& path);
+
 // Replaces the file at `path` with `size` bytes so that a reader sees either the old file or the whole
 // new one: the bytes go to a temporary file in the same folder, which is flushed and renamed over the
 // old one. A missing data folder is made first (private to the player); any other folder must exist.

@@ -114,9 +114,10 @@ void noteScreenState(int32_t state);
 // the same form; false, the colour left as it was, when cancelled.
 bool chooseColour(uint32_t& colour);
 enum class FileChoice { Chosen, Cancelled, Unavailable };
-// Modal file-open chooser titled "Open Image File", offering all pictures, BMP and JPEG files. Chosen
-// with the path; Unavailable when the desktop has no file dialog to show.
-FileChoice chooseImageFile(std::string& path);
+// Modal file-open chooser titled "Open Image File", offering all pictures, BMP and JPEG files. It opens
+// in `startFolder` when one is given and still exists, else in the player's pictures folder. Chosen with
+// the path; Unavailable when the desktop has no file dialog to show.
+FileChoice chooseImageFile(std::string& path, const std::string& startFolder);
 
 // --- Wave output -----------------------------------------------------------------------------------
 

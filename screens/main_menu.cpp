@@ -256,13 +256,14 @@ bool MainMenu::tapPictureStrip(int32_t px, int32_t py, int32_t tapX, int32_t tap
     placeAt(plus, kAddPicture.X, kAddPicture.Y);
     if (containsPoint(plus, px, py)) {
         click();
-        addPersonalPicture(catalogue, slots, selectedSlot, thumbnailFormat);
+        request.keepChoices = addPersonalPicture(catalogue, slots, selectedSlot, thumbnailFormat);
         return true;
     }
     const PictureEntry* selected = slots[selectedSlot].entry;
     if (selected != nullptr && selected->isPersonal && removeButton.hit(tapX, tapY) >= 0) {
         click();
         removePersonalPicture(catalogue, slots, selectedSlot);
+        request.keepChoices = true;
         return true;
     }
     return false;
@@ -328,9 +329,10 @@ void MainMenu::startNewGame() {
     settings.columns = kDifficultyTable[difficulty][0];
     settings.rows = kDifficultyTable[difficulty][1];
     request = ScreenRequest::startGame(std::move(settings));
+    request.keepChoices = true;
 }
 
 void MainMenu::addDroppedPicture(const std::string& path) {
     if (sliding) return;
-    addPictureFile(catalogue, path, slots, selectedSlot, thumbnailFormat);
+    request.keepChoices = addPictureFile(catalogue, path, slots, selectedSlot, thumbnailFormat);
 }

@@ -9,6 +9,7 @@
 #include "gfx/button.h"
 #include "gfx/image.h"
 #include "gfx/screen_request.h"
+#include "screens/menu_choices.h"
 #include "screens/picture_catalogue.h"
 
 struct BitmapFont;
@@ -84,6 +85,13 @@ struct MainMenu {
     int32_t onTap(int32_t px, int32_t py);
     // A picture file dropped on the window: added as if chosen in the file dialog.
     void addDroppedPicture(const std::string& path);
+    // The pictures and choices as the menu shows them now, to keep for the next run. Personal pictures
+    // are named by their canonical path where the file is still there.
+    MenuChoices choices() const;
+    // Puts back what an earlier run kept, right after load: remembered pictures whose file has gone or
+    // no longer reads are left out without a word, and a selected one that is left out passes the
+    // selection to the picture that followed it.
+    void restoreChoices(const MenuChoices& kept);
 
     void selectMiddleSlot();
     void renewCountText();

@@ -27,6 +27,18 @@ std::string sizeText(uint32_t width, uint32_t height) {
     return std::to_string(width) + " \u00d7 " + std::to_string(height);
 }
 
+// The folder of a canonical path, without its last separator (but "/" for the root).
+std::string folderOf(const std::string& canonicalPath) {
+    const size_t slash = canonicalPath.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : canonicalPath.substr(0, slash);
+}
+
+// A decoded picture from which the finest grid can be cut.
+bool cuttable(const Image& picture) {
+    return picture.width >= kSmallestPictureSide && picture.height >= kSmallestPictureSide;
+}
+
 // Whole megapixels, rounded up, so that a picture over the limit never reads as the limit itself.
 std::string megapixels(uint64_t pixels) { return std::to_string((pixels + 999999) / 1000000); }
 
@@ -102,7 +114,7 @@ PictureEntry* buildCatalogue(PictureCatalogue& catalogue, ThumbnailSlot (&slots)
 bool addPersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot,
                         PixelFormat format) {
     std::string path;
-    const os::FileChoice choice = os::chooseImageFile(path);
+    const os::FileChoice choice = os::chooseImageFile(path, catalogue.lastFolder);
     if (choice == os::FileChoice::Unavailable)
         os::showMessageBox(kNoFileDialogMessage, "Open Image File", os::MessageBoxKind::Ok);
     if (choice != os::FileChoice::Chosen) return false;
@@ -111,6 +123,12 @@ bool addPersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlo
 
 bool addPictureFile(PictureCatalogue& catalogue, const std::string& path, ThumbnailSlot (&slots)[kSlotCount],
                     uint8_t selectedSlot, PixelFormat format) {
+    const std::string canonical = canonicalFilePath(path);
+    if (PictureEntry* same = findSamePicture(catalogue, canonical)) {
+        catalogue.lastFolder = folderOf(canonical);
+        showInSlots(slots, selectedSlot, same);
+        return true;
+    }
     if (isBmpPath(path) && !checkPictureSize(path)) return false;
     if (!isBmpPath(path) && !librarySizeAccepted(path)) return false;
     auto added = std::make_unique<PictureEntry>();
@@ -121,12 +139,13 @@ bool addPictureFile(PictureCatalogue& catalogue, const std::string& path, Thumbn
         refuse(unreadablePictureMessage(path));
         return false;
     }
-    if (p.width < kSmallestPictureSide || p.height < kSmallestPictureSide) {
+    if (!cuttable(p)) {
         refuse(tooSmallPictureMessage(path, p.width, p.height, false));
         return false;
     }
     PictureEntry* entry = added.get();
     catalogue.entries.push_back(std::move(added));
+    if (!canonical.empty()) catalogue.lastFolder = folderOf(canonical);
     PictureEntry* selected = slots[selectedSlot].entry;
     entry->next = selected;
     entry->prev = selected->prev;
@@ -163,4 +182,36 @@ bool checkPictureSize(const std::string& path) {
     }
     refusePictureSize();
     return false;
+}
+
+void showInSlots(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot, PictureEntry* entry) {
+    ThumbnailSlot& waiting = slots[(selectedSlot + 2) % kSlotCount];
+    slots[(selectedSlot + 3) % kSlotCount].entry = entry->prev;
+    slots[selectedSlot].entry = entry;
+    slots[(selectedSlot + 1) % kSlotCount].entry = entry->next;
+    waiting.entry = waiting.slotX > slots[selectedSlot].slotX ? entry->next->next : entry->prev->prev;
+}
+
+PictureEntry* findSamePicture(const PictureCatalogue& catalogue, const std::string& canonicalPath) {
+    if (canonicalPath.empty()) return nullptr;
+    for (const std::unique_ptr<PictureEntry>& e : catalogue.entries) {
+        const std::string file = e->isPersonal ? e->path : assetPath(e->path);
+        if (canonicalFilePath(file) == canonicalPath) return e.get();
+    }
+    return nullptr;
+}
+
+PictureEntry* insertRememberedPicture(PictureCatalogue& catalogue, const std::string& path, PictureEntry* after,
+                                      PixelFormat format) {
+    if (canonicalFilePath(path).empty()) return nullptr;
+    auto added = std::make_unique<PictureEntry>();
+    added->load(path, true, format);
+    if (added->picture.thumbnail == nullptr || !cuttable(added->picture)) return nullptr;
+    PictureEntry* entry = added.get();
+    catalogue.entries.push_back(std::move(added));
+    entry->prev = after;
+    entry->next = after->next;
+    after->next->prev = entry;
+    after->next = entry;
+    return entry;
 }

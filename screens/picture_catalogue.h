@@ -28,9 +28,11 @@ struct PictureEntry {
     void load(const std::string& picturePath, bool personal, PixelFormat format);
 };
 
-// Owns every entry of the ring, in no particular order; the entries' links give the ring's order.
+// Owns every entry of the ring, in no particular order (the first preset stays first); the entries'
+// links give the ring's order.
 struct PictureCatalogue {
     std::vector<std::unique_ptr<PictureEntry>> entries;
+    std::string lastFolder;  // of the last picture added; the file dialog opens there
 };
 
 constexpr uint32_t kPresetCount = 8;
@@ -50,8 +52,8 @@ struct ThumbnailSlot {
 PictureEntry* buildCatalogue(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount],
                              PixelFormat format);
 
-// Asks the player for a picture file and adds it (addPictureFile); says so when the desktop has no file
-// dialog. False when nothing was added.
+// Asks the player for a picture file, in the folder of the last picture added, and adds it
+// (addPictureFile); says so when the desktop has no file dialog. False when nothing was added.
 bool addPersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot,
                         PixelFormat format);
 // Adds the file as a personal picture just before the selected entry, which moves to the next slot,
@@ -59,6 +61,8 @@ bool addPersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlo
 // checkPictureSize. Any other picture is refused, with a message that names it and says why, when it
 // holds more pixels than the decoder takes, when its puzzle size (reduced to fit the frame) is below
 // kSmallestPictureSide on a side, or when it cannot be decoded at all.
+// A file the catalogue holds already, under whatever name, is not added again: its entry becomes the
+// selected one.
 bool addPictureFile(PictureCatalogue& catalogue, const std::string& path, ThumbnailSlot (&slots)[kSlotCount],
                     uint8_t selectedSlot, PixelFormat format);
 // Takes the selected personal entry out of the ring and gives it back; the entry that followed it
@@ -67,6 +71,17 @@ void removePersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[k
 
 // Below this many pixels on a side a puzzle cell of the finest grid would be too small to cut.
 constexpr uint32_t kSmallestPictureSide = 74;
+
+// Shows `entry` in the selected slot and its neighbours in the others, as if the strip had come to rest
+// on it: the slot waiting off the screen holds the picture that would come in from its side.
+void showInSlots(ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot, PictureEntry* entry);
+// The entry whose file is the one at `canonicalPath` (a canonicalFilePath), or null.
+PictureEntry* findSamePicture(const PictureCatalogue& catalogue, const std::string& canonicalPath);
+// Puts a personal picture remembered from an earlier run into the ring just after `after`, without a
+// word to the player. Null, with nothing added, when the file has gone or no longer holds a picture the
+// game can cut.
+PictureEntry* insertRememberedPicture(PictureCatalogue& catalogue, const std::string& path, PictureEntry* after,
+                                      PixelFormat format);
 
 extern const char* const kPictureSizeMessage;
 extern const char* const kNoFileDialogMessage;

@@ -165,20 +165,20 @@ TEST_F(RingFixture, AddSelectsTheNewPictureAndRemoveSelectsItsFollower) {
 }
 
 TEST_F(RingFixture, PresetsSurviveAnyAddsAndRemoves) {
-    const std::string a = writeBmp("a.bmp", 120, 90);
-    const std::string b = writeBmp("b.bmp", 90, 120);
     struct Step {
         bool add;
-        const std::string* path;
         uint8_t slot;
     };
-    const Step steps[] = {{true, &a, 0}, {true, &b, 0}, {true, &a, 3}, {false, nullptr, 0},
-                          {true, &b, 2}, {false, nullptr, 2}, {false, nullptr, 0}, {true, &a, 1},
-                          {false, nullptr, 3}, {false, nullptr, 1}};
+    const Step steps[] = {{true, 0}, {true, 0}, {true, 3}, {false, 0}, {true, 2},
+                          {false, 2}, {false, 0}, {true, 1}, {false, 3}, {false, 1}};
     size_t personal = 0;
+    int added = 0;
     for (const Step& s : steps) {
         if (s.add) {
-            ASSERT_TRUE(addPictureFile(catalogue, *s.path, slots, s.slot, PixelFormat::Rgb565));
+            // A file of its own each time: the same file is never added twice.
+            ++added;
+            const std::string path = writeBmp("p" + std::to_string(added) + ".bmp", 120, 90 + added);
+            ASSERT_TRUE(addPictureFile(catalogue, path, slots, s.slot, PixelFormat::Rgb565));
             ++personal;
         } else if (slots[s.slot].entry->isPersonal) {
             removePersonalPicture(catalogue, slots, s.slot);
@@ -259,6 +259,45 @@ TEST_F(RingFixture, JpegAndPngPicturesRefusedForTheirSizeSayWhy) {
             EXPECT_EQ(headless::log()[0], "message \"The file \"" + c.file + "\"" + c.words + "\" \"Error\" -> ok");
         }
         EXPECT_EQ(slots[1].entry == before, !c.words.empty());
+    }
+}
+
+TEST_F(RingFixture, TheSameFileAddedAgainIsSelectedInsteadOfAdded) {
+    const std::string picture = writeBmp("again.bmp", 100, 80);
+    const std::string link = tempFolder() + "/again_link.bmp";
+    std::error_code ignored;
+    std::filesystem::create_symlink(picture, link, ignored);
+    ASSERT_TRUE(addPictureFile(catalogue, picture, slots, 1, PixelFormat::Rgb565));
+    const PictureEntry* added = slots[1].entry;
+    // The strip at rest with its waiting slot off the screen on the right, or on the left after slides
+    // the other way: the waiting slot holds what would come in from its side.
+    struct Case {
+        std::string name;
+        uint8_t selected;
+        int16_t waitingX;
+        const char* waiting;
+    };
+    const Case cases[] = {
+        {link, 0, 321, "classic_car.bmp"},
+        {tempFolder() + "/./again.bmp", 3, -103, "waterfall1.bmp"},
+        {picture, 2, 321, "classic_car.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::reset({});
+        slots[(c.selected + 3) % kSlotCount].slotX = 3;
+        slots[c.selected].slotX = 109;
+        slots[(c.selected + 1) % kSlotCount].slotX = 215;
+        slots[(c.selected + 2) % kSlotCount].slotX = c.waitingX;
+        catalogue.lastFolder.clear();
+        EXPECT_TRUE(addPictureFile(catalogue, c.name, slots, c.selected, PixelFormat::Rgb565));
+        EXPECT_TRUE(headless::log().empty());
+        EXPECT_EQ(ring().size(), kPresetCount + 1);
+        EXPECT_EQ(slots[c.selected].entry, added);
+        EXPECT_EQ(slotPath((c.selected + 3) % kSlotCount), "cats.bmp");
+        EXPECT_EQ(slotPath((c.selected + 1) % kSlotCount), "house1.bmp");
+        EXPECT_EQ(slotPath((c.selected + 2) % kSlotCount), c.waiting);
+        EXPECT_EQ(catalogue.lastFolder, std::filesystem::canonical(tempFolder()).string());
     }
 }
 

@@ -27,18 +27,28 @@ struct Point {
     int32_t Y;
 };
 
+// The game's files go to a folder of the test's own, never to the build folder that other tests read.
+struct OwnDataFolder {
+    fixtures::TempFolder folder{"menu-data"};
+    OwnDataFolder() { setDataFolder(folder.path); }
+    ~OwnDataFolder() { setDataFolder(""); }
+};
+
 class MenuFixture : public ::testing::Test {
 protected:
+    OwnDataFolder data;
     std::unique_ptr<App> app = std::make_unique<App>();
     MainMenu& menu = app->mainMenu;
 
     void SetUp() override { run({"frames 258"}); }
 
+    // Every run starts from the menu's first state: choices an earlier run kept are forgotten.
     void run(const std::vector<std::string>& script) {
         headless::reset({});
         std::string error;
         ASSERT_TRUE(headless::loadScript(script, error)) << error;
         setAssetFolder(TAVORINEX_BUILD_DIR);
+        std::remove(dataPath("menu_choices.dat").c_str());
         app->run();
         ASSERT_EQ(app->screenState, kScreenMainMenu);
         headless::reset({});  // a fresh log; the display stays open
@@ -393,6 +403,7 @@ TEST_F(MenuFixture, AddRemoveAndAnUnreadablePicture) {
 }
 
 TEST(MenuDrop, ADroppedPictureIsAddedOnlyInTheMainMenu) {
+    const OwnDataFolder data;
     const std::string photo = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_320x240.jpg";
     const std::string tiny = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/red_16x16.png";
     headless::reset({});
@@ -420,6 +431,7 @@ TEST(MenuDrop, ADroppedPictureIsAddedOnlyInTheMainMenu) {
 TEST(MenuDrop, AnAddedPictureTakesTheDisplaysFormat) {
     const std::string photo = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/landscape_320x240.jpg";
     for (const PixelFormat format : {PixelFormat::Rgb565, PixelFormat::Rgb444}) {
+        const OwnDataFolder data;  // the picture is new to each run
         SCOPED_TRACE(format == PixelFormat::Rgb444 ? "4:4:4" : "5:6:5");
         headless::Config config;
         config.formatFlags = format == PixelFormat::Rgb444 ? 0x200 : 0x80;

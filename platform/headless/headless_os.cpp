@@ -372,7 +372,8 @@ bool chooseColour(uint32_t& colour) {
     return true;
 }
 
-FileChoice chooseImageFile(std::string& path) {
+FileChoice chooseImageFile(std::string& path, const std::string& startFolder) {
+    if (!startFolder.empty()) logLine("file chooser opens in " + startFolder);
     const std::string answer = takeAnswer(state().files);
     if (answer == "unavailable") {
         logLine("file chooser -> unavailable");

@@ -96,11 +96,12 @@ bool chooseColour(uint32_t& colour) {
     return true;
 }
 
-FileChoice chooseImageFile(std::string& path) {
+FileChoice chooseImageFile(std::string& path, const std::string& startFolder) {
     const DialogProgram program = sdl::dialogProgram();
     if (program == DialogProgram::None) return FileChoice::Unavailable;
+    const std::string folder = isDirectory(startFolder) ? startFolder : pictureFolder();
     std::string out;
-    if (!sdl::runDialog(pictureChooserArguments(program, pictureFolder()), out, pumpWhileModal) || out.empty())
+    if (!sdl::runDialog(pictureChooserArguments(program, folder), out, pumpWhileModal) || out.empty())
         return FileChoice::Cancelled;
     path = out;
     return FileChoice::Chosen;

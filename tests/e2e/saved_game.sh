@@ -43,6 +43,8 @@ turn_upright() {
     turn_upright start 34
     echo "board"
 } >"$WORK/upright.txt"
+# Each run replays the menu from its first state, so the choices the run before kept are forgotten.
+rm -f "$home/menu_choices.dat"
 replay upright "$WORK/upright.txt" --home "$home" --start-tick 5000 || fail "upright replay exited $?"
 for p in 34 35; do [ "$(piece_field upright $p 16)" = 0 ] || fail "piece $p is still turned"; done
 
@@ -68,6 +70,7 @@ read -r x20 y20 < <(centre upright 20)
     echo "tap 299 90"
     echo "frames 5"
 } >"$WORK/quit.txt"
+rm -f "$home/menu_choices.dat"
 replay quit "$WORK/quit.txt" --home "$home" --start-tick 5000 --shots "$WORK/shots" || fail "quit replay exited $?"
 grep -qx "sound glue" "$WORK/quit.log" || fail "piece 35 did not join piece 34"
 grep -qx "exit 0" "$WORK/quit.log" || fail "the quit item did not end the program"
