@@ -53,6 +53,7 @@ EM_JS(void, tv_window_created, (), { Module.tv.windowCreated(); });
 EM_JS(int, tv_take_event, (uint32_t* out), { return Module.tv.takeEvent(out >> 2); });
 EM_JS(char*, tv_take_dropped, (), { return Module.tv.takeDropped(); });
 EM_JS(void, tv_present, (const uint32_t* rgba), { Module.tv.present(rgba); });
+EM_JS(void, tv_frame_drawn, (), { Module.tv.framesCalled += 1; });
 EM_JS(void, tv_leave_full_screen, (), { Module.tv.leaveFullScreen(); });
 EM_JS(void, tv_note_state, (int state), { Module.tv.noteState(state); });
 EM_JS(void, tv_log, (const char* line), { Module.tv.log.push(UTF8ToString(line)); });
@@ -157,6 +158,7 @@ int endDraw() {
         }
         tv_present(s.landscape.data());
     }
+    tv_frame_drawn();
     // A game that draws without sleeping (a long cut, a slow frame) still lets the page paint and answer.
     if (web::now() - s.lastPause >= kLongestBusySpell) web::pause(0);
     return 1;

@@ -71,6 +71,16 @@
     const scale = fit >= 1 ? Math.floor(fit) : fit;
     c.style.width = (320 * scale / ratio) + 'px';
     c.style.height = (240 * scale / ratio) + 'px';
+    placeFullScreenButton(width - 320 * scale / ratio, height - 240 * scale / ratio);
+  }
+  // The button sits beside the picture, never over it: in the wider margin, or nowhere when the picture
+  // takes the whole page (Alt+Enter still works).
+  function placeFullScreenButton(spareWidth, spareHeight) {
+    const button = document.getElementById('full-screen');
+    if (!button) return;
+    const room = 2 * 44;
+    button.hidden = spareWidth < room && spareHeight < room;
+    button.classList.toggle('below', spareWidth < room);
   }
   function onResize() {
     document.body.classList.toggle('upright', window.innerHeight > window.innerWidth);

@@ -48,7 +48,8 @@ const tv = {
   sounds: new Map(),
   syncing: false,
   syncAgain: false,
-  framesPresented: 0,
+  framesPresented: 0,   // frames that changed the canvas
+  framesCalled: 0,      // frames the game drew, changed or not
   firstFrameTime: 0,
   savedOnHide: false,
   picture: null,
