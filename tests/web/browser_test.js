@@ -49,16 +49,24 @@ async function touch(page, type, X, Y) {
   const [x, y] = await canvasPoint(page, X, Y);
   await page.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
 }
+// The browser merges pointer moves within one animation frame: each step of a drag gets its own.
+const nextFrame = (page) => page.evaluate('new Promise((r) => requestAnimationFrame(() => r(true)))');
 async function mouseDrag(page, d) {
   await mouse(page, 'mousePressed', ...d.from);
+  await nextFrame(page);
   await mouse(page, 'mouseMoved', ...d.nudge);
+  await nextFrame(page);
   await mouse(page, 'mouseMoved', ...d.to);
+  await nextFrame(page);
   await mouse(page, 'mouseReleased', ...d.to);
 }
 async function touchDrag(page, d) {
   await touch(page, 'touchStart', ...d.from);
+  await nextFrame(page);
   await touch(page, 'touchMove', ...d.nudge);
+  await nextFrame(page);
   await touch(page, 'touchMove', ...d.to);
+  await nextFrame(page);
   await touch(page, 'touchEnd', ...d.to);
 }
 
@@ -147,7 +155,7 @@ function crc32(bytes) {
   const server = await serveSite(site, 0);
   server.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
   const url = 'http://127.0.0.1:' + server.address().port + '/';
-  const browser = await Browser.launch();
+  const browser = await Browser.launch({ folder: work });
   let page;
   try {
     page = await browser.newPage(960, 720);
@@ -241,7 +249,10 @@ function crc32(bytes) {
       await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
                                                             uploadThroughput: -1 });
       await load(page, url);
-      await page.waitFor('tavorinex.framesPresented >= 10', 'frames offline');
+      // Leaving the page saved the game with the player's picture: it is offered again.
+      await answer(page, 'yes');
+      await waitForLog(page, 'state ' + kState.game);
+      await page.waitFor('tavorinex.framesCalled >= 10', 'frames offline');
       expect(page.errors.length === 0, 'console errors: ' + page.errors.join(' | '));
     });
   } finally {

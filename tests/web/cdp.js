@@ -13,7 +13,7 @@ const kFlags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic',
 
 class Browser {
   static async launch(options = {}) {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tavorinex-chromium-'));
+    const profile = fs.mkdtempSync(path.join(options.folder || os.tmpdir(), 'chromium-'));
     const binary = options.binary || process.env.CHROMIUM || '/usr/bin/chromium';
     const args = [...kFlags, '--user-data-dir=' + profile, ...(options.args || []), 'about:blank'];
     const child = spawn(binary, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
@@ -86,7 +86,12 @@ class Browser {
     try { await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 3000))]); } catch (e) { /* gone */ }
     if (this.child.exitCode === null) this.child.kill('SIGKILL');
     await new Promise((r) => (this.child.exitCode === null ? this.child.once('exit', r) : r()));
-    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+    // Chromium's helper processes may still be writing into the profile for a moment.
+    try {
+      fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    } catch (e) {
+      console.warn('The browser profile ' + this.profile + ' stays: ' + e.message);
+    }
   }
 }
 

@@ -32,6 +32,11 @@ function joinDrag(board, a, b) {
   return { from: land(x, y), nudge: land(x + 1, y), to: land(x + dx, y + dy) };
 }
 
+// A drag the browser can make: every point on the canvas.
+function onScreen(d) {
+  return [d.from, d.nudge, d.to].every(([X, Y]) => X >= 0 && X < 320 && Y >= 0 && Y < 240);
+}
+
 function dragLines(d) {
   return ['down ' + d.from.join(' '), 'move ' + d.nudge.join(' '), 'move ' + d.to.join(' '), 'up ' + d.to.join(' ')];
 }
@@ -120,11 +125,13 @@ function prepareNativeGame(tool, assets, work) {
   for (const b1 of top.slice(0, 3)) {
     for (const a1 of others(b1)) {
       const first = joinDrag(board, a1, b1);
+      if (!onScreen(first)) continue;
       const one = replay(tool, assets, work, 'one', ['answer yes', 'frames 2', ...dragLines(first), 'frames 2']);
       if (!/^sound glue$/m.test(one.log)) continue;
       for (const b2 of top.filter((i) => i !== b1 && i !== a1).slice(0, 3)) {
         for (const a2 of others(b2).filter((i) => i !== b1)) {
           const second = joinDrag(board, a2, b2);
+          if (!onScreen(second)) continue;
           const two = replay(tool, assets, work, 'two',
                              ['answer yes', 'frames 2', ...dragLines(first), 'frames 2', ...dragLines(second), 'frames 2',
                               'shot joined']);
