@@ -242,7 +242,7 @@ function crc32(bytes) {
       expect(messages.length === 0, 'messages: ' + messages.join(' | '));
     });
 
-    await check('with the network off a reload still plays (service worker)', async () => {
+    await check('leaving the page saves the game; with the network off a reload offers it and plays (service worker)', async () => {
       await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker to take the page');
       server.close();
       for (const s of sockets) s.destroy();
