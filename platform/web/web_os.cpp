@@ -40,11 +40,19 @@ uint32_t framePoint(int32_t X, int32_t Y) {
     return static_cast<uint32_t>(Y) | (static_cast<uint32_t>(frameRowOfPixel(X)) << 16);
 }
 
-uint32_t rgbaOf(uint16_t v) {
-    const uint32_t r = ((v >> 11) << 3) | (v >> 13);
-    const uint32_t g = (((v >> 5) & 0x3F) << 2) | ((v >> 9) & 3);
-    const uint32_t b = ((v & 0x1F) << 3) | ((v >> 2) & 7);
-    return r | (g << 8) | (b << 16) | 0xFF000000u;
+// The canvas' RGBA bytes of every 5:6:5 pixel, each channel widened by repeating its top bits.
+const uint32_t* rgbaTable() {
+    static std::vector<uint32_t> table;
+    if (table.empty()) {
+        table.resize(65536);
+        for (uint32_t v = 0; v < 65536; ++v) {
+            const uint32_t r = ((v >> 11) << 3) | (v >> 13);
+            const uint32_t g = (((v >> 5) & 0x3F) << 2) | ((v >> 9) & 3);
+            const uint32_t b = ((v & 0x1F) << 3) | ((v >> 2) & 7);
+            table[v] = r | (g << 8) | (b << 16) | 0xFF000000u;
+        }
+    }
+    return table.data();
 }
 
 }  // namespace
@@ -53,7 +61,7 @@ EM_JS(void, tv_window_created, (), { Module.tv.windowCreated(); });
 EM_JS(int, tv_take_event, (uint32_t* out), { return Module.tv.takeEvent(out >> 2); });
 EM_JS(char*, tv_take_dropped, (), { return Module.tv.takeDropped(); });
 EM_JS(void, tv_present, (const uint32_t* rgba), { Module.tv.present(rgba); });
-EM_JS(void, tv_frame_drawn, (), { Module.tv.framesCalled += 1; });
+EM_JS(void, tv_frame_drawn, (), { Module.tv.frameDrawn(); });
 EM_JS(void, tv_leave_full_screen, (), { Module.tv.leaveFullScreen(); });
 EM_JS(void, tv_note_state, (int state), { Module.tv.noteState(state); });
 EM_JS(void, tv_log, (const char* line), { Module.tv.log.push(UTF8ToString(line)); });
@@ -152,9 +160,10 @@ int endDraw() {
     // A frame like the one on the canvas already is not sent again.
     if (s.shown != s.frame) {
         s.shown = s.frame;
+        const uint32_t* rgba = rgbaTable();
         for (int32_t Y = 0; Y < kLandscapeHeight; ++Y) {
             uint32_t* out = s.landscape.data() + Y * kLandscapeWidth;
-            for (int32_t X = 0; X < kLandscapeWidth; ++X) out[X] = rgbaOf(s.frame[frameRowOfPixel(X) * kFrameWidth + Y]);
+            for (int32_t X = 0; X < kLandscapeWidth; ++X) out[X] = rgba[s.frame[frameRowOfPixel(X) * kFrameWidth + Y]];
         }
         tv_present(s.landscape.data());
     }

@@ -150,6 +150,8 @@ function crc32(bytes) {
 // --- The run ----------------------------------------------------------------------------------------
 
 (async () => {
+  fs.rmSync(work, { recursive: true, force: true });
+  fs.mkdirSync(work, { recursive: true });
   const native = prepareNativeGame(replayTool, assets, path.join(work, 'native'));
   const sockets = new Set();
   const server = await serveSite(site, 0);

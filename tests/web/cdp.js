@@ -18,6 +18,7 @@ class Browser {
     const args = [...kFlags, '--user-data-dir=' + profile, ...(options.args || []), 'about:blank'];
     const child = spawn(binary, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
     const browser = new Browser(child, profile);
+    browser.keepProfile = !!options.folder;
     child.stderr.on('data', (d) => { browser.stderr += d; });
     await browser.send('Target.setDiscoverTargets', { discover: true });
     return browser;
@@ -86,12 +87,9 @@ class Browser {
     try { await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 3000))]); } catch (e) { /* gone */ }
     if (this.child.exitCode === null) this.child.kill('SIGKILL');
     await new Promise((r) => (this.child.exitCode === null ? this.child.once('exit', r) : r()));
-    // Chromium's helper processes may still be writing into the profile for a moment.
-    try {
-      fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-    } catch (e) {
-      console.warn('The browser profile ' + this.profile + ' stays: ' + e.message);
-    }
+    // A profile in the caller's folder is the caller's to remove (Chromium's helpers may still write
+    // there for a moment); one in the system's temporary folder goes now, as far as it can.
+    if (!this.keepProfile) fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }
 

@@ -50,6 +50,8 @@ const tv = {
   syncAgain: false,
   framesPresented: 0,   // frames that changed the canvas
   framesCalled: 0,      // frames the game drew, changed or not
+  frameTimes: [],       // milliseconds of work for each frame, from the wake or the frame before (the latest 1000)
+  wokeAt: 0,
   firstFrameTime: 0,
   savedOnHide: false,
   picture: null,
@@ -67,12 +69,23 @@ const tv = {
   // Resolves after `ms`, earlier when woken.
   pause(ms, idle) {
     return new Promise((resolve) => {
-      const timer = setTimeout(() => { this.waiter = null; resolve(); }, ms);
-      this.waiter = { idle: idle !== 0, resolve: () => { clearTimeout(timer); this.waiter = null; resolve(); } };
+      const done = () => {
+        this.waiter = null;
+        this.wokeAt = performance.now();
+        resolve();
+      };
+      const timer = setTimeout(done, ms);
+      this.waiter = { idle: idle !== 0, resolve: () => { clearTimeout(timer); done(); } };
       if (idle && this.events.length) this.wake();
     });
   },
   wake() { if (this.waiter) this.waiter.resolve(); },
+  frameDrawn() {
+    this.framesCalled += 1;
+    this.frameTimes.push(performance.now() - this.wokeAt);
+    if (this.frameTimes.length > 1000) this.frameTimes.shift();
+    this.wokeAt = performance.now();
+  },
 
   windowCreated() {
     const visible = document.visibilityState !== 'hidden';
@@ -363,6 +376,7 @@ Module.preRun.push(() => {
   });
 });
 Module.onRuntimeInitialized = () => {
+  tv.runtimeReadyTime = performance.now();
   tv.watchStorage();
   tv.runGame();
 };
