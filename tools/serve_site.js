@@ -25,8 +25,11 @@ function serveSite(folder, port, host = '127.0.0.1') {
         return;
       }
       // The service worker must always be asked again, so that a new build is noticed.
+      // Isolated from other origins, the page gets a clock precise to microseconds (the benchmark's
+      // frame times); the site needs nothing from elsewhere.
       const headers = { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                        'Cache-Control': 'no-cache' };
+                        'Cache-Control': 'no-cache', 'Cross-Origin-Opener-Policy': 'same-origin',
+                        'Cross-Origin-Embedder-Policy': 'require-corp' };
       response.writeHead(200, headers).end(body);
     });
   });

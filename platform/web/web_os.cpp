@@ -24,6 +24,7 @@ struct Screen {
     std::vector<uint32_t> landscape = std::vector<uint32_t>(kLandscapeWidth * kLandscapeHeight, 0);
     bool displayOpen = false;
     uint32_t lastPause = 0;
+    double drawStart = 0;  // when the game took the frame buffer, for the page's frame figures
 };
 
 Screen& screen() {
@@ -61,7 +62,7 @@ EM_JS(void, tv_window_created, (), { Module.tv.windowCreated(); });
 EM_JS(int, tv_take_event, (uint32_t* out), { return Module.tv.takeEvent(out >> 2); });
 EM_JS(char*, tv_take_dropped, (), { return Module.tv.takeDropped(); });
 EM_JS(void, tv_present, (const uint32_t* rgba), { Module.tv.present(rgba); });
-EM_JS(void, tv_frame_drawn, (), { Module.tv.frameDrawn(); });
+EM_JS(void, tv_frame_drawn, (double drawing), { Module.tv.frameDrawn(drawing); });
 EM_JS(void, tv_leave_full_screen, (), { Module.tv.leaveFullScreen(); });
 EM_JS(void, tv_note_state, (int state), { Module.tv.noteState(state); });
 EM_JS(void, tv_log, (const char* line), { Module.tv.log.push(UTF8ToString(line)); });
@@ -152,11 +153,15 @@ DisplayProperties displayProperties() {
     return p;
 }
 
-uint16_t* beginDraw() { return screen().displayOpen ? screen().frame.data() : nullptr; }
+uint16_t* beginDraw() {
+    screen().drawStart = tv_now();
+    return screen().displayOpen ? screen().frame.data() : nullptr;
+}
 
 int endDraw() {
     Screen& s = screen();
     if (!s.displayOpen) return 0;
+    const double drawing = tv_now() - s.drawStart;
     // A frame like the one on the canvas already is not sent again.
     if (s.shown != s.frame) {
         s.shown = s.frame;
@@ -167,7 +172,7 @@ int endDraw() {
         }
         tv_present(s.landscape.data());
     }
-    tv_frame_drawn();
+    tv_frame_drawn(drawing);
     // A game that draws without sleeping (a long cut, a slow frame) still lets the page paint and answer.
     if (web::now() - s.lastPause >= kLongestBusySpell) web::pause(0);
     return 1;

@@ -51,6 +51,7 @@ const tv = {
   framesPresented: 0,   // frames that changed the canvas
   framesCalled: 0,      // frames the game drew, changed or not
   frameTimes: [],       // milliseconds of work for each frame, from the wake or the frame before (the latest 1000)
+  drawTimes: [],        // of that, the game's own drawing (the latest 1000)
   wokeAt: 0,
   firstFrameTime: 0,
   savedOnHide: false,
@@ -80,10 +81,12 @@ const tv = {
     });
   },
   wake() { if (this.waiter) this.waiter.resolve(); },
-  frameDrawn() {
+  frameDrawn(drawing) {
     this.framesCalled += 1;
     this.frameTimes.push(performance.now() - this.wokeAt);
+    this.drawTimes.push(drawing);
     if (this.frameTimes.length > 1000) this.frameTimes.shift();
+    if (this.drawTimes.length > 1000) this.drawTimes.shift();
     this.wokeAt = performance.now();
   },
 
