@@ -132,6 +132,8 @@ const tv = {
   modalDialog(id, prepare, answer) {
     const dialog = document.getElementById(id);
     prepare(dialog);
+    // The question to resume comes before the first frame: the page has loaded by then.
+    document.body.classList.add('playing');
     this.modal = true;
     return new Promise((resolve) => {
       const finish = (button) => {
