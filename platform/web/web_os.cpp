@@ -132,7 +132,9 @@ void idleWait() {
 
 bool takeDroppedFile(std::string& path) {
     path = web::takeString(tv_take_dropped());
-    return !path.empty();
+    if (path.empty()) return false;
+    web::logLine("file dropped -> " + path);
+    return true;
 }
 
 bool openDisplayAccess() {

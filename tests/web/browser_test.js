@@ -244,6 +244,22 @@ function crc32(bytes) {
       expect(messages.length === 0, 'messages: ' + messages.join(' | '));
     });
 
+    await check('a picture dropped on the main menu is added under a name of its own', async () => {
+      await tap(page, 314, 5);
+      await settle(page);
+      await tap(page, 299, 56);
+      await waitForLog(page, 'state ' + kState.mainMenu);
+      const [x, y] = await canvasPoint(page, 160, 60);
+      const data = { items: [], files: [path.join(work, 'bands.png')], dragOperationsMask: 1 };
+      for (const type of ['dragEnter', 'dragOver', 'drop'])
+        await page.send('Input.dispatchDragEvent', { type, x, y, data });
+      // The first picture of that name is kept for the saved game that may name it.
+      await waitForLog(page, 'file dropped -> /data/pictures/bands (2).png');
+      await settle(page);
+      const messages = await page.evaluate(`tavorinex.log.filter((l) => l.startsWith('message') && l.includes('Error'))`);
+      expect(messages.length === 0, 'messages: ' + messages.join(' | '));
+    });
+
     await check('leaving the page saves the game; with the network off a reload offers it and plays (service worker)', async () => {
       await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker to take the page');
       server.close();
