@@ -117,6 +117,9 @@ const tv = {
     if (++this.framesPresented === 1) {
       this.firstFrameTime = performance.now();
       document.body.classList.add('playing');
+      // The service worker fetches the whole site for play offline: not while the page itself loads.
+      if ('serviceWorker' in navigator && location.protocol !== 'file:')
+        navigator.serviceWorker.register('sw.js').catch(() => {});
     }
   },
   leaveFullScreen() {
