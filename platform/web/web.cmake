@@ -33,16 +33,20 @@ add_custom_command(OUTPUT ${WEB_ASSET_STAMP}
 add_custom_target(web_assets DEPENDS ${WEB_ASSET_STAMP})
 add_dependencies(tavorinex web_assets)
 
+# The drawing code never waits, but reached through the blit table's pointers Asyncify would instrument
+# it all the same: these functions are left as they are, which keeps a game frame fast.
+set(WEB_NO_ASYNCIFY ${CMAKE_SOURCE_DIR}/platform/web/no_asyncify.json)
+
 set(WEB_PRE_JS ${WEB_PAGE}/tavorinex_page.js ${WEB_PAGE}/page_events.js)
 target_link_options(tavorinex PRIVATE -O2
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${WEB_NO_ASYNCIFY}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','FS','allocateUTF8','UTF8ToString','addRunDependency','removeRunDependency']"
   "SHELL:--pre-js ${WEB_PAGE}/tavorinex_page.js" "SHELL:--pre-js ${WEB_PAGE}/page_events.js"
   "SHELL:--preload-file ${WEB_ASSET_FOLDER}@/assets")
-set_property(TARGET tavorinex APPEND PROPERTY LINK_DEPENDS ${WEB_PRE_JS} ${WEB_ASSET_STAMP})
+set_property(TARGET tavorinex APPEND PROPERTY LINK_DEPENDS ${WEB_PRE_JS} ${WEB_ASSET_STAMP} ${WEB_NO_ASYNCIFY})
 
 # The page, its manifest and icons, and the service worker named after this build's files.
 set(WEB_STATIC ${WEB_PAGE}/index.html ${WEB_PAGE}/manifest.webmanifest
