@@ -174,7 +174,8 @@ bool FileStream::openRead(const std::string& name, bool isFullPath) {
     remaining = 0;
     if (std::fseek(handle, 0, SEEK_END) == 0) {
         const long length = std::ftell(handle);
-        if (length > 0) remaining = length > long(UINT32_MAX) ? UINT32_MAX : uint32_t(length);
+        // long has 32 bits on some targets (wasm32): compared as 64 bits, the cap works on every one.
+        if (length > 0) remaining = static_cast<uint64_t>(length) > UINT32_MAX ? UINT32_MAX : uint32_t(length);
     }
     std::fseek(handle, 0, SEEK_SET);
     return true;

@@ -1,6 +1,6 @@
 // The layers of the game's folders point one way: platform, then gfx, then pieces, then game and screens
 // side by side, then app. A file may include its own folder and the layers below it, never a layer above
-// or its sibling; only platform/ talks to SDL, Xlib, libjpeg and libpng.
+// or its sibling; only platform/ talks to SDL, Xlib, emscripten, libjpeg and libpng.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,8 +25,8 @@ bool allowed(const std::string& from, const std::string& to) {
 }
 
 bool isLibraryHeader(const std::string& header) {
-    return header.rfind("SDL", 0) == 0 || header.rfind("X11/", 0) == 0 || header == "jpeglib.h" || header == "jerror.h" || header == "png.h" ||
-           header == "pngconf.h";
+    return header.rfind("SDL", 0) == 0 || header.rfind("X11/", 0) == 0 || header.rfind("emscripten", 0) == 0 ||
+           header == "jpeglib.h" || header == "jerror.h" || header == "png.h" || header == "pngconf.h";
 }
 
 TEST(Architecture, IncludesFollowTheLayers) {

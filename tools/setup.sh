@@ -6,7 +6,9 @@
 TAVORINEX_GAME_PACKAGES="build-essential cmake pkg-config libsdl2-dev libx11-dev libjpeg62-turbo-dev libpng-dev zenity"
 # What the tests, benchmarks, fuzzing, the asset generator and the package check need besides.
 TAVORINEX_TEST_PACKAGES="libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core xvfb xdotool \
-x11-apps x11-utils clang libclang-rt-14-dev lintian libpixman-1-dev"
+x11-apps x11-utils clang libclang-rt-14-dev lintian libpixman-1-dev emscripten nodejs chromium"
+# What the browser edition needs to build (./web); node also serves the site.
+TAVORINEX_WEB_PACKAGES="emscripten nodejs cmake"
 
 tavorinex_missing_packages() {
     local missing="" p
@@ -36,7 +38,17 @@ tavorinex_setup() {
     mkdir -p "$TAVORINEX_ROOT/build"
     TAVORINEX_LOG="$TAVORINEX_ROOT/build/setup.log"
     : >"$TAVORINEX_LOG"
-    missing=$(tavorinex_missing_packages $packages)
+    tavorinex_install $packages || return 1
+    echo "Building…"
+    { cmake -S "$TAVORINEX_ROOT" -B "$TAVORINEX_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo $options &&
+        cmake --build "$TAVORINEX_ROOT/build" -j"$(nproc)" "$@"; } >>"$TAVORINEX_LOG" 2>&1 ||
+        { tavorinex_failed "Building"; return 1; }
+}
+
+# tavorinex_install PACKAGE...: installs the missing ones (as root), else prints the line to run.
+tavorinex_install() {
+    local missing count
+    missing=$(tavorinex_missing_packages "$@")
     if [ -n "$missing" ]; then
         count=$(echo $missing | wc -w)
         if [ "$(id -u)" -ne 0 ]; then
@@ -48,8 +60,14 @@ tavorinex_setup() {
         { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing; } \
             >>"$TAVORINEX_LOG" 2>&1 || { tavorinex_failed "Installing"; return 1; }
     fi
-    echo "Building…"
-    { cmake -S "$TAVORINEX_ROOT" -B "$TAVORINEX_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo $options &&
-        cmake --build "$TAVORINEX_ROOT/build" -j"$(nproc)" "$@"; } >>"$TAVORINEX_LOG" 2>&1 ||
-        { tavorinex_failed "Building"; return 1; }
+}
+
+# tavorinex_build_web: the browser edition, built by emscripten into build-web/site/. Emscripten's
+# optimizer needs Debian's node modules, which a node from elsewhere does not look for.
+tavorinex_build_web() {
+    local build="$TAVORINEX_ROOT/build-web"
+    export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+    { emcmake cmake -S "$TAVORINEX_ROOT" -B "$build" -DTAVORINEX_WEB=ON &&
+        cmake --build "$build" -j"$(nproc)"; } >>"$TAVORINEX_LOG" 2>&1 ||
+        { tavorinex_failed "Building the browser edition"; return 1; }
 }

@@ -1,0 +1,130 @@
+// The browser edition's figures, measured in headless Chromium: the compressed download, the time to the
+// first frame on a first and on a later (cached) visit, the work of a 256-piece game frame while a piece
+// is dragged beside the desktop's frame from game_bench, and the browser's long tasks during play.
+// node bench/web_bench.js SITE [GAME_BENCH] [SHOTS_FOLDER]
+'use strict';
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { Browser } = require('../tests/web/cdp.js');
+const { serveSite } = require('../tools/serve_site.js');
+
+const [site, gameBench, shots] = process.argv.slice(2);
+
+function downloadSize() {
+  let raw = 0, gzip = 0;
+  for (const f of fs.readdirSync(site)) {
+    const bytes = fs.readFileSync(path.join(site, f));
+    raw += bytes.length;
+    gzip += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+  return { raw, gzip };
+}
+
+const median = (v) => { const s = v.slice().sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const percentile = (v, p) => { const s = v.slice().sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
+const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
+
+async function point(page, X, Y) {
+  const r = await page.evaluate(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height]; })()`);
+  return [r[0] + (X + 0.5) * r[2] / 320, r[1] + (Y + 0.5) * r[3] / 240];
+}
+async function mouse(page, type, X, Y) {
+  const [x, y] = await point(page, X, Y);
+  await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', buttons: type === 'mouseReleased' ? 0 : 1, clickCount: 1 });
+}
+async function tap(page, X, Y) {
+  await mouse(page, 'mousePressed', X, Y);
+  await mouse(page, 'mouseReleased', X, Y);
+}
+const nextFrame = (page) => page.evaluate('new Promise((r) => requestAnimationFrame(() => r(true)))');
+
+async function firstFrame(page, url) {
+  await page.navigate(url);
+  await page.waitFor('window.tavorinex && tavorinex.firstFrameTime > 0', 'the first frame', 60000);
+  return page.evaluate('tavorinex.firstFrameTime');
+}
+
+(async () => {
+  const size = downloadSize();
+  const server = await serveSite(site, 0);
+  const url = 'http://127.0.0.1:' + server.address().port + '/';
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tavorinex-web-bench-'));
+  const browser = await Browser.launch({ folder: work });
+  const result = { gzipBytes: size.gzip, rawBytes: size.raw };
+  try {
+    const page = await browser.newPage(960, 720);
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.__longTasks = [];
+      new PerformanceObserver((l) => { for (const e of l.getEntries()) window.__longTasks.push(e.duration); })
+        .observe({ type: 'longtask', buffered: true });` });
+    result.firstVisitMs = await firstFrame(page, url);
+    result.firstReadyMs = await page.evaluate('tavorinex.runtimeReadyTime');
+    await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker', 60000);
+    const cached = [];
+    for (let i = 0; i < 3; ++i) cached.push(await firstFrame(page, url));
+    result.cachedVisitMs = median(cached);
+
+    // Curly pieces, 16 x 16, turned: skip the intro, pick the style, 26 steps of +, rotation, Play.
+    await tap(page, 10, 10);
+    await page.waitFor(`tavorinex.log.includes('state 1')`, 'the main menu');
+    await tap(page, 275, 162);
+    for (let i = 0; i < 26; ++i) await tap(page, 305, 193);
+    await tap(page, 279, 222);
+    await tap(page, 59, 166);
+    await page.waitFor(`tavorinex.log.includes('state 5')`, 'the game', 60000);
+    await page.evaluate('new Promise((r) => setTimeout(r, 500))');
+    if (shots) await page.screenshot(path.join(shots, 'web_256_pieces.png'));
+    await page.evaluate('window.__longTasks = []; tavorinex.frameTimes = []; tavorinex.drawTimes = [];');
+    // Pieces lie everywhere: a press in the middle holds one, which then circles for some 400 frames.
+    await mouse(page, 'mousePressed', 160, 120);
+    for (let i = 0; i < 400; ++i) {
+      const a = i / 40 * Math.PI;
+      await mouse(page, 'mouseMoved', Math.round(160 + 90 * Math.cos(a)), Math.round(120 + 80 * Math.sin(a)));
+      await nextFrame(page);
+    }
+    await mouse(page, 'mouseReleased', 160, 120);
+    const times = await page.evaluate('tavorinex.frameTimes');
+    const drawing = await page.evaluate('tavorinex.drawTimes');
+    result.drawMeanMs = drawing.reduce((a, b) => a + b, 0) / drawing.length;
+    result.drawMedianMs = median(drawing);
+    result.dragFrames = times.length;
+    // The page's clock counts in steps of 0.1 ms with jitter: the mean of many frames is the figure.
+    result.dragFrameMeanMs = times.reduce((a, b) => a + b, 0) / times.length;
+    result.dragFrameMedianMs = median(times);
+    result.dragFrameP95Ms = percentile(times, 0.95);
+    const longTasks = await page.evaluate('window.__longTasks');
+    result.longTasksOver50Ms = longTasks.filter((d) => d > 50).length;
+    result.longestTaskMs = longTasks.length ? Math.max(...longTasks) : 0;
+  } finally {
+    await browser.close();
+    server.close();
+    try {
+      fs.rmSync(work, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    } catch (e) { /* Chromium's helpers still writing: the temporary folder keeps it */ }
+  }
+  if (gameBench) {
+    const out = JSON.parse(execFileSync(gameBench, ['--benchmark_filter=^GameFrame$', '--benchmark_format=json',
+                                                    '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'],
+                                       { encoding: 'utf8' }));
+    const m = out.benchmarks.find((b) => b.aggregate_name === 'median');
+    // Wall-clock time, as the page's clock counts.
+    result.nativeFrameMs = m.real_time / (m.time_unit === 'us' ? 1000 : m.time_unit === 'ns' ? 1e6 : 1);
+    result.ratio = result.drawMedianMs / result.nativeFrameMs;
+    result.wholeRatio = result.dragFrameMedianMs / result.nativeFrameMs;
+  }
+  console.log(`Download (gzip -9):          ${mb(result.gzipBytes)} (${mb(result.rawBytes)} as served)  goal <= 3 MB`);
+  console.log(`First frame, first visit:    ${result.firstVisitMs.toFixed(0)} ms (runtime ready at ${result.firstReadyMs.toFixed(0)} ms)  goal <= 1500 ms`);
+  console.log(`First frame, cached visit:   ${result.cachedVisitMs.toFixed(0)} ms  goal <= 500 ms`);
+  console.log(`256-piece frame, dragging:   drawing median ${result.drawMedianMs.toFixed(3)} ms (mean ${result.drawMeanMs.toFixed(3)});` +
+              ` whole frame with the input, the canvas and the wait's unwinding median ${result.dragFrameMedianMs.toFixed(3)} ms` +
+              ` (mean ${result.dragFrameMeanMs.toFixed(3)}, 95th ${result.dragFrameP95Ms.toFixed(3)}) over ${result.dragFrames} frames`);
+  if (gameBench) console.log(`Desktop frame (game_bench):  ${result.nativeFrameMs.toFixed(3)} ms; drawing in the browser/desktop ${result.ratio.toFixed(2)}x  goal <= 3x; whole frame ${result.wholeRatio.toFixed(2)}x`);
+  console.log(`Long tasks over 50 ms:       ${result.longTasksOver50Ms} (longest ${result.longestTaskMs.toFixed(0)} ms)  goal 0`);
+  console.log(`Machine load while measuring: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,390 @@
+// The page's half of the browser backend (platform/web/*.cpp call it as Module.tv): the event queue the
+// game's loop reads, the canvas, the dialogs, Web Audio, the browser's picture decoder and the player's
+// storage. Emscripten puts this file in front of its own script, so both share one scope.
+'use strict';
+
+var Module = typeof Module !== 'undefined' ? Module : {};
+Module.noInitialRun = true;
+// The packed sounds and pictures are read by the game itself, never handed to the browser's decoders.
+Module.noAudioDecoding = true;
+Module.noImageDecoding = true;
+Module.print = (text) => console.log(text);
+Module.printErr = (text) => console.warn(text);
+
+const kMsg = { create: 1, activate: 6, setFocus: 7, killFocus: 8, close: 16, quit: 18, keyDown: 256,
+               stylusMove: 512, stylusDown: 513, stylusUp: 514, dropFile: 563 };
+const kRepeatBit = 0x40000000;
+const kDataFolder = '/data';
+const kPictureFolder = '/data/pictures';
+
+// The keys the game knows, by KeyboardEvent.code; letters, digits and F-keys follow from their names.
+const kNamedKeys = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Enter: 134, NumpadEnter: 134,
+                     Space: 32, Escape: 27, Backspace: 8, Tab: 9 };
+
+function virtualKey(code) {
+  if (code in kNamedKeys) return kNamedKeys[code];
+  let m = /^Key([A-Z])$/.exec(code);
+  if (m) return m[1].charCodeAt(0);
+  m = /^Digit([0-9])$/.exec(code);
+  if (m) return 48 + Number(m[1]);
+  m = /^Numpad([0-9])$/.exec(code);
+  if (m) return 96 + Number(m[1]);
+  m = /^F([0-9]{1,2})$/.exec(code);
+  if (m && Number(m[1]) >= 1 && Number(m[1]) <= 12) return 111 + Number(m[1]);
+  return 0;
+}
+
+const tv = {
+  log: [],              // what the game showed the player: sounds, messages, screens (tests read it)
+  events: [],           // [code, wParam, lParam]; stylus events carry the landscape point
+  dropped: [],          // paths of dropped pictures, one per dropFile event
+  restarts: 0,
+  running: false,
+  modal: false,         // a dialog waits for the player: the game cannot act before it is answered
+  waiter: null,
+  lastState: -1,
+  stylusDown: false,
+  audio: null,
+  sounds: new Map(),
+  syncing: false,
+  syncAgain: false,
+  framesPresented: 0,   // frames that changed the canvas
+  framesCalled: 0,      // frames the game drew, changed or not
+  frameTimes: [],       // milliseconds of work for each frame, from the wake or the frame before (the latest 1000)
+  drawTimes: [],        // of that, the game's own drawing (the latest 1000)
+  wokeAt: 0,
+  firstFrameTime: 0,
+  savedOnHide: false,
+  picture: null,
+
+  post(code, wParam, lParam) {
+    this.events.push([code, wParam >>> 0, lParam >>> 0]);
+    if (this.waiter && this.waiter.idle) this.wake();
+  },
+  takeEvent(index) {
+    const e = this.events.shift();
+    if (!e) return 0;
+    HEAPU32.set(e, index);
+    return 1;
+  },
+  // Resolves after `ms`, earlier when woken.
+  pause(ms, idle) {
+    return new Promise((resolve) => {
+      const done = () => {
+        this.waiter = null;
+        this.wokeAt = performance.now();
+        resolve();
+      };
+      const timer = setTimeout(done, ms);
+      this.waiter = { idle: idle !== 0, resolve: () => { clearTimeout(timer); done(); } };
+      if (idle && this.events.length) this.wake();
+    });
+  },
+  wake() { if (this.waiter) this.waiter.resolve(); },
+  frameDrawn(drawing) {
+    this.framesCalled += 1;
+    this.frameTimes.push(performance.now() - this.wokeAt);
+    this.drawTimes.push(drawing);
+    if (this.frameTimes.length > 1000) this.frameTimes.shift();
+    if (this.drawTimes.length > 1000) this.drawTimes.shift();
+    this.wokeAt = performance.now();
+  },
+
+  windowCreated() {
+    const visible = document.visibilityState !== 'hidden';
+    this.post(kMsg.create, 0, 0);
+    this.post(kMsg.activate, visible ? 1 : 0, 0);
+    this.post(visible ? kMsg.setFocus : kMsg.killFocus, 0, 0);
+    // A page cannot close: after the player quits, the game starts again at once, without its intro
+    // (a key with no code skips it and means nothing anywhere else).
+    if (this.restarts > 0) this.post(kMsg.keyDown, 0, 1);
+  },
+  noteState(state) {
+    if (state === this.lastState) return;
+    this.lastState = state;
+    this.log.push('state ' + state);
+  },
+
+  // --- The canvas ------------------------------------------------------------------------------------
+  present(pointer) {
+    const canvas = document.getElementById('screen');
+    if (!this.context) {
+      this.context = canvas.getContext('2d', { alpha: false });
+      this.image = this.context.createImageData(320, 240);
+    }
+    this.image.data.set(HEAPU8.subarray(pointer, pointer + 320 * 240 * 4));
+    this.context.putImageData(this.image, 0, 0);
+    if (++this.framesPresented === 1) {
+      this.firstFrameTime = performance.now();
+      document.body.classList.add('playing');
+      // The service worker fetches the whole site for play offline: not while the page itself loads.
+      if ('serviceWorker' in navigator && location.protocol !== 'file:')
+        navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
+  },
+  leaveFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  },
+  toggleFullScreen() {
+    if (document.fullscreenElement) this.leaveFullScreen();
+    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
+  },
+
+  // --- Dialogs ---------------------------------------------------------------------------------------
+  // Shows the dialog and resolves with what `answer` makes of the button pressed (Escape: 'cancel').
+  modalDialog(id, prepare, answer) {
+    const dialog = document.getElementById(id);
+    prepare(dialog);
+    // The question to resume comes before the first frame: the page has loaded by then.
+    document.body.classList.add('playing');
+    this.modal = true;
+    return new Promise((resolve) => {
+      const finish = (button) => {
+        dialog.onclose = null;
+        dialog.oncancel = null;
+        for (const b of dialog.querySelectorAll('button')) b.onclick = null;
+        if (dialog.open) dialog.close();
+        this.modal = false;
+        Promise.resolve(answer(button, dialog)).then(resolve);
+      };
+      for (const b of dialog.querySelectorAll('button')) b.onclick = () => finish(b.value);
+      dialog.oncancel = (e) => { e.preventDefault(); finish('cancel'); };
+      dialog.showModal();
+      const first = dialog.querySelector('button.default');
+      if (first) first.focus();
+    });
+  },
+  messageBox(text, caption, question) {
+    return this.modalDialog('message', (d) => {
+      d.querySelector('.caption').textContent = caption;
+      d.querySelector('.text').textContent = text;
+      d.querySelector('.ok').hidden = question;
+      d.querySelector('.yes').hidden = !question;
+      d.querySelector('.no').hidden = !question;
+      for (const b of d.querySelectorAll('button')) b.classList.toggle('default', !b.hidden && b.value !== 'no');
+    }, (button) => (button === 'yes' ? 1 : 0));
+  },
+  chooseColour() {
+    return this.modalDialog('colour', (d) => { d.querySelector('input').value = '#000000'; }, (button, d) => {
+      if (button !== 'ok') return -1;
+      return parseInt(d.querySelector('input').value.slice(1), 16);
+    });
+  },
+  choosePicture() {
+    return this.modalDialog('picture', (d) => {
+      const input = d.querySelector('input');
+      input.value = '';
+      input.onchange = () => { if (input.files.length) d.querySelector('button.add').click(); };
+    }, async (button, d) => {
+      const file = d.querySelector('input').files[0];
+      if (button !== 'add' || !file) return 0;
+      const path = await this.storePicture(file);
+      return path ? allocateUTF8(path) : 0;
+    });
+  },
+  takeDropped() {
+    const path = this.dropped.shift();
+    return path ? allocateUTF8(path) : 0;
+  },
+  // Keeps the player's picture in the storage, under its own name (numbered when the name is taken, so
+  // that a saved game never finds another picture under its path).
+  async storePicture(file) {
+    try {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      if (!FS.analyzePath(kPictureFolder).exists) FS.mkdir(kPictureFolder);
+      const name = file.name.replace(/[\/\0]/g, '_') || 'picture';
+      let path = kPictureFolder + '/' + name;
+      for (let n = 2; FS.analyzePath(path).exists; ++n) {
+        const dot = name.lastIndexOf('.');
+        path = kPictureFolder + '/' + (dot > 0 ? name.slice(0, dot) + ' (' + n + ')' + name.slice(dot) : name + ' (' + n + ')');
+      }
+      FS.writeFile(path + '.part', bytes);
+      FS.rename(path + '.part', path);
+      return path;
+    } catch (e) {
+      console.warn('The picture could not be kept:', e);
+      return '';
+    }
+  },
+
+  // --- Sound -----------------------------------------------------------------------------------------
+  startAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!this.audio && Context) {
+      try { this.audio = new Context(); } catch (e) { this.audio = null; }
+    }
+    if (this.audio && this.audio.state === 'suspended') this.audio.resume().catch(() => {});
+  },
+  // The wave samples as an AudioBuffer, made once per sound.
+  soundBuffer(pointer, length, formatTag, channels, rate, bits) {
+    const key = pointer + ':' + length;
+    let buffer = this.sounds.get(key);
+    if (buffer) return buffer;
+    const bytes = bits / 8, frames = Math.floor(length / (bytes * channels));
+    if (frames === 0) return null;
+    buffer = this.audio.createBuffer(channels, frames, rate);
+    const view = new DataView(HEAPU8.buffer, pointer, length);
+    for (let c = 0; c < channels; ++c) {
+      const out = buffer.getChannelData(c);
+      for (let i = 0; i < frames; ++i) {
+        const at = (i * channels + c) * bytes;
+        let v;
+        if (formatTag === 3) v = view.getFloat32(at, true);
+        else if (bits === 8) v = (view.getUint8(at) - 128) / 128;
+        else if (bits === 16) v = view.getInt16(at, true) / 32768;
+        else if (bits === 24) v = ((view.getInt8(at + 2) << 16) | (view.getUint8(at + 1) << 8) | view.getUint8(at)) / 8388608;
+        else v = view.getInt32(at, true) / 2147483648;
+        out[i] = v;
+      }
+    }
+    this.sounds.set(key, buffer);
+    return buffer;
+  },
+  playWave(pointer, length, formatTag, channels, rate, bits, left, right) {
+    if (!this.audio || this.audio.state !== 'running') return;
+    try {
+      const buffer = this.soundBuffer(pointer, length, formatTag, channels, rate, bits);
+      if (!buffer) return;
+      const source = this.audio.createBufferSource();
+      source.buffer = buffer;
+      source.channelCount = 2;
+      const split = this.audio.createChannelSplitter(2), merge = this.audio.createChannelMerger(2);
+      const gains = [left, right].map((level) => {
+        const g = this.audio.createGain();
+        g.gain.value = level;
+        return g;
+      });
+      // A mono sound is heard on both sides, each at its own level.
+      const up = this.audio.createGain();
+      up.channelCount = 2;
+      up.channelCountMode = 'explicit';
+      up.channelInterpretation = 'speakers';
+      source.connect(up);
+      up.connect(split);
+      for (let c = 0; c < 2; ++c) {
+        split.connect(gains[c], c);
+        gains[c].connect(merge, 0, c);
+      }
+      merge.connect(this.audio.destination);
+      source.start();
+    } catch (e) {
+      console.warn('A sound could not be played:', e);
+    }
+  },
+
+  // --- The browser's picture decoder ---------------------------------------------------------------
+  async decodeStart(pointer, length, sizePointer) {
+    this.decodeEnd();
+    const blob = new Blob([HEAPU8.slice(pointer, pointer + length)]);
+    const raw = { premultiplyAlpha: 'none', colorSpaceConversion: 'none', imageOrientation: 'none' };
+    let bitmap = null;
+    try {
+      bitmap = await createImageBitmap(blob, raw);
+    } catch (e) {
+      try {
+        delete raw.imageOrientation;
+        bitmap = await createImageBitmap(blob, raw);
+      } catch (e2) {
+        return 0;
+      }
+    }
+    const canvas = new OffscreenCanvas(bitmap.width, 32);
+    this.picture = { bitmap, canvas, context: canvas.getContext('2d', { willReadFrequently: true }) };
+    HEAPU32[sizePointer >> 2] = bitmap.width;
+    HEAPU32[(sizePointer >> 2) + 1] = bitmap.height;
+    return 1;
+  },
+  decodeRows(pointer, first, rows) {
+    const p = this.picture;
+    p.context.clearRect(0, 0, p.bitmap.width, 32);
+    p.context.drawImage(p.bitmap, 0, -first);
+    HEAPU8.set(p.context.getImageData(0, 0, p.bitmap.width, rows).data, pointer);
+  },
+  decodeEnd() {
+    if (this.picture) this.picture.bitmap.close();
+    this.picture = null;
+  },
+
+  // --- Storage ---------------------------------------------------------------------------------------
+  // Every file the game replaces ends with a rename: the storage is written after each, as a whole.
+  watchStorage() {
+    for (const name of ['rename', 'unlink', 'rmdir']) {
+      const original = FS[name];
+      FS[name] = function () {
+        const result = original.apply(FS, arguments);
+        tv.syncStorage();
+        return result;
+      };
+    }
+  },
+  syncStorage() {
+    if (this.syncing) {
+      this.syncAgain = true;
+      return;
+    }
+    this.syncing = true;
+    FS.syncfs(false, (error) => {
+      if (error) console.warn('The game could not be kept in the browser\'s storage:', error);
+      this.syncing = false;
+      if (this.syncAgain) {
+        this.syncAgain = false;
+        this.syncStorage();
+      } else {
+        this.log.push('storage written');
+      }
+    });
+  },
+
+  // --- The game's runs -------------------------------------------------------------------------------
+  async runGame() {
+    this.running = true;
+    for (;;) {
+      await ccall('main', 'number', [], [], { async: true });
+      // The player quit (the quit item, Exit or the page hidden): the puzzle and settings are saved.
+      this.events = [];
+      this.dropped = [];
+      this.sounds.clear();
+      this.lastState = -1;
+      this.restarts += 1;
+      this.log.push('game restarted');
+    }
+  },
+  // Phones end hidden pages without warning: the page being hidden is the player leaving, so the game
+  // saves as if the quit item had been tapped. A dialog waiting for an answer keeps everything as it is.
+  leavePage() {
+    this.post(kMsg.activate, 0, 0);
+    this.post(kMsg.killFocus, 0, 0);
+    if (this.savedOnHide || this.modal || !this.running) return;
+    this.savedOnHide = true;
+    this.post(kMsg.close, 0, 0);
+    this.wake();
+  },
+  returnToPage() {
+    this.savedOnHide = false;
+    this.post(kMsg.activate, 1, 0);
+    this.post(kMsg.setFocus, 0, 0);
+  },
+};
+Module.tv = tv;
+window.tavorinex = tv;
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(() => {
+  FS.mkdir(kDataFolder);
+  try {
+    FS.mount(IDBFS, {}, kDataFolder);
+  } catch (e) {
+    console.warn('No browser storage: nothing will be kept after this visit.', e);
+    return;
+  }
+  addRunDependency('tavorinex-storage');
+  FS.syncfs(true, (error) => {
+    if (error) console.warn('The browser\'s storage could not be read:', error);
+    removeRunDependency('tavorinex-storage');
+  });
+});
+Module.onRuntimeInitialized = () => {
+  tv.runtimeReadyTime = performance.now();
+  tv.watchStorage();
+  tv.runGame();
+};

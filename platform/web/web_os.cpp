@@ -1,0 +1,192 @@
+// The browser's operating system: one canvas that shows the portrait frame turned into landscape,
+// Pointer Events as the stylus, the keyboard as the hardware keys. The page's script collects the events;
+// the game's own loop runs unchanged and gives the browser its turn whenever it sleeps or waits.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/file_stream.h"
+#include "platform/os.h"
+#include "platform/screen_geometry.h"
+#include "platform/web/web_page.h"
+
+namespace {
+
+// The game may go this long without sleeping before the browser is given its turn anyway.
+constexpr uint32_t kLongestBusySpell = 30;
+
+struct Screen {
+    std::vector<uint16_t> frame = std::vector<uint16_t>(kFrameWidth * kFrameHeight, 0);
+    std::vector<uint16_t> shown;
+    std::vector<uint32_t> landscape = std::vector<uint32_t>(kLandscapeWidth * kLandscapeHeight, 0);
+    bool displayOpen = false;
+    uint32_t lastPause = 0;
+    double drawStart = 0;  // when the game took the frame buffer, for the page's frame figures
+};
+
+Screen& screen() {
+    static Screen s;
+    return s;
+}
+
+// Landscape (X, Y) on the canvas is a frame pixel.
+uint32_t framePoint(int32_t X, int32_t Y) {
+    if (X < 0) X = 0;
+    if (X >= kLandscapeWidth) X = kLandscapeWidth - 1;
+    if (Y < 0) Y = 0;
+    if (Y >= kLandscapeHeight) Y = kLandscapeHeight - 1;
+    return static_cast<uint32_t>(Y) | (static_cast<uint32_t>(frameRowOfPixel(X)) << 16);
+}
+
+// The canvas' RGBA bytes of every 5:6:5 pixel, each channel widened by repeating its top bits.
+const uint32_t* rgbaTable() {
+    static std::vector<uint32_t> table;
+    if (table.empty()) {
+        table.resize(65536);
+        for (uint32_t v = 0; v < 65536; ++v) {
+            const uint32_t r = ((v >> 11) << 3) | (v >> 13);
+            const uint32_t g = (((v >> 5) & 0x3F) << 2) | ((v >> 9) & 3);
+            const uint32_t b = ((v & 0x1F) << 3) | ((v >> 2) & 7);
+            table[v] = r | (g << 8) | (b << 16) | 0xFF000000u;
+        }
+    }
+    return table.data();
+}
+
+}  // namespace
+
+EM_JS(void, tv_window_created, (), { Module.tv.windowCreated(); });
+EM_JS(int, tv_take_event, (uint32_t* out), { return Module.tv.takeEvent(out >> 2); });
+EM_JS(char*, tv_take_dropped, (), { return Module.tv.takeDropped(); });
+EM_JS(void, tv_present, (const uint32_t* rgba), { Module.tv.present(rgba); });
+EM_JS(void, tv_frame_drawn, (double drawing), { Module.tv.frameDrawn(drawing); });
+EM_JS(void, tv_leave_full_screen, (), { Module.tv.leaveFullScreen(); });
+EM_JS(void, tv_note_state, (int state), { Module.tv.noteState(state); });
+EM_JS(void, tv_log, (const char* line), { Module.tv.log.push(UTF8ToString(line)); });
+EM_JS(double, tv_now, (), { return performance.now(); });
+EM_ASYNC_JS(void, tv_pause, (uint32_t milliseconds, int idle), { await Module.tv.pause(milliseconds, idle); });
+
+namespace web {
+
+void pause(uint32_t milliseconds) {
+    tv_pause(milliseconds, 0);
+    screen().lastPause = now();
+}
+
+uint32_t now() { return static_cast<uint32_t>(static_cast<uint64_t>(tv_now())); }
+
+void logLine(const std::string& line) { tv_log(line.c_str()); }
+
+std::string takeString(char* text) {
+    if (text == nullptr) return std::string();
+    std::string s(text);
+    std::free(text);
+    return s;
+}
+
+}  // namespace web
+
+namespace os {
+
+// One tab is one game; a second tab plays on its own.
+bool raiseRunningInstance() { return false; }
+
+bool createWindow(const char*) {
+    // The assets come packed with the page; the player's files live in the browser's storage.
+    setAssetFolder("/assets/");
+    setDataFolder("/data/");
+    tv_window_created();
+    return true;
+}
+
+void destroyWindow() {}
+
+// A page cannot hide its browser; it leaves full screen instead.
+void hideWindow() { tv_leave_full_screen(); }
+
+bool peekMessage(Message& message) {
+    uint32_t event[3] = {0, 0, 0};
+    if (!tv_take_event(event)) return false;
+    message.code = event[0];
+    message.wParam = event[1];
+    message.lParam = event[2];
+    if (message.code >= kMsgStylusMove && message.code <= kMsgStylusUp) {
+        message.wParam = 0;
+        message.lParam = framePoint(static_cast<int32_t>(event[1]), static_cast<int32_t>(event[2]));
+    }
+    return true;
+}
+
+void postQuit(int exitCode) {
+    // The page's own queue carries it, so that it keeps its place behind the events already there.
+    EM_ASM({ Module.tv.post(18, $0, 0); }, exitCode);
+}
+
+void idleWait() {
+    tv_pause(50, 1);
+    screen().lastPause = web::now();
+}
+
+bool takeDroppedFile(std::string& path) {
+    path = web::takeString(tv_take_dropped());
+    if (path.empty()) return false;
+    web::logLine("file dropped -> " + path);
+    return true;
+}
+
+bool openDisplayAccess() {
+    screen().displayOpen = true;
+    return true;
+}
+
+bool openInput() { return true; }
+
+DisplayProperties displayProperties() {
+    DisplayProperties p;
+    p.width = kFrameWidth;
+    p.height = kFrameHeight;
+    p.xPitch = 2;
+    p.yPitch = kFrameWidth * 2;
+    p.bitsPerPixel = 16;
+    p.formatFlags = kFormat565;
+    return p;
+}
+
+uint16_t* beginDraw() {
+    screen().drawStart = tv_now();
+    return screen().displayOpen ? screen().frame.data() : nullptr;
+}
+
+int endDraw() {
+    Screen& s = screen();
+    if (!s.displayOpen) return 0;
+    const double drawing = tv_now() - s.drawStart;
+    // A frame like the one on the canvas already is not sent again.
+    if (s.shown != s.frame) {
+        s.shown = s.frame;
+        const uint32_t* rgba = rgbaTable();
+        for (int32_t Y = 0; Y < kLandscapeHeight; ++Y) {
+            uint32_t* out = s.landscape.data() + Y * kLandscapeWidth;
+            for (int32_t X = 0; X < kLandscapeWidth; ++X) out[X] = rgba[s.frame[frameRowOfPixel(X) * kFrameWidth + Y]];
+        }
+        tv_present(s.landscape.data());
+    }
+    tv_frame_drawn(drawing);
+    // A game that draws without sleeping (a long cut, a slow frame) still lets the page paint and answer.
+    if (web::now() - s.lastPause >= kLongestBusySpell) web::pause(0);
+    return 1;
+}
+
+void suspendDisplay() {}
+void resumeDisplay() {}
+void closeDisplayAccess() { screen().displayOpen = false; }
+void closeInput() {}
+
+uint32_t tickCount() { return web::now(); }
+void sleep(uint32_t milliseconds) { web::pause(milliseconds); }
+void noteScreenState(int32_t state) { tv_note_state(state); }
+
+}  // namespace os

@@ -1,0 +1,288 @@
+// The browser edition in headless Chromium, in one browser session: the page loads cleanly and the
+// intro plays; Play starts a game; a saved game made by the desktop resumes with the desktop's very
+// frame; pieces dragged with the mouse and by touch join with the glue sound; the quit item saves and a
+// reload resumes the same frame; a picture added through the file input plays; with the server gone the
+// page still plays from its service worker.
+// node tests/web/browser_test.js SITE REPLAY_TOOL ASSETS WORK
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { Browser } = require('./cdp.js');
+const { prepareNativeGame, withPicturePath } = require('./native_game.js');
+const { serveSite } = require('../../tools/serve_site.js');
+
+const [site, replayTool, assets, work] = process.argv.slice(2);
+const kState = { intro: 0, mainMenu: 1, game: 5 };
+
+let failures = 0;
+async function check(name, body) {
+  try {
+    await body();
+    console.log('ok   ' + name);
+  } catch (e) {
+    ++failures;
+    console.log('FAIL ' + name + ': ' + (e && e.message ? e.message : e));
+  }
+}
+function expect(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+// --- Driving the page -------------------------------------------------------------------------------
+
+async function canvasPoint(page, X, Y) {
+  const box = await page.evaluate(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height]; })()`);
+  return [box[0] + (X + 0.5) * box[2] / 320, box[1] + (Y + 0.5) * box[3] / 240];
+}
+async function mouse(page, type, X, Y) {
+  const [x, y] = await canvasPoint(page, X, Y);
+  await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', buttons: type === 'mouseReleased' ? 0 : 1,
+                                                clickCount: 1 });
+}
+async function tap(page, X, Y) {
+  await mouse(page, 'mousePressed', X, Y);
+  await mouse(page, 'mouseReleased', X, Y);
+}
+async function touch(page, type, X, Y) {
+  const [x, y] = await canvasPoint(page, X, Y);
+  await page.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+}
+// The browser merges pointer moves within one animation frame: each step of a drag gets its own.
+const nextFrame = (page) => page.evaluate('new Promise((r) => requestAnimationFrame(() => r(true)))');
+async function mouseDrag(page, d) {
+  await mouse(page, 'mousePressed', ...d.from);
+  await nextFrame(page);
+  await mouse(page, 'mouseMoved', ...d.nudge);
+  await nextFrame(page);
+  await mouse(page, 'mouseMoved', ...d.to);
+  await nextFrame(page);
+  await mouse(page, 'mouseReleased', ...d.to);
+}
+async function touchDrag(page, d) {
+  await touch(page, 'touchStart', ...d.from);
+  await nextFrame(page);
+  await touch(page, 'touchMove', ...d.nudge);
+  await nextFrame(page);
+  await touch(page, 'touchMove', ...d.to);
+  await nextFrame(page);
+  await touch(page, 'touchEnd', ...d.to);
+}
+
+const logCount = (page, line) => page.evaluate(`tavorinex.log.filter((l) => l === ${JSON.stringify(line)}).length`);
+const waitForLog = (page, line, count = 1) =>
+  page.waitFor(`tavorinex.log.filter((l) => l === ${JSON.stringify(line)}).length >= ${count}`, JSON.stringify(line));
+// The game has drawn and presented everything it was asked for: a few more frames went by.
+async function settle(page) {
+  const n = await page.evaluate('tavorinex.framesCalled');
+  await page.waitFor(`tavorinex.framesCalled >= ${n + 4}`, 'frames to pass');
+}
+async function canvasRgb(page) {
+  const base64 = await page.evaluate(`(() => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 320, 240).data;
+    const rgb = new Uint8Array(320 * 240 * 3);
+    for (let i = 0, j = 0; i < d.length; i += 4) { rgb[j++] = d[i]; rgb[j++] = d[i + 1]; rgb[j++] = d[i + 2]; }
+    let s = ''; for (let i = 0; i < rgb.length; ++i) s += String.fromCharCode(rgb[i]);
+    return btoa(s); })()`);
+  return Buffer.from(base64, 'base64');
+}
+function differingPixels(a, b) {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 3) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++n;
+  return n;
+}
+// Loads the page; done at the first frame, or at the question to resume, which comes before it.
+async function load(page, url) {
+  await page.navigate(url);
+  await page.waitFor('window.tavorinex && tavorinex.running && (tavorinex.framesPresented > 0 || tavorinex.modal)',
+                     'the first frame');
+}
+async function quitByMenu(page) {
+  await tap(page, 314, 5);
+  await settle(page);
+  await tap(page, 299, 90);
+}
+// Answers the open message box; returns its text.
+async function answer(page, button) {
+  await page.waitFor(`document.getElementById('message').open`, 'a message box');
+  const text = await page.evaluate(`document.querySelector('#message .text').textContent`);
+  await page.evaluate(`document.querySelector('#message button.${button}').click()`);
+  return text;
+}
+async function writeSavedGame(page, bytes) {
+  const written = await logCount(page, 'storage written');
+  await page.evaluate(`(() => { const b = Uint8Array.from(atob('${bytes.toString('base64')}'), (c) => c.charCodeAt(0));
+    FS.writeFile('/data/puzzle_game.part', b); FS.rename('/data/puzzle_game.part', '/data/puzzle_game'); })()`);
+  await waitForLog(page, 'storage written', written + 1);
+}
+
+// A 400 x 300 PNG of colour bands: larger than the puzzle, so it is reduced to fit.
+function makePng(file) {
+  const width = 400, height = 300, raw = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) raw.set([x % 256, y % 256, (x >> 4) * 16 % 256], y * (width * 3 + 1) + 1 + x * 3);
+  const chunk = (type, data) => {
+    const out = Buffer.alloc(12 + data.length);
+    out.writeUInt32BE(data.length);
+    out.write(type, 4, 'latin1');
+    data.copy(out, 8);
+    out.writeUInt32BE(zlib.crc32 ? zlib.crc32(out.subarray(4, 8 + data.length)) : crc32(out.subarray(4, 8 + data.length)),
+                      8 + data.length);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  fs.writeFileSync(file, Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
+                                        chunk('IHDR', header), chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]));
+}
+function crc32(bytes) {
+  let c = 0xFFFFFFFF;
+  for (const b of bytes) {
+    c ^= b;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+  }
+  return (c ^ 0xFFFFFFFF) >>> 0;
+}
+
+// --- The run ----------------------------------------------------------------------------------------
+
+(async () => {
+  fs.rmSync(work, { recursive: true, force: true });
+  fs.mkdirSync(work, { recursive: true });
+  const native = prepareNativeGame(replayTool, assets, path.join(work, 'native'));
+  const sockets = new Set();
+  const server = await serveSite(site, 0);
+  server.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
+  const url = 'http://127.0.0.1:' + server.address().port + '/';
+  const browser = await Browser.launch({ folder: work });
+  let page;
+  try {
+    page = await browser.newPage(960, 720);
+
+    await check('the page loads without a console error and the intro plays', async () => {
+      await load(page, url);
+      await page.waitFor('tavorinex.framesPresented >= 10', 'ten intro frames');
+      expect(await page.evaluate('tavorinex.log[0]') === 'state ' + kState.intro, 'the first screen is not the intro');
+      expect(page.errors.length === 0, 'console errors: ' + page.errors.join(' | '));
+    });
+
+    await check('a tap skips the intro and a tap on Play starts a game', async () => {
+      await tap(page, 10, 10);
+      await waitForLog(page, 'state ' + kState.mainMenu);
+      await tap(page, 59, 166);
+      await waitForLog(page, 'state ' + kState.game);
+    });
+
+    let before;
+    await check('the quit item saves, and the game starts again and offers the puzzle', async () => {
+      const written = await logCount(page, 'storage written');
+      await quitByMenu(page);
+      await waitForLog(page, 'game restarted');
+      await waitForLog(page, 'storage written', written + 1);
+      const saved = await page.evaluate(`FS.analyzePath('/data/puzzle_game').exists`);
+      expect(saved, 'no saved game in the storage');
+      // The page cannot close: the game starts again and offers the puzzle at once.
+      await page.waitFor(`document.getElementById('message').open`, 'the question to resume');
+    });
+
+    await check('the desktop\'s saved game resumes after a reload with the desktop\'s frame', async () => {
+      // While a question waits, leaving the page saves nothing: the desktop's game stays in place.
+      await writeSavedGame(page, withPicturePath(native.saved, '/assets/'));
+      await load(page, url);
+      expect((await answer(page, 'yes')).startsWith('Would you like to load'), 'no question to resume');
+      await waitForLog(page, 'state ' + kState.game);
+      await settle(page);
+      const diff = differingPixels(await canvasRgb(page), native.resumedShot.rgb);
+      expect(diff === 0, diff + ' pixels differ from the desktop\'s frame');
+    });
+
+    await check('pieces dragged with the mouse and by touch join, with the glue sound', async () => {
+      await mouseDrag(page, native.first);
+      await waitForLog(page, 'sound glue', 1);
+      await touchDrag(page, native.second);
+      await waitForLog(page, 'sound glue', 2);
+      await settle(page);
+      before = await canvasRgb(page);
+      const diff = differingPixels(before, native.joinedShot.rgb);
+      expect(diff === 0, diff + ' pixels differ from the desktop\'s frame after the joins');
+    });
+
+    await check('after the quit item a reload asks to resume and Yes restores the same frame', async () => {
+      const restarts = await page.evaluate('tavorinex.restarts');
+      await quitByMenu(page);
+      await page.waitFor(`tavorinex.restarts > ${restarts}`, 'the game to start again');
+      await page.waitFor(`document.getElementById('message').open`, 'the question to resume');
+      await load(page, url);
+      await answer(page, 'yes');
+      await waitForLog(page, 'state ' + kState.game);
+      await settle(page);
+      const diff = differingPixels(await canvasRgb(page), before);
+      expect(diff === 0, diff + ' pixels differ from the frame before the quit');
+    });
+
+    await check('a picture added through the file input plays', async () => {
+      const picture = path.join(work, 'bands.png');
+      makePng(picture);
+      await tap(page, 314, 5);
+      await settle(page);
+      await tap(page, 299, 56);  // back to the main menu
+      await waitForLog(page, 'state ' + kState.mainMenu);
+      await tap(page, 133, 133);
+      await page.waitFor(`document.getElementById('picture').open`, 'the picture chooser');
+      const { root } = await page.send('DOM.getDocument', {});
+      const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#picture input' });
+      await page.send('DOM.setFileInputFiles', { nodeId, files: [picture] });
+      await waitForLog(page, 'file chooser -> /data/pictures/bands.png');
+      const games = await logCount(page, 'state ' + kState.game);
+      await settle(page);
+      await tap(page, 59, 166);
+      await page.waitFor(`tavorinex.log.filter((l) => l === 'state ${kState.game}').length > ${games}`, 'the game');
+      const messages = await page.evaluate(`tavorinex.log.filter((l) => l.startsWith('message') && l.includes('Error'))`);
+      expect(messages.length === 0, 'messages: ' + messages.join(' | '));
+    });
+
+    await check('a picture dropped on the main menu is added under a name of its own', async () => {
+      await tap(page, 314, 5);
+      await settle(page);
+      await tap(page, 299, 56);
+      await waitForLog(page, 'state ' + kState.mainMenu);
+      const [x, y] = await canvasPoint(page, 160, 60);
+      const data = { items: [], files: [path.join(work, 'bands.png')], dragOperationsMask: 1 };
+      for (const type of ['dragEnter', 'dragOver', 'drop'])
+        await page.send('Input.dispatchDragEvent', { type, x, y, data });
+      // The first picture of that name is kept for the saved game that may name it.
+      await waitForLog(page, 'file dropped -> /data/pictures/bands (2).png');
+      await settle(page);
+      const messages = await page.evaluate(`tavorinex.log.filter((l) => l.startsWith('message') && l.includes('Error'))`);
+      expect(messages.length === 0, 'messages: ' + messages.join(' | '));
+    });
+
+    await check('leaving the page saves the game; with the network off a reload offers it and plays (service worker)', async () => {
+      await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker to take the page');
+      server.close();
+      for (const s of sockets) s.destroy();
+      await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
+                                                            uploadThroughput: -1 });
+      await load(page, url);
+      // Leaving the page saved the game with the player's picture: it is offered again.
+      await answer(page, 'yes');
+      await waitForLog(page, 'state ' + kState.game);
+      await page.waitFor('tavorinex.framesCalled >= 10', 'frames offline');
+      expect(page.errors.length === 0, 'console errors: ' + page.errors.join(' | '));
+    });
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (failures) {
+    console.log(failures + ' browser checks failed');
+    process.exit(1);
+  }
+  console.log('All browser checks passed');
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
