@@ -13,7 +13,7 @@
 EM_ASYNC_JS(int, tv_message_box, (const char* text, const char* caption, int question), {
     return await Module.tv.messageBox(UTF8ToString(text), UTF8ToString(caption), question != 0);
 });
-EM_ASYNC_JS(int, tv_choose_colour, (), { return await Module.tv.chooseColour(); });
+EM_ASYNC_JS(int, tv_choose_colour, (int start), { return await Module.tv.chooseColour(start); });
 EM_ASYNC_JS(char*, tv_choose_picture, (), { return await Module.tv.choosePicture(); });
 
 namespace os {
@@ -29,14 +29,16 @@ MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBo
 }
 
 bool chooseColour(uint32_t& colour) {
-    // The page answers 0xRRGGBB, or -1 when the player cancels.
-    const int rgb = tv_choose_colour();
+    // The page opens on the current colour and answers 0xRRGGBB, or -1 when the player cancels.
+    const int start = static_cast<int>((colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
+    const int rgb = tv_choose_colour(start);
     if (rgb < 0) return false;
     colour = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
     return true;
 }
 
-FileChoice chooseImageFile(std::string& path) {
+// The browser's file input opens where the browser likes; the start folder means nothing there.
+FileChoice chooseImageFile(std::string& path, const std::string&) {
     const std::string chosen = web::takeString(tv_choose_picture());
     if (chosen.empty()) return FileChoice::Cancelled;
     path = chosen;

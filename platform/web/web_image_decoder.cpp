@@ -55,29 +55,39 @@ void deliverRows(RowTarget& target, uint32_t width, uint32_t height, std::vector
     }
 }
 
-bool decodeInBrowser(ByteSource& bytes, RowTarget* target, uint32_t& width, uint32_t& height) {
+// The browser turns a picture by its Exif orientation itself, so the rows arrive upright and the
+// header passed on says "as stored"; a quarter turn swaps the sides the header read.
+bool decodeInBrowser(ByteSource& bytes, RowTarget* target, ImageHeader& header) {
     std::vector<uint8_t> file;
-    if (!readWholeFile(bytes, file) || !readPictureHeader(file.data(), file.size(), width, height)) return false;
+    if (!readWholeFile(bytes, file) || !readPictureHeader(file.data(), file.size(), header.width, header.height))
+        return false;
     if (target == nullptr) return true;
-    if (!target->choose(width, height) || !fitsRequest(*target->request, width, height)) return false;
+    if (!target->accept(header)) return false;
     uint32_t size[2] = {0, 0};
     BrowserPicture picture;
     if (!tv_decode_start(file.data(), static_cast<uint32_t>(file.size()), size)) return false;
     std::vector<uint8_t>().swap(file);
     // The header and the decoder must agree, or the rows would not fit what the target was told.
-    if (size[0] != width || size[1] != height) return false;
-    if (!target->start(width, height, width, height)) return false;
-    std::vector<uint8_t> strip(static_cast<size_t>(width) * kStripRows * 4);
-    deliverRows(*target, width, height, strip);
+    const bool asRead = size[0] == header.width && size[1] == header.height;
+    const bool turned = size[0] == header.height && size[1] == header.width;
+    if (!asRead && !turned) return false;
+    if (turned) {
+        header.width = size[0];
+        header.height = size[1];
+        if (!target->accept(header)) return false;
+    }
+    if (!target->start(header.width, header.height)) return false;
+    std::vector<uint8_t> strip(static_cast<size_t>(header.width) * kStripRows * 4);
+    deliverRows(*target, header.width, header.height, strip);
     return true;
 }
 
 }  // namespace
 
-bool decodeJpeg(ByteSource& bytes, RowTarget* target, uint32_t& width, uint32_t& height) {
-    return decodeInBrowser(bytes, target, width, height);
+bool decodeJpeg(ByteSource& bytes, RowTarget* target, ImageHeader& header) {
+    return decodeInBrowser(bytes, target, header);
 }
 
-bool decodePng(ByteSource& bytes, const ImageDecodeRequest&, RowTarget* target, uint32_t& width, uint32_t& height) {
-    return decodeInBrowser(bytes, target, width, height);
+bool decodePng(ByteSource& bytes, RowTarget* target, ImageHeader& header) {
+    return decodeInBrowser(bytes, target, header);
 }

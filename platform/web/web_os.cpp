@@ -92,7 +92,10 @@ std::string takeString(char* text) {
 namespace os {
 
 // One tab is one game; a second tab plays on its own.
-bool raiseRunningInstance() { return false; }
+bool raiseRunningInstance(int&) { return false; }
+
+// The page saves by quitting when it is hidden (the game's own quit path), so nothing is kept here.
+void onDisplayLost(void (*)(void*), void*) {}
 
 bool createWindow(const char*) {
     // The assets come packed with the page; the player's files live in the browser's storage.

@@ -164,8 +164,10 @@ const tv = {
       for (const b of d.querySelectorAll('button')) b.classList.toggle('default', !b.hidden && b.value !== 'no');
     }, (button) => (button === 'yes' ? 1 : 0));
   },
-  chooseColour() {
-    return this.modalDialog('colour', (d) => { d.querySelector('input').value = '#000000'; }, (button, d) => {
+  // `start` is the colour the chooser opens on, 0xRRGGBB.
+  chooseColour(start) {
+    const opening = '#' + (start & 0xFFFFFF).toString(16).padStart(6, '0');
+    return this.modalDialog('colour', (d) => { d.querySelector('input').value = opening; }, (button, d) => {
       if (button !== 'ok') return -1;
       return parseInt(d.querySelector('input').value.slice(1), 16);
     });
