@@ -75,10 +75,12 @@ bool askFirstCopyToRaise() {
     if (!fillAddress(address, socketPath)) return false;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    bool asked = false;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    // The first copy takes the connection itself as the request and may close it before the byte
+    // arrives: the byte is sent without the broken-pipe signal, which would end this copy unheard.
+    const bool asked = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (asked) {
         const char request = 'r';
-        asked = write(fd, &request, 1) == 1;
+        (void)!send(fd, &request, 1, MSG_NOSIGNAL);
     }
     close(fd);
     return asked;

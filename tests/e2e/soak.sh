@@ -85,7 +85,9 @@ for run in resume1 resume2; do
     [ "$planned" -gt 0 ] && [ "$joined" = "$planned" ] || fail "the $run run joined $joined times of $planned planned"
     previous=$run
 done
-grep -qx 'sound complete' "$WORK/resume2.log" || fail "the resumed puzzle was not finished"
+if grep -qx '# planned to finish' "$WORK/resume2.txt"; then
+    grep -qx 'sound complete' "$WORK/resume2.log" || fail "the resumed puzzle was not finished"
+fi
 
 total=0
 for run in session resume1 resume2; do total=$((total + $(events "$WORK/$run.txt"))); done

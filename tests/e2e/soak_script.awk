@@ -282,6 +282,19 @@ function within(v, low, high, d, limit) {
 # Shifts that differ by less than the 4 pixels of the snap.
 function near(a, b) { return a - b < 4 && b - a < 4 }
 
+# Whether group T moved by (d, e), with group N where it lies (none when N is ""), would have a piece's box
+# over the game menu's tab (frame 0..12 across, 0..40 down): the game moves a group dropped there out
+# beside the tab, so the plan keeps clear of it.
+function overTab(T, d, e, N,    i, x0, y0) {
+    for (i = 0; i < n; i++) {
+        if (grp[i] == T) { x0 = hx[i] + gsx[T] + d; y0 = hy[i] + gsy[T] + e }
+        else if (N != "" && grp[i] == N) { x0 = hx[i] + gsx[N]; y0 = hy[i] + gsy[N] }
+        else continue
+        if (x0 < 13 && x0 + pw[i] > 0 && y0 < 41 && y0 + ph[i] > 0) return 1
+    }
+    return 0
+}
+
 # Group N becomes part of the top group, which the snap has moved by as much as N was.
 function joinTop(N,    i) {
     gsx[top] = gsx[N]; gsy[top] = gsy[N]
@@ -308,7 +321,7 @@ function solve(stream, cap,    joins, fails, i, j, m, c, nc, N, d, e, found, can
             }
         }
         if (nc == 0) break
-        if (fit != "" && grabPoint(stream, top, 0, 0)) {
+        if (fit != "" && !overTab(top, 0, 0, fit) && grabPoint(stream, top, 0, 0)) {
             if (debug) print "# join " top " to " fit " where it lies"
             drag(stream, gx, gy, gx, gy, 0)
             joinTop(fit)
@@ -319,7 +332,7 @@ function solve(stream, cap,    joins, fails, i, j, m, c, nc, N, d, e, found, can
         for (c = 0; c < nc && !found; c++) {
             N = cand[1 + (c + rnd(stream, nc)) % nc]
             d = gsx[N] - gsx[top]; e = gsy[N] - gsy[top]
-            found = grabPoint(stream, top, d, e)
+            found = !overTab(top, d, e, N) && grabPoint(stream, top, d, e)
         }
         if (found) {
             if (debug) print "# join " top " to " N " by " d " " e
@@ -330,7 +343,7 @@ function solve(stream, cap,    joins, fails, i, j, m, c, nc, N, d, e, found, can
         }
         N = cand[1 + rnd(stream, nc)]
         d = gsx[N] - gsx[top]; e = gsy[N] - gsy[top]
-        do { d = int(d / 2); e = int(e / 2) } while ((d != 0 || e != 0) && !grabPoint(stream, top, d, e))
+        do { d = int(d / 2); e = int(e / 2) } while ((d != 0 || e != 0) && (overTab(top, d, e, "") || !grabPoint(stream, top, d, e)))
         fails++
         if (d == 0 && e == 0) continue
         if (debug) print "# towards " N " by " d " " e
@@ -404,7 +417,7 @@ function sessionRun(    g, stream) {
     }
 }
 
-function resumeRun(    stream, joins) {
+function resumeRun(    stream, joins, i) {
     stream = "resume"
     rng[stream] = seed % 2147483646 + 1
     rotateKey = 134
@@ -415,8 +428,11 @@ function resumeRun(    stream, joins) {
     idleMoves(stream, 200)
     print "memory"
     joins = solve(stream, last ? 1000 : resumeJoins)
-    # The runs that check this script count the joins it plans.
+    # The runs that check this script count the joins it plans, and whether they finish the puzzle (a
+    # last join whose group would lie over the menu tab is left out of the plan).
     print "# planned joins " joins
+    for (i = 0; i < n && grp[i] == top; i++) {}
+    if (i == n) print "# planned to finish"
     frames(2)
     print "board"
     print "memory"
