@@ -20,6 +20,7 @@
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/single_instance.h"
+#include "platform/sdl/state_log.h"
 
 namespace {
 
@@ -257,6 +258,11 @@ bool createWindow(const char* title) {
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Tavorinex");
+    // SDL's X11 backend throws away a button press that it reads within 10 ms of reading the window's
+    // focus event. The window takes the focus as it appears, and the game reads no events until its
+    // start-up is done, so both arrive in the same batch: the player's first tap, made while the game
+    // was starting, would be lost. Every press counts.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The window's class (X11) and app id (Wayland) match the desktop entry's name, so that the desktop
     // shows the entry's icon and name for the window.
     setenv("SDL_VIDEO_X11_WMCLASS", "tavorinex", 1);
@@ -358,7 +364,10 @@ int endDraw() {
     if (!w.displayOpen || w.texture == nullptr) return 0;
     // A frame like the one on the window already is not sent again: an idle screen costs no more than
     // drawing it.
-    if (w.shown == w.frame) return 1;
+    if (w.shown == w.frame) {
+        sdl::logShownScreen();
+        return 1;
+    }
     w.shown = w.frame;
     // Turn the portrait frame into the landscape picture the player sees.
     for (int Y = 0; Y < kLandscapeHeight; ++Y) {
@@ -367,6 +376,7 @@ int endDraw() {
     }
     SDL_UpdateTexture(w.texture, nullptr, w.landscape.data(), kLandscapeWidth * 2);
     present();
+    sdl::logShownScreen();
     return 1;
 }
 
@@ -377,7 +387,6 @@ void closeInput() {}
 
 uint32_t tickCount() { return SDL_GetTicks(); }
 void sleep(uint32_t milliseconds) { SDL_Delay(milliseconds); }
-void noteScreenState(int32_t) {}
 
 bool playWave(const WaveFormat& format, const uint8_t* samples, uint32_t length, uint32_t volume,
               const char*) {
