@@ -14,6 +14,8 @@ is_white() { read -r r g b <<<"$(pixel "$1" "$2")"; [ "$r" -gt 240 ] && [ "$g" -
 # The chooser is up: its cyan and white swatches show.
 chooser_shown() { is_cyan 175 130 && is_white 289 18; }
 chooser_gone() { ! is_cyan 175 130; }
+# The game's menu is open: the colour item's red dot shows.
+menu_open() { read -r r g b <<<"$(pixel 291 21)"; [ "$r" -gt 200 ] && [ "$g" -lt 100 ] && [ "$b" -lt 100 ]; }
 
 xdotool key --window "$window" space
 wait_state 1
