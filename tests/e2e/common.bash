@@ -70,9 +70,10 @@ start_xvfb() {
     export TAVORINEX_STATE_LOG=1
 }
 
-# The id of the mapped window titled "Tavorinex" of the process $GAME; fails when there is none. xdotool
-# can die of a window that goes away while it searches (SDL makes and drops one as it starts), hence
-# the quiet stderr: the search is tried again.
+# The id of the mapped window titled "Tavorinex" of the process $GAME; fails when there is none. Only
+# this game's window counts, not one of an earlier game that is still going away. xdotool dies of a
+# window that vanishes while it searches (SDL makes and drops one as the game starts), hence the quiet
+# stderr: the search is simply tried again.
 game_window_id() {
     xdotool search --all --onlyvisible --pid "$GAME" --name '^Tavorinex$' 2>/dev/null | head -n 1 | grep .
 }
