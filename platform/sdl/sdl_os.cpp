@@ -276,8 +276,10 @@ bool createWindow(const char* title) {
     std::atexit(shutDown);
     Window& w = win();
     const int scale = largestScale();
+    // Hidden until the renderer is made: an OpenGL renderer makes SDL replace the window with one of its
+    // own kind, and a click or key sent to the first window as it appeared would be lost with it.
     w.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLandscapeWidth * scale,
-                                kLandscapeHeight * scale, SDL_WINDOW_RESIZABLE);
+                                kLandscapeHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (w.window == nullptr) {
         std::fprintf(stderr, "tavorinex: %s\n", SDL_GetError());
         return false;
@@ -295,6 +297,7 @@ bool createWindow(const char* title) {
     w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                   kLandscapeWidth, kLandscapeHeight);
     if (w.texture == nullptr) return false;
+    SDL_ShowWindow(w.window);
     post(kMsgCreate);
     post(kMsgActivate, 1);
     post(kMsgSetFocus);
