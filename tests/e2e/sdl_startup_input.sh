@@ -8,8 +8,9 @@
 
 start_xvfb
 # Every window mapped on the display from before the game starts: xev on the root window. A property
-# set on the root, once xev tells of it, shows that xev has read everything that happened before.
-xev -root -event substructure -event property >"$WORK/xev.log" 2>&1 &
+# set on the root, once xev tells of it, shows that xev has read everything that happened before. xev
+# writes through stdio: line by line, or it would tell of it only once its buffer fills.
+stdbuf -oL xev -root -event substructure -event property >"$WORK/xev.log" 2>&1 &
 XEV=$!
 marks=0
 xev_saw_mark() {
@@ -18,7 +19,7 @@ xev_saw_mark() {
 }
 mark_and_wait() {
     marks=$((marks + 1))
-    wait_for 20 "xev to catch up" xev_saw_mark
+    wait_for 60 "xev to catch up" xev_saw_mark
 }
 mark_and_wait
 
