@@ -84,10 +84,23 @@ game_window_or_end() {
     return 1
 }
 
+# What the display holds, for a failure that concerns the game's window.
+describe_windows() {
+    local id
+    echo "The game's pid: $GAME. Windows named Tavorinex:" >&2
+    for id in $(xwininfo -root -children 2>/dev/null | awk '/"Tavorinex"/ {print $1}'); do
+        echo "$id $(xwininfo -id "$id" 2>&1 | grep 'Map State') $(xprop -id "$id" _NET_WM_PID 2>&1)" >&2
+    done
+}
+
 # Waits for the window of the game $GAME to be on the screen; sets window and scale.
 wait_game_window() {
     window=
-    wait_for 60 "the game window" game_window_or_end
+    local deadline=$((SECONDS + 60))
+    until game_window_or_end; do
+        [ "$SECONDS" -lt "$deadline" ] || { describe_windows; fail "waited 60 s for the game window"; }
+        sleep 0.05
+    done
     local geometry
     geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
     WINDOW_WIDTH=${geometry%x*}
