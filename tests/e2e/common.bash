@@ -58,6 +58,8 @@ start_xvfb() {
     read -r -t 60 number <"$WORK/displayfd" || true
     [ -n "$number" ] || fail "Xvfb named no display: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$number"
+    # A client has been seen to be turned away just after the server named its display.
+    wait_for 60 "the X server on $DISPLAY to take a client" eval 'xdotool getdisplaygeometry >/dev/null 2>&1'
     export SDL_AUDIODRIVER=dummy
     # In a sanitizer build the X, D-Bus and GL libraries that SDL loads keep memory to the end: only
     # the game's own errors count there.
