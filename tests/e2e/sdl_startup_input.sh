@@ -15,7 +15,7 @@ XEV=$!
 marks=0
 xev_saw_mark() {
     xprop -root -f "_TAVORINEX_MARK$marks" 8s -set "_TAVORINEX_MARK$marks" 1
-    grep -q "(_TAVORINEX_MARK$marks)" "$WORK/xev.log"
+    grep -qs "(_TAVORINEX_MARK$marks)" "$WORK/xev.log"
 }
 mark_and_wait() {
     marks=$((marks + 1))
