@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # CPU time of the real game in a real window under Xvfb while nothing moves: the main menu, then a game
 # just after it is set up. Prints the share of one core over 10 s for each.
-# Usage: bench/idle_cpu.sh BUILD_DIR SOURCE_DIR [FIRST_DISPLAY LAST_DISPLAY]
+# Usage: bench/idle_cpu.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "$0")/../tests/e2e/common.bash"
 
-start_game_in_xvfb "${3:-96}" "${4:-${3:-96}}"
+start_game_in_xvfb
 
 ticks() { awk '{print $14 + $15}' "/proc/$GAME/stat"; }
 share() {
@@ -17,7 +17,8 @@ share() {
 }
 
 xdotool key --window "$window" space
-sleep 2
+wait_state 1
 echo "main menu idle: $(share) % of one core"
-click 59 166 3   # Play
+tap 59 166   # Play
+wait_state 5
 echo "game idle: $(share) % of one core"

@@ -4,8 +4,9 @@
 
 # What the game needs to build and run, with the desktop's dialog program for the player.
 TAVORINEX_GAME_PACKAGES="build-essential cmake pkg-config libsdl2-dev libx11-dev libjpeg62-turbo-dev libpng-dev zenity"
-# What the tests, benchmarks, fuzzing, the asset generator and the package check need besides.
-TAVORINEX_TEST_PACKAGES="libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core xvfb xdotool \
+# What the tests, benchmarks, fuzzing, the asset generator and the package check need besides (SDL's own
+# message box draws with the X server's fonts: Xvfb has none but xfonts-base's).
+TAVORINEX_TEST_PACKAGES="libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core xvfb xfonts-base xdotool \
 x11-apps x11-utils clang libclang-rt-14-dev lintian libpixman-1-dev emscripten nodejs chromium"
 # What the browser edition needs to build (./web); node also serves the site.
 TAVORINEX_WEB_PACKAGES="emscripten nodejs cmake"

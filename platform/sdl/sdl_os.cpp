@@ -19,6 +19,7 @@
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/single_instance.h"
+#include "platform/sdl/state_log.h"
 #include "platform/sdl/system_end.h"
 
 namespace sdl {
@@ -267,6 +268,11 @@ bool createWindow(const char* title) {
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Tavorinex");
+    // SDL's X11 backend throws away a button press that it reads within 10 ms of reading the window's
+    // focus event. The window takes the focus as it appears, and the game reads no events until its
+    // start-up is done, so both arrive in the same batch: the player's first tap, made while the game
+    // was starting, would be lost. Every press counts.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The window's class (X11) and app id (Wayland) match the desktop entry's name, so that the desktop
     // shows the entry's icon and name for the window.
     setenv("SDL_VIDEO_X11_WMCLASS", "tavorinex", 1);
@@ -280,8 +286,10 @@ bool createWindow(const char* title) {
     std::atexit(shutDown);
     Window& w = win();
     const int scale = largestScale();
+    // Hidden until the renderer is made: an OpenGL renderer makes SDL replace the window with one of its
+    // own kind, and a click or key sent to the first window as it appeared would be lost with it.
     w.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLandscapeWidth * scale,
-                                kLandscapeHeight * scale, SDL_WINDOW_RESIZABLE);
+                                kLandscapeHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (w.window == nullptr) {
         std::fprintf(stderr, "tavorinex: %s\n", SDL_GetError());
         return false;
@@ -302,6 +310,7 @@ bool createWindow(const char* title) {
     w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                   kLandscapeWidth, kLandscapeHeight);
     if (w.texture == nullptr) return false;
+    SDL_ShowWindow(w.window);
     post(kMsgCreate);
     post(kMsgActivate, 1);
     post(kMsgSetFocus);
@@ -373,7 +382,10 @@ int endDraw() {
     if (!w.displayOpen || w.texture == nullptr) return 0;
     // A frame like the one on the window already is not sent again: an idle screen costs no more than
     // drawing it.
-    if (w.shown == w.frame) return 1;
+    if (w.shown == w.frame) {
+        sdl::logShownScreen();
+        return 1;
+    }
     w.shown = w.frame;
     // Turn the portrait frame into the landscape picture the player sees.
     for (int Y = 0; Y < kLandscapeHeight; ++Y) {
@@ -382,6 +394,7 @@ int endDraw() {
     }
     SDL_UpdateTexture(w.texture, nullptr, w.landscape.data(), kLandscapeWidth * 2);
     present();
+    sdl::logShownScreen();
     return 1;
 }
 
@@ -392,7 +405,6 @@ void closeInput() {}
 
 uint32_t tickCount() { return SDL_GetTicks(); }
 void sleep(uint32_t milliseconds) { SDL_Delay(milliseconds); }
-void noteScreenState(int32_t) {}
 
 bool playWave(const WaveFormat& format, const uint8_t* samples, uint32_t length, uint32_t volume,
               const char*) {

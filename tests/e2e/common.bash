@@ -25,23 +25,41 @@ replay() {
     "$BUILD/tavorinex-replay" "$@" >"$WORK/$name.log" 2>&1
 }
 
-# Starts Xvfb on the first free display number from $1 to $2 (or from E2E_DISPLAYS, "FIRST LAST", when
-# set) and sets DISPLAY; it is stopped, with the game in $GAME if there is one, when the script ends.
+# Polls COMMAND (with its arguments) until it succeeds; fails naming WHAT after SECONDS.
+# Usage: wait_for SECONDS WHAT COMMAND...
+wait_for() {
+    local seconds=$1 what=$2 deadline
+    shift 2
+    deadline=$((SECONDS + seconds))
+    until "$@"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            [ -n "${GAME_LOG:-}" ] && echo "The game's log ends:" >&2 && tail -n 5 "$GAME_LOG" >&2
+            fail "waited $seconds s for $what"
+        fi
+        sleep 0.05
+    done
+}
+
+# Starts an X server of its own and sets DISPLAY. The server picks a free display number itself and
+# names it once it takes connections, so tests that start at once never share a display. It is stopped,
+# with the game in $GAME if there is one, when the script ends. Arguments are ignored (older scripts
+# passed a range of display numbers).
 start_xvfb() {
-    local first=$1 last=$2 n
-    [ -n "${E2E_DISPLAYS:-}" ] && read -r first last <<<"$E2E_DISPLAYS"
     command -v Xvfb >/dev/null || fail "Xvfb is not installed"
     command -v xdotool >/dev/null || fail "xdotool is not installed"
     command -v xwd >/dev/null || fail "xwd is not installed"
-    for n in $(seq "$first" "$last"); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { DISPLAY_NUMBER=$n; break; }
-    done
-    export DISPLAY=":$DISPLAY_NUMBER"
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB=$!
     GAME=
+    XVFB=
     trap 'stop_xvfb' EXIT
-    for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+    mkfifo "$WORK/displayfd"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/displayfd" >"$WORK/xvfb.log" 2>&1 &
+    XVFB=$!
+    local number=
+    read -r -t 60 number <"$WORK/displayfd" || true
+    [ -n "$number" ] || fail "Xvfb named no display: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$number"
+    # A client has been seen to be turned away just after the server named its display.
+    wait_for 60 "the X server on $DISPLAY to take a client" eval 'xdotool getdisplaygeometry >/dev/null 2>&1'
     export SDL_AUDIODRIVER=dummy
     # In a sanitizer build the X, D-Bus and GL libraries that SDL loads keep memory to the end: only
     # the game's own errors count there.
@@ -50,11 +68,41 @@ start_xvfb() {
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
     # The real game keeps its saved puzzle and settings in the player's data folder: tests use their own.
     export XDG_DATA_HOME="$WORK/data"
+    # The game tells on stderr which screen it shows ("state N"); wait_state reads it from $GAME_LOG.
+    export TAVORINEX_STATE_LOG=1
 }
 
-# Waits for the game's window titled "Tavorinex"; sets window and scale.
+# The id of the mapped window titled "Tavorinex" of the process $GAME; fails when there is none. Only
+# this game's window counts, not one of an earlier game that is still going away. xdotool dies of a
+# window that vanishes while it searches (SDL makes and drops one as the game starts), hence the quiet
+# stderr: the search is simply tried again.
+game_window_id() {
+    xdotool search --all --onlyvisible --pid "$GAME" --name '^Tavorinex$' 2>/dev/null | head -n 1 | grep .
+}
+
+game_window_or_end() {
+    window=$(game_window_id) && return 0
+    kill -0 "$GAME" 2>/dev/null || fail "the game ended before its window appeared: $(cat "${GAME_LOG:-/dev/null}")"
+    return 1
+}
+
+# What the display holds, for a failure that concerns the game's window.
+describe_windows() {
+    local id
+    echo "The game's pid: $GAME. Windows named Tavorinex:" >&2
+    for id in $(xwininfo -root -children 2>/dev/null | awk '/"Tavorinex"/ {print $1}'); do
+        echo "$id $(xwininfo -id "$id" 2>&1 | grep 'Map State') $(xprop -id "$id" _NET_WM_PID 2>&1)" >&2
+    done
+}
+
+# Waits for the window of the game $GAME to be on the screen; sets window and scale.
 wait_game_window() {
-    window=$(timeout 20 xdotool search --sync --name '^Tavorinex$' | head -n 1) || fail "no game window appeared"
+    window=
+    local deadline=$((SECONDS + 60))
+    until game_window_or_end; do
+        [ "$SECONDS" -lt "$deadline" ] || { describe_windows; fail "waited 60 s for the game window"; }
+        sleep 0.05
+    done
     local geometry
     geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
     WINDOW_WIDTH=${geometry%x*}
@@ -62,15 +110,30 @@ wait_game_window() {
     scale=$((WINDOW_WIDTH / 320))
 }
 
-# Starts Xvfb on the first free display number from $1 to $2 and starts the game in a home of its own
-# ("$@" after the range are put before the game's command, e.g. env PATH=...). Sets DISPLAY, GAME,
-# window and scale; everything is stopped when the script ends.
+# True when the last screen the game in $GAME has shown is $1 (0 intro, 1 main menu, 2 options, 5 game,
+# 6 help).
+shows_state() {
+    [ "$(grep '^state ' "$GAME_LOG" | tail -n 1)" = "state $1" ] && return 0
+    kill -0 "$GAME" 2>/dev/null || fail "the game ended while screen $1 was awaited: $(cat "$GAME_LOG")"
+    return 1
+}
+
+# Waits for the game to show screen $1 (see shows_state).
+wait_state() {
+    wait_for 60 "screen $1" shows_state "$1"
+}
+
+# Starts an X server and the game in a home of its own, its output in $GAME_LOG ("$@" is put before
+# the game's command, e.g. env PATH=...; two display numbers in front, as older scripts pass them, are
+# ignored). Sets DISPLAY, GAME, GAME_HOME, GAME_LOG, window and scale; everything is stopped when the
+# script ends.
 start_game_in_xvfb() {
-    start_xvfb "$1" "$2"
-    shift 2
+    [[ "${1:-}" =~ ^[0-9]+$ ]] && [[ "${2:-}" =~ ^[0-9]+$ ]] && shift 2
+    start_xvfb
     GAME_HOME=$(make_home game)
+    GAME_LOG="$WORK/game.log"
     cp "$BUILD/tavorinex" "$GAME_HOME/"
-    "$@" "$GAME_HOME/tavorinex" >"$WORK/game.log" 2>&1 &
+    "$@" "$GAME_HOME/tavorinex" >"$GAME_LOG" 2>&1 &
     GAME=$!
     wait_game_window
 }
@@ -83,15 +146,30 @@ stop_xvfb() {
         for _ in $(seq 20); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
         kill -9 "$GAME" 2>/dev/null || true
     fi
-    kill "$XVFB" 2>/dev/null || true
-    wait "$XVFB" 2>/dev/null || true
+    if [ -n "${XVFB:-}" ]; then
+        kill "$XVFB" 2>/dev/null || true
+        wait "$XVFB" 2>/dev/null || true
+    fi
     rm -rf "$WORK"
 }
 
-# A click at a landscape point, as the player sees the game; then a pause ($3 seconds, default 0.5).
-click() {
+# A click at a landscape point, as the player sees the game. What it does is awaited by condition.
+tap() {
     xdotool mousemove --window "$window" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)) click 1
+}
+
+# A tap and then a pause of $3 seconds (default 0.5), for scripts that do not wait by condition.
+click() {
+    tap "$1" "$2"
     sleep "${3:-0.5}"
+}
+
+# True when the game has ended; its exit status is then in GAME_STATUS and GAME is cleared.
+game_ended() {
+    kill -0 "$GAME" 2>/dev/null && return 1
+    GAME_STATUS=0
+    wait "$GAME" || GAME_STATUS=$?
+    GAME=
 }
 
 # Writes an X dump of the game window (with whatever covers it on the screen) to $1.

@@ -36,39 +36,44 @@ lintian --no-tag-display-limit "$deb" >"$WORK/lintian.log" 2>&1
 grep '^E:' "$WORK/lintian.log" && fail "lintian reports errors"
 
 # The installed game, started as the desktop starts it.
-start_xvfb 94 140
+start_xvfb
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/tavorinex.desktop")
 mkdir -p "$WORK/home"
-env PATH="$root/usr/bin:$PATH" HOME="$WORK/home" XDG_DATA_HOME="$WORK/xdg" $exec_line >"$WORK/game.log" 2>&1 &
+GAME_LOG="$WORK/game.log"
+env PATH="$root/usr/bin:$PATH" HOME="$WORK/home" XDG_DATA_HOME="$WORK/xdg" $exec_line >"$GAME_LOG" 2>&1 &
 GAME=$!
 wait_game_window
 xdotool key --window "$window" space
-sleep 1
+wait_state 1
 # The menus' background colour, and the title picture read from share/tavorinex.
-read -r r g b <<<"$(pixel 5 15)"
-[ "$r" -ge 8 ] && [ "$r" -le 24 ] && [ "$g" -ge 24 ] && [ "$g" -le 40 ] && [ "$b" -ge 130 ] && [ "$b" -le 150 ] ||
-    fail "the installed game shows rgb($r,$g,$b), not the menu's background"
-[ "$(pixel 160 20)" != "$r $g $b" ] || fail "the installed game shows no title picture: its assets were not found"
+is_background() {
+    read -r r g b <<<"$(pixel "$1" "$2")"
+    [ "$r" -ge 8 ] && [ "$r" -le 24 ] && [ "$g" -ge 24 ] && [ "$g" -le 40 ] && [ "$b" -ge 130 ] && [ "$b" -le 150 ]
+}
+wait_for 20 "the installed game to show the menu's background" is_background 5 15
+[ "$(pixel 160 20)" != "$(pixel 5 15)" ] || fail "the installed game shows no title picture: its assets were not found"
 
 kill -TERM "$GAME"
 wait "$GAME" || fail "the game exited $? on SIGTERM"
 GAME=
 
 # Started again with an empty data folder: a game, then the window's close button.
-env PATH="$root/usr/bin:$PATH" HOME="$WORK/home" XDG_DATA_HOME="$WORK/xdg-close" $exec_line >"$WORK/close.log" 2>&1 &
+GAME_LOG="$WORK/close.log"
+env PATH="$root/usr/bin:$PATH" HOME="$WORK/home" XDG_DATA_HOME="$WORK/xdg-close" $exec_line >"$GAME_LOG" 2>&1 &
 GAME=$!
 wait_game_window
 xdotool key --window "$window" space
-sleep 1
+wait_state 1
+wait_for 20 "the menu's background" is_background 5 15
 menu_colour=$(pixel 200 100)
-click 40 165 3
-[ "$(pixel 200 100)" != "$menu_colour" ] || fail "Play did not open the game screen"
+shows_game() { [ "$(pixel 200 100)" != "$menu_colour" ]; }
+tap 40 165
+wait_state 5
+wait_for 20 "Play to open the game screen" shows_game
 [ -e "$WORK/xdg-close/tavorinex/puzzle_game" ] && fail "the puzzle was saved before the game ended"
 "$BUILD/tests/close_window" "$window" || fail "the close request was not sent"
-for _ in $(seq 100); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$GAME" 2>/dev/null && fail "the game did not end after the close button"
-wait "$GAME" || fail "the game exited $? after the close button"
-GAME=
+wait_for 20 "the game to end after the close button" game_ended
+[ "$GAME_STATUS" = 0 ] || fail "the game exited $GAME_STATUS after the close button"
 [ -s "$WORK/xdg-close/tavorinex/puzzle_game" ] ||
     fail "no saved game in XDG_DATA_HOME/tavorinex after the close button: $(ls -R "$WORK/xdg-close" 2>&1)"
 # More than the 4-byte record of a completed puzzle: the puzzle itself, not overwritten by a second close.

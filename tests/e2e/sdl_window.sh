@@ -4,7 +4,9 @@
 # background colour, and a second start that raises the first copy, or names its display, and ends at once.
 . "$(dirname "$0")/common.bash"
 
-start_game_in_xvfb 90 140
+start_game_in_xvfb
+# Skip the intro with a key sent as soon as the window is there: the game takes it even while it starts.
+xdotool key --window "$window" space
 
 [ $((WINDOW_WIDTH % 320)) = 0 ] && [ $((WINDOW_HEIGHT % 240)) = 0 ] && [ $((WINDOW_WIDTH / 320)) = $((WINDOW_HEIGHT / 240)) ] ||
     fail "window is ${WINDOW_WIDTH}x$WINDOW_HEIGHT, not a whole multiple of 320 x 240"
@@ -19,15 +21,14 @@ xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window 
 xprop -id "$window" WM_NORMAL_HINTS | grep -q 'program specified minimum size: 320 by 240' ||
     fail "no minimum size of 320 x 240: $(xprop -id "$window" WM_NORMAL_HINTS)"
 
-# Skip the intro with a key and let the main menu draw.
-xdotool key --window "$window" space
-sleep 1
-
 # Landscape (5, 15) is plain background in every screen of the main menu: 0x1111 is red 2/31, green
 # 8/63, blue 17/31.
-read -r r g b <<<"$(pixel 5 15)"
-[ "$r" -ge 8 ] && [ "$r" -le 24 ] && [ "$g" -ge 24 ] && [ "$g" -le 40 ] && [ "$b" -ge 130 ] && [ "$b" -le 150 ] ||
-    fail "the window shows rgb($r,$g,$b), not the background colour"
+is_background() {
+    read -r r g b <<<"$(pixel "$1" "$2")"
+    [ "$r" -ge 8 ] && [ "$r" -le 24 ] && [ "$g" -ge 24 ] && [ "$g" -le 40 ] && [ "$b" -ge 130 ] && [ "$b" -le 150 ]
+}
+wait_state 1
+wait_for 20 "the menus' background colour at (5, 15)" is_background 5 15
 
 # A second start says on stderr that the game runs already: on the same display (a screen number
 # names the same server) it raises the first window and ends with 0; from another display, or from
