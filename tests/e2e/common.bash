@@ -51,11 +51,14 @@ start_xvfb() {
     GAME=
     XVFB=
     trap 'stop_xvfb' EXIT
+    # A script may start one server after another (each after the last one ended).
+    rm -f "$WORK/displayfd"
     mkfifo "$WORK/displayfd"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/displayfd" >"$WORK/xvfb.log" 2>&1 &
     XVFB=$!
     local number=
     read -r -t 60 number <"$WORK/displayfd" || true
+    rm -f "$WORK/displayfd"
     [ -n "$number" ] || fail "Xvfb named no display: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$number"
     # A client has been seen to be turned away just after the server named its display.
