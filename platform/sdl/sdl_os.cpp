@@ -15,6 +15,7 @@
 
 #include "platform/file_stream.h"
 #include "platform/os.h"
+#include "platform/frame_properties.h"
 #include "platform/screen_geometry.h"
 #include "platform/sdl/audio_mixer.h"
 #include "platform/sdl/sdl_window.h"
@@ -364,16 +365,7 @@ bool openDisplayAccess() {
 
 bool openInput() { return true; }
 
-DisplayProperties displayProperties() {
-    DisplayProperties p;
-    p.width = kFrameWidth;
-    p.height = kFrameHeight;
-    p.xPitch = 2;
-    p.yPitch = kFrameWidth * 2;
-    p.bitsPerPixel = 16;
-    p.formatFlags = kFormat565;
-    return p;
-}
+DisplayProperties displayProperties() { return plainFrameProperties(); }
 
 uint16_t* beginDraw() { return win().displayOpen ? win().frame.data() : nullptr; }
 

@@ -10,6 +10,7 @@
 
 #include "platform/file_stream.h"
 #include "platform/os.h"
+#include "platform/frame_properties.h"
 #include "platform/screen_geometry.h"
 #include "platform/web/web_page.h"
 
@@ -147,16 +148,7 @@ bool openDisplayAccess() {
 
 bool openInput() { return true; }
 
-DisplayProperties displayProperties() {
-    DisplayProperties p;
-    p.width = kFrameWidth;
-    p.height = kFrameHeight;
-    p.xPitch = 2;
-    p.yPitch = kFrameWidth * 2;
-    p.bitsPerPixel = 16;
-    p.formatFlags = kFormat565;
-    return p;
-}
+DisplayProperties displayProperties() { return plainFrameProperties(); }
 
 uint16_t* beginDraw() {
     screen().drawStart = tv_now();
