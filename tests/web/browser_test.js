@@ -93,7 +93,11 @@ function differingPixels(a, b) {
   return n;
 }
 // Loads the page; done at the first frame, or at the question to resume, which comes before it.
+// A reload while the page still writes the storage would start the next visit from what IndexedDB held
+// before the last write (the quit item saves three files, one sync after another): it waits until the
+// storage is written, as a player's next visit comes later.
 async function load(page, url) {
+  await page.waitFor('!window.tavorinex || !tavorinex.syncing', 'the storage to be written');
   await page.navigate(url);
   await page.waitFor('window.tavorinex && tavorinex.running && (tavorinex.framesPresented > 0 || tavorinex.modal)',
                      'the first frame');
