@@ -10,7 +10,7 @@
 #include "gfx/figure_masks.h"
 #include "gfx/image.h"
 #include "gfx/progress_bar.h"
-#include "gfx/screen_request.h"
+#include "ui/screen_request.h"
 #include "platform/os.h"
 #include "platform/sound_effect.h"
 #include "screens/bitmap_font.h"

@@ -10,7 +10,7 @@
 #include "game/puzzle_board.h"
 #include "gfx/button.h"
 #include "gfx/image.h"
-#include "gfx/screen_request.h"
+#include "ui/screen_request.h"
 #include "platform/sound_effect.h"
 
 struct Display;

@@ -8,7 +8,7 @@
 
 #include "gfx/button.h"
 #include "gfx/image.h"
-#include "gfx/screen_request.h"
+#include "ui/screen_request.h"
 #include "screens/menu_choices.h"
 #include "screens/picture_catalogue.h"
 

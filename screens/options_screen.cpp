@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "gfx/screen_request.h"
+#include "ui/screen_request.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "platform/file_stream.h"

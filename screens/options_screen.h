@@ -9,7 +9,7 @@
 
 #include "gfx/image.h"
 #include "gfx/button.h"
-#include "gfx/screen_request.h"
+#include "ui/screen_request.h"
 #include "screens/key_names.h"
 
 struct BitmapFont;

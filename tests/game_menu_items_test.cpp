@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/game_menu.h"
-#include "gfx/screen_request.h"
+#include "ui/screen_request.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
 #include "platform/os.h"
