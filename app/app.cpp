@@ -93,7 +93,7 @@ int App::run() {
                     saveSettings(settings);
                     keepMenuChoices();
                 }
-                intro.release();
+                intro.freeMemory();
                 os::onDisplayLost(nullptr, nullptr);
                 return static_cast<int>(message.wParam);
             }

@@ -33,6 +33,12 @@ enum : uint8_t {
 constexpr int32_t kMenuTabWidth = 13;
 constexpr int32_t kMenuTabHeight = 41;
 
+// What the rotate key did to the grabbed group.
+enum class TurnResult : int32_t {
+    Turned = 1,
+    NothingGrabbed = 2,
+};
+
 // What rebuilding the saved puzzle came to.
 enum class ResumeResult : uint8_t {
     Resumed,
@@ -119,8 +125,8 @@ struct PuzzleBoard {
     // Lets go of the grabbed group; it snaps to its first fitting neighbour and joins it (one join per
     // drop). False when the board is not active or nothing is grabbed.
     bool drop();
-    // 1 when the grabbed group was turned a quarter turn, 2 when nothing is grabbed.
-    int32_t turnGrabbed();
+    // Turns the grabbed group a quarter turn.
+    TurnResult turnGrabbed();
 
 private:
     void showProgressValue(int32_t value);

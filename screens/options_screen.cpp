@@ -15,8 +15,6 @@ namespace {
 constexpr int32_t kCheckBoxX = 200;
 constexpr int32_t kCheckBoxY = 75;
 constexpr int32_t kArrowStep = 2;
-// What onInput reports for the redefine line; the button's own id is not used.
-constexpr int32_t kRedefineTapped = 11;
 
 }  // namespace
 
@@ -150,29 +148,29 @@ int32_t OptionsScreen::onInput(uint32_t code, uint32_t first, uint32_t second) {
             waitingForKey = false;
             keyName = keyNames(first);
         }
-        return -1;
+        return kOptionsNothing;
     }
     if (slider.onStylus(code, px, py)) askVolume(true);
-    if (code != os::kMsgStylusDown) return -1;
+    if (code != os::kMsgStylusDown) return kOptionsNothing;
 
     const int32_t tapX = landscapeX(px, py);
     const int32_t tapY = landscapeY(px, py);
     if (redefineButton.hit(tapX, tapY) >= 0) {
         waitingForKey = true;
-        return kRedefineTapped;
+        return kOptionsRedefine;
     }
     placeAt(*checkOff, kCheckBoxX, kCheckBoxY);
     if (containsPoint(*checkOff, px, py)) {
         changedSettings().flipped = !settings->flipped;
         playClick();
-        return -1;
+        return kOptionsNothing;
     }
     if (backButton.hit(tapX, tapY) >= 0) {
         request = ScreenRequest::show(kScreenMainMenu);
         playClick();
         return backButton.id;
     }
-    return -1;
+    return kOptionsNothing;
 }
 
 void OptionsScreen::draw(Display& display) {

@@ -16,6 +16,13 @@ struct BitmapFont;
 struct Display;
 struct SoundEffect;
 
+// What OptionsScreen::onInput reports.
+enum OptionsInput : int32_t {
+    kOptionsNothing = -1,
+    kOptionsBack = 6,
+    kOptionsRedefine = 11,
+};
+
 // Frames between two changes of the blinking text's colour.
 constexpr uint32_t kBlinkPeriod = 20;
 
@@ -71,7 +78,7 @@ struct OptionsScreen {
     AlphaImage sliderBall;
     Image sliderPanel;
     VolumeSlider slider;
-    Button backButton{140, 217, 40, 17, 6};
+    Button backButton{140, 217, 40, 17, kOptionsBack};
     Button redefineButton{35, 170, 200, 20, 20};
     bool waitingForKey = false;
     uint8_t blinkCounter = 0;
@@ -96,8 +103,8 @@ struct OptionsScreen {
     void load(const Display& display, const Settings& appSettings, Image& checkBoxOff, Image& checkBoxOn,
               const BitmapFont& textFont, const SoundEffect* soundEffects);
     void draw(Display& display);
-    // 513 stylus down, 512 move, 514 up with the frame point; 256 key down with the key code. Returns
-    // 11 when the redefine line was tapped, 6 for the back button, -1 otherwise.
+    // A stylus down, move or up with the frame point, or a key down with the key code. Reports the
+    // redefine line or the back button tapped, or nothing.
     int32_t onInput(uint32_t code, uint32_t first, uint32_t second);
 
     // The volume the slider shows, or the settings' one when the slider has no length.
