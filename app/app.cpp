@@ -75,7 +75,7 @@ bool App::startUp(int& exitCode) {
     // The one seed of the run: the tick count as the start-up ends.
     seedRandom(os::tickCount());
     intro.setUp();
-    if (screenState == kScreenIntro) intro.prepare(*this);
+    if (screenState == kScreenIntro) intro.prepare(mainMenu, display);
     return true;
 }
 
@@ -113,7 +113,7 @@ void App::drawFrame() {
     beginFrame(display);
     switch (screenState) {
         case kScreenIntro:
-            if (!intro.drawFrame(*this)) screenState = kScreenMainMenu;
+            if (!intro.drawFrame(display, sounds[kSoundClick])) screenState = kScreenMainMenu;
             break;
         case kScreenMainMenu: mainMenu.draw(display); break;
         case kScreenOptions:

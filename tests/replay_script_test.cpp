@@ -40,7 +40,7 @@ TEST(ReplayScript, EveryFormParses) {
         {"focus gained", Kind::Focus, 0, 0, true, ""},
         {"focus lost", Kind::Focus, 0, 0, false, ""},
         {"close", Kind::Close, 0, 0, false, ""},
-        {"board", Kind::Board, 0, 0, false, ""},
+        {" board", Kind::Board, 0, 0, false, " board"},
         {"memory", Kind::Memory, 0, 0, false, ""},
     };
     for (const Case& c : cases) {

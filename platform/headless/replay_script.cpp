@@ -78,6 +78,7 @@ bool parseScriptLine(const std::string& line, ScriptCommand& command, std::strin
     } else if (c == "close" || c == "board" || c == "memory") {
         command.kind = c == "close" ? Kind::Close : c == "board" ? Kind::Board : Kind::Memory;
         ok = w.size() == 1;
+        if (ok && command.kind == Kind::Board) command.text = line;
     }
     if (!ok) error = "not a script command: " + line;
     return ok;

@@ -1,5 +1,4 @@
-// The replay tool's script language, one command a line. The same parse serves checking a whole script
-// before it runs and running it line by line.
+// The replay tool's script language, one command a line, each parsed into its command record.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +28,9 @@ struct ScriptCommand {
     Kind kind = Kind::Blank;
     int32_t numbers[3] = {0, 0, 0};
     bool flag = false;  // key: repeat; focus: gained
-    std::string text;   // answer, colour ("R G B", empty for cancel), file and drop path, shot name
+    // answer, colour ("R G B", empty for cancel), file and drop path, shot name; board: the line as
+    // written, for the command hook
+    std::string text;
 };
 
 // False, with the reason, for a line that is not a command.

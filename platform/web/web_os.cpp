@@ -39,7 +39,7 @@ uint32_t framePoint(int32_t X, int32_t Y) {
     if (X >= kLandscapeWidth) X = kLandscapeWidth - 1;
     if (Y < 0) Y = 0;
     if (Y >= kLandscapeHeight) Y = kLandscapeHeight - 1;
-    return static_cast<uint32_t>(Y) | (static_cast<uint32_t>(frameRowOfPixel(X)) << 16);
+    return stylusPointOfPixel(X, Y);
 }
 
 // The canvas' RGBA bytes of every 5:6:5 pixel, each channel widened by repeating its top bits.
