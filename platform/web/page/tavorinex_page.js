@@ -46,8 +46,10 @@ const tv = {
   stylusDown: false,
   audio: null,
   sounds: new Map(),
-  syncing: false,
-  syncAgain: false,
+  storage: null,         // the IndexedDB folder's mount
+  syncing: false,         // a write of the storage is on its way
+  storageRequested: 0,    // writes asked for, one per replaced or removed file
+  storageStored: 0,       // the latest of them that IndexedDB holds
   framesPresented: 0,   // frames that changed the canvas
   framesCalled: 0,      // frames the game drew, changed or not
   frameTimes: [],       // milliseconds of work for each frame, from the wake or the frame before (the latest 1000)
@@ -308,8 +310,15 @@ const tv = {
   },
 
   // --- Storage ---------------------------------------------------------------------------------------
-  // Every file the game replaces ends with a rename: the storage is written after each, as a whole.
+  // Every file the game replaces ends with a rename: the storage is written after each, as a whole, one
+  // write after another. A write reads the whole folder when it starts, so requests that come meanwhile
+  // are covered by one more write when it ends; `storageStored` is the last request that IndexedDB holds.
   watchStorage() {
+    const writeMount = IDBFS.syncfs;
+    // Emscripten's fsync writes the whole folder too (the half-written temporary file included) and makes
+    // the game wait for it, beside the writes here: the rename that follows writes what counts.
+    IDBFS.syncfs = (mount, populate, callback) => (populate ? writeMount(mount, populate, callback) : callback(null));
+    this.writeStorage = (callback) => writeMount(this.storage, false, callback);
     for (const name of ['rename', 'unlink', 'rmdir']) {
       const original = FS[name];
       FS[name] = function () {
@@ -320,20 +329,20 @@ const tv = {
     }
   },
   syncStorage() {
-    if (this.syncing) {
-      this.syncAgain = true;
-      return;
-    }
+    if (!this.storage) return;
+    this.storageRequested += 1;
+    this.writeNextStorage();
+  },
+  writeNextStorage() {
+    if (this.syncing || this.storageStored === this.storageRequested) return;
     this.syncing = true;
-    FS.syncfs(false, (error) => {
-      if (error) console.warn('The game could not be kept in the browser\'s storage:', error);
+    const covered = this.storageRequested;
+    this.writeStorage((error) => {
       this.syncing = false;
-      if (this.syncAgain) {
-        this.syncAgain = false;
-        this.syncStorage();
-      } else {
-        this.log.push('storage written');
-      }
+      if (error) console.warn('The game could not be kept in the browser\'s storage:', error);
+      else this.storageStored = covered;
+      // A failed write is tried again only for a later request (a file that went meanwhile fails it).
+      if (this.storageRequested > covered) this.writeNextStorage();
     });
   },
 
@@ -374,7 +383,7 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(() => {
   FS.mkdir(kDataFolder);
   try {
-    FS.mount(IDBFS, {}, kDataFolder);
+    tv.storage = FS.mount(IDBFS, {}, kDataFolder).mount;
   } catch (e) {
     console.warn('No browser storage: nothing will be kept after this visit.', e);
     return;
