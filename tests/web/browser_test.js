@@ -1,8 +1,9 @@
 // The browser edition in headless Chromium, in one browser session: the page loads cleanly and the
 // intro plays; Play starts a game; a saved game made by the desktop resumes with the desktop's very
-// frame; pieces dragged with the mouse and by touch join with the glue sound; the quit item saves and a
-// reload resumes the same frame; a picture added through the file input plays; with the server gone the
-// page still plays from its service worker.
+// frame; pieces dragged with the mouse and by touch join with the glue sound; a hidden page keeps the
+// puzzle and plays on; the quit item saves and a reload resumes the same frame; a picture added through
+// the file input plays; with the server gone the page still offers the saved game and plays from its
+// service worker.
 // node tests/web/browser_test.js SITE REPLAY_TOOL ASSETS WORK
 'use strict';
 const fs = require('fs');
@@ -145,6 +146,10 @@ async function answer(page, button) {
   await page.evaluate(`document.querySelector('#message button.${button}').click()`);
   return text;
 }
+// The page hidden (another tab, the phone's home screen) or shown again, as the browser tells it.
+const showPage = (page, shown) => page.evaluate(`(() => {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${shown ? 'visible' : 'hidden'}' });
+  document.dispatchEvent(new Event('visibilitychange')); })()`);
 // Replaces the saved game as the game does, and waits until IndexedDB holds this very write.
 async function writeSavedGame(page, bytes) {
   const request = await page.evaluate(`(() => { const b = Uint8Array.from(atob('${bytes.toString('base64')}'), (c) => c.charCodeAt(0));
@@ -249,6 +254,26 @@ function crc32(bytes) {
       expect(diff === 0, diff + ' pixels differ from the desktop\'s frame after the joins');
     });
 
+    await check('a hidden page keeps the puzzle and plays on when shown again; a reload then resumes it', async () => {
+      const restarts = await page.evaluate('tavorinex.restarts');
+      const kept = await logCount(page, 'kept for the next start');
+      await showPage(page, false);
+      await waitForLog(page, 'kept for the next start', kept + 1);
+      await storageWritten(page);
+      const differences = await storageDifferences(page);
+      expect(differences.length === 0, 'IndexedDB: ' + differences.join(', '));
+      await showPage(page, true);
+      await settle(page);
+      const shown = await page.evaluate(`[tavorinex.restarts, document.getElementById('message').open, tavorinex.lastState]`);
+      expect(shown[0] === restarts && !shown[1] && shown[2] === kState.game, 'the game did not play on: ' + shown.join(' '));
+      await load(page, url);
+      await answer(page, 'yes');
+      await waitForLog(page, 'state ' + kState.game);
+      await settle(page);
+      const diff = differingPixels(await canvasRgb(page), before);
+      expect(diff === 0, diff + ' pixels differ from the frame before the page was hidden');
+    });
+
     await check('after the quit item a reload asks to resume and Yes restores the same frame', async () => {
       const restarts = await page.evaluate('tavorinex.restarts');
       await quitByMenu(page);
@@ -299,14 +324,14 @@ function crc32(bytes) {
       expect(messages.length === 0, 'messages: ' + messages.join(' | '));
     });
 
-    await check('leaving the page saves the game; with the network off a reload offers it and plays (service worker)', async () => {
+    await check('with the network off a reload offers the saved game and plays (service worker)', async () => {
       await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker to take the page');
       server.close();
       for (const s of sockets) s.destroy();
       await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
                                                             uploadThroughput: -1 });
       await load(page, url);
-      // Leaving the page saved the game with the player's picture: it is offered again.
+      // The storage does not need the network: the saved game is offered again.
       await answer(page, 'yes');
       await waitForLog(page, 'state ' + kState.game);
       await page.waitFor('tavorinex.framesCalled >= 10', 'frames offline');

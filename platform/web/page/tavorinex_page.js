@@ -56,7 +56,7 @@ const tv = {
   drawTimes: [],        // of that, the game's own drawing (the latest 1000)
   wokeAt: 0,
   firstFrameTime: 0,
-  savedOnHide: false,
+  keepAsked: false,     // the page was hidden: the game keeps the puzzle at its next wait
   picture: null,
 
   post(code, wParam, lParam) {
@@ -109,12 +109,13 @@ const tv = {
 
   // --- The canvas ------------------------------------------------------------------------------------
   present(pointer) {
-    const canvas = document.getElementById('screen');
-    if (!this.context) {
-      this.context = canvas.getContext('2d', { alpha: false });
-      this.image = this.context.createImageData(320, 240);
+    if (!this.context) this.context = document.getElementById('screen').getContext('2d', { alpha: false });
+    // The canvas takes the frame straight from the game's memory: the view is made again only when that
+    // memory grew (which gives it a new buffer).
+    if (!this.image || this.image.data.buffer !== HEAPU8.buffer || this.imageAt !== pointer) {
+      this.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, 320 * 240 * 4), 320, 240);
+      this.imageAt = pointer;
     }
-    this.image.data.set(HEAPU8.subarray(pointer, pointer + 320 * 240 * 4));
     this.context.putImageData(this.image, 0, 0);
     if (++this.framesPresented === 1) {
       this.firstFrameTime = performance.now();
@@ -360,18 +361,23 @@ const tv = {
       this.log.push('game restarted');
     }
   },
-  // Phones end hidden pages without warning: the page being hidden is the player leaving, so the game
-  // saves as if the quit item had been tapped. A dialog waiting for an answer keeps everything as it is.
+  // Phones end hidden pages without warning: the game keeps the unfinished puzzle and the settings as
+  // soon as the page is hidden, at its next wait between frames, and plays on when the page shows again.
+  // A dialog waiting for an answer keeps everything as it is.
   leavePage() {
     this.post(kMsg.activate, 0, 0);
     this.post(kMsg.killFocus, 0, 0);
-    if (this.savedOnHide || this.modal || !this.running) return;
-    this.savedOnHide = true;
-    this.post(kMsg.close, 0, 0);
+    if (this.keepAsked || this.modal || !this.running) return;
+    this.keepAsked = true;
     this.wake();
   },
+  takeKeepRequest() {
+    if (!this.keepAsked) return 0;
+    this.keepAsked = false;
+    this.log.push('kept for the next start');
+    return 1;
+  },
   returnToPage() {
-    this.savedOnHide = false;
     this.post(kMsg.activate, 1, 0);
     this.post(kMsg.setFocus, 0, 0);
   },
