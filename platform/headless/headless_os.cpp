@@ -325,6 +325,9 @@ int endDraw() {
     return 1;
 }
 
+// The frame buffer is the game's own memory: a partial present has nothing more to do than a whole one.
+int endDrawRects(const FrameRect*, uint32_t) { return endDraw(); }
+
 void suspendDisplay() { logLine("display suspended"); }
 void resumeDisplay() { logLine("display resumed"); }
 void closeDisplayAccess() { state().displayOpen = false; }
