@@ -1,5 +1,7 @@
 #include "game/game_menu.h"
 
+#include <algorithm>
+
 #include "gfx/blit_table.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -10,6 +12,10 @@ namespace {
 
 // The tab column that the hint picture keeps clear of.
 constexpr int32_t kTabColumn = 13;
+
+// The hint picture is centred on the frame, clear of the tab column.
+int32_t hintLeft(const PuzzleBoard& board) { return std::max<int32_t>((240 - board.pictureWidth) / 2, kTabColumn); }
+int32_t hintTop(const PuzzleBoard& board) { return (320 - board.pictureHeight) / 2; }
 
 void showBoardProgress(void* context, int32_t value) {
     GameMenu& menu = *static_cast<GameMenu*>(context);
@@ -149,14 +155,40 @@ bool GameMenu::offerSavedGame() {
     return loaded;
 }
 
+SceneLayers GameMenu::layers() const {
+    SceneLayers l;
+    l.colour = appliedColour;
+    if (board.showHint && board.hintPicture != nullptr) {
+        l.hint = board.hintPicture.get();
+        l.hintBox = os::FrameRect{hintLeft(board), hintTop(board), hintLeft(board) + board.pictureWidth, hintTop(board) + board.pictureHeight};
+    }
+    l.dimmed = isOpen;
+    l.tab = currentImage;
+    l.tabBox = os::FrameRect{currentImage->x, currentImage->y, currentImage->x + currentImage->width,
+                             currentImage->y + currentImage->height};
+    return l;
+}
+
 void GameMenu::draw(Display& display) {
+    ChangedArea& changed = display.changed;
+    if (!drawn.takeChanges(display, board, layers(), changed)) {
+        changed.setWhole();
+        drawLayers(display);
+        return;
+    }
+    const os::FrameRect whole = display.clip;
+    for (uint32_t i = 0; i < changed.count; ++i) {
+        display.clip = changed.rects[i];
+        drawLayers(display);
+    }
+    display.clip = whole;
+}
+
+void GameMenu::drawLayers(Display& display) {
     fillBackBuffer(display, appliedColour);
     if (board.showHint && board.hintPicture != nullptr) {
         const int32_t w = board.pictureWidth, h = board.pictureHeight;
-        int32_t x = (240 - w) / 2;
-        if (x < kTabColumn) x = kTabColumn;
-        const int32_t y = (320 - h) / 2;
-        display.blits->blitOpaque(display, x, y, w, h, w, 0, 0, board.hintPicture.get());
+        display.blits->blitOpaque(display, hintLeft(board), hintTop(board), w, h, w, 0, 0, board.hintPicture.get());
     }
     if (board.drawOrder != nullptr) {
         for (uint32_t i = 0; i < board.pieceCount; ++i) {
