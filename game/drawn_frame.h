@@ -52,9 +52,8 @@ struct DrawnFrame {
     void forget() { valid = false; }
 
 private:
-    // Records the pieces as they are drawn now into `current`, with their order; the count of pieces drawn.
-    uint32_t lookAt(const PuzzleBoard& board, PieceLook* current, uint16_t* currentOrder) const;
-    // Adds the boxes of the pieces whose place among the others changed.
+    // Adds the boxes (as drawn now) of the pieces whose place among the others changed; `order` still
+    // holds the order drawn before.
     void addReordered(const uint16_t* currentOrder, uint32_t count, const bool* moved, const Display& display,
-                      const PieceLook* current, ChangedArea& changed) const;
+                      ChangedArea& changed) const;
 };

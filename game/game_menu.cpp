@@ -176,26 +176,50 @@ void GameMenu::draw(Display& display) {
         drawLayers(display);
         return;
     }
+    // The rectangles never overlap, so each can be drawn layer by layer across all of them: every piece
+    // is visited once, in the order drawn, and drawn into the rectangles its box meets.
     const os::FrameRect whole = display.clip;
-    for (uint32_t i = 0; i < changed.count; ++i) {
+    const uint32_t count = changed.count;
+    for (uint32_t i = 0; i < count; ++i) {
         display.clip = changed.rects[i];
-        drawLayers(display);
+        drawBackground(display);
+    }
+    for (uint32_t k = 0; k < drawn.drawnCount; ++k) {
+        const uint16_t piece = drawn.order[k];
+        const os::FrameRect& box = drawn.looks[piece].box;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (isEmpty(intersection(box, changed.rects[i]))) continue;
+            display.clip = changed.rects[i];
+            board.pieces[piece].drawAlone(display);
+        }
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        display.clip = changed.rects[i];
+        drawMenu(display);
     }
     display.clip = whole;
 }
 
-void GameMenu::drawLayers(Display& display) {
+void GameMenu::drawBackground(Display& display) {
     fillBackBuffer(display, appliedColour);
     if (board.showHint && board.hintPicture != nullptr) {
         const int32_t w = board.pictureWidth, h = board.pictureHeight;
         display.blits->blitOpaque(display, hintLeft(board), hintTop(board), w, h, w, 0, 0, board.hintPicture.get());
     }
+}
+
+void GameMenu::drawMenu(Display& display) {
+    if (isOpen) dimBackBuffer(display);
+    drawImageKeyed(*currentImage, display);
+}
+
+void GameMenu::drawLayers(Display& display) {
+    drawBackground(display);
     if (board.drawOrder != nullptr) {
         for (uint32_t i = 0; i < board.pieceCount; ++i) {
             Piece* piece = board.drawOrder[i];
             if (piece->isLeader) piece->draw(display);
         }
     }
-    if (isOpen) dimBackBuffer(display);
-    drawImageKeyed(*currentImage, display);
+    drawMenu(display);
 }

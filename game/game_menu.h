@@ -77,6 +77,9 @@ private:
     void playClick() const;
     void chooseBackground();
     SceneLayers layers() const;
-    // Draws every layer inside the display's clip rectangle.
+    // Draws every layer inside the display's clip rectangle: the background and hint, the pieces, the
+    // dimming and the tab.
     void drawLayers(Display& display);
+    void drawBackground(Display& display);
+    void drawMenu(Display& display);
 };

@@ -18,11 +18,6 @@ os::FrameRect boundingBox(const os::FrameRect& a, const os::FrameRect& b) {
                          std::max(a.bottom, b.bottom)};
 }
 
-os::FrameRect intersection(const os::FrameRect& a, const os::FrameRect& b) {
-    return os::FrameRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                         std::min(a.bottom, b.bottom)};
-}
-
 void ChangedArea::add(os::FrameRect rect, int32_t width, int32_t height) {
     if (whole) return;
     rect = intersection(rect, os::FrameRect{0, 0, width, height});

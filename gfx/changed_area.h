@@ -34,4 +34,7 @@ inline uint64_t areaOf(const os::FrameRect& r) {
 }
 // The smallest rectangle that holds both (either may be empty).
 os::FrameRect boundingBox(const os::FrameRect& a, const os::FrameRect& b);
-os::FrameRect intersection(const os::FrameRect& a, const os::FrameRect& b);
+inline os::FrameRect intersection(const os::FrameRect& a, const os::FrameRect& b) {
+    return os::FrameRect{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                         a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}

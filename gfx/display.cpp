@@ -103,10 +103,6 @@ os::FrameRect presentedRect(const Display& d, const os::FrameRect& r) {
 
 }  // namespace
 
-os::FrameRect drawableArea(const Display& d) {
-    return intersection(d.clip, os::FrameRect{0, 0, d.width, d.height});
-}
-
 bool clipsWholeScreen(const Display& d) {
     return d.clip.left <= 0 && d.clip.top <= 0 && d.clip.right >= d.width && d.clip.bottom >= d.height;
 }

@@ -50,7 +50,9 @@ struct Display {
 };
 
 // The part of the screen that drawing may touch: the clip rectangle cut to the screen.
-os::FrameRect drawableArea(const Display& display);
+inline os::FrameRect drawableArea(const Display& display) {
+    return intersection(display.clip, os::FrameRect{0, 0, display.width, display.height});
+}
 bool clipsWholeScreen(const Display& display);
 
 bool openDisplay(Display& display);
