@@ -19,13 +19,6 @@ bool sameLook(const DrawnFrame::PieceLook& a, const DrawnFrame::PieceLook& b) {
 
 constexpr uint16_t kNotDrawn = 0xFFFF;
 
-}  // namespace
-
-bool SceneLayers::operator==(const SceneLayers& o) const {
-    return colour == o.colour && hint == o.hint && sameRect(hintBox, o.hintBox) && dimmed == o.dimmed &&
-           tab == o.tab && sameRect(tabBox, o.tabBox);
-}
-
 // Calls take(piece, look) for every piece drawn, in the order drawn; the count of pieces drawn.
 template <class Take>
 uint32_t forEachDrawn(const PuzzleBoard& board, Take take) {
@@ -44,6 +37,13 @@ uint32_t forEachDrawn(const PuzzleBoard& board, Take take) {
         }
     }
     return count;
+}
+
+}  // namespace
+
+bool SceneLayers::operator==(const SceneLayers& o) const {
+    return colour == o.colour && hint == o.hint && sameRect(hintBox, o.hintBox) && dimmed == o.dimmed &&
+           tab == o.tab && sameRect(tabBox, o.tabBox);
 }
 
 // Pixels under two pieces depend on which is drawn last, so a piece that changed its place among the

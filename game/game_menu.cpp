@@ -160,7 +160,8 @@ SceneLayers GameMenu::layers() const {
     l.colour = appliedColour;
     if (board.showHint && board.hintPicture != nullptr) {
         l.hint = board.hintPicture.get();
-        l.hintBox = os::FrameRect{hintLeft(board), hintTop(board), hintLeft(board) + board.pictureWidth, hintTop(board) + board.pictureHeight};
+        const int32_t left = hintLeft(board), top = hintTop(board);
+        l.hintBox = os::FrameRect{left, top, left + board.pictureWidth, top + board.pictureHeight};
     }
     l.dimmed = isOpen;
     l.tab = currentImage;
