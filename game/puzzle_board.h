@@ -64,6 +64,9 @@ struct PuzzleBoard {
     uint8_t flags = 0;
     bool completed = false;
     bool showHint = false;
+    // Counts every new set of pieces and every release, so that what was drawn of one set is never taken
+    // for the next.
+    uint32_t builds = 0;
 
     // What the board shows and plays on the way; set by the game screen at start-up. Without them a new
     // game shows no progress and joins play no sound.
