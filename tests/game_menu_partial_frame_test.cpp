@@ -133,9 +133,8 @@ protected:
             case kFlip: display.flipped = !display.flipped; break;
             case kResume: {
                 ASSERT_TRUE(menu.board.save());
-                std::string error;
-                ASSERT_TRUE(headless::loadScript({"answer yes"}, error)) << error;
-                ASSERT_TRUE(menu.offerSavedGame());
+                ASSERT_TRUE(menu.board.findSaved());
+                ASSERT_EQ(menu.board.resumeSaved(), ResumeResult::Resumed);
                 menu.rotationEnabled = true;
                 break;
             }
