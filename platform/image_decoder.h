@@ -1,6 +1,6 @@
 // The picture decoder: JPEG (libjpeg-turbo) and PNG (libpng), told apart by the file's first bytes,
 // delivering a 24-bit bottom-up bitmap at a scale in percent. The file reaches the decoder in pieces
-// through a supplier function, never by name, so both backends share it.
+// through a supplier function, never by name, so the desktop and headless backends share it.
 #pragma once
 
 #include "platform/image_limits.h"

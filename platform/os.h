@@ -1,7 +1,7 @@
 // The operating-system services the game relies on: one window with its message queue, the display
-// memory, message boxes, time, the choosers and wave output. Two backends implement
-// this header and are chosen at link time: platform/sdl (the real game) and platform/headless (tests and
-// the replay tool).
+// memory, message boxes, time, the choosers and wave output. Three backends implement this header and
+// are chosen at link time: platform/sdl (the desktop game), platform/headless (tests and the replay tool)
+// and platform/web (the browser edition).
 #pragma once
 
 #include <cstdint>
