@@ -33,7 +33,7 @@ TEST(PlayClockTest, CountsOnlyWhilePlayCanGoOn) {
         {"hidden and unfocused overlap",
          {{1000, Pause, kPausedHidden}, {2000, Pause, kPausedUnfocused}, {5000, Resume, kPausedHidden},
           {9000, Resume, kPausedUnfocused}, {9500, Touch, 0}},
-         10000, 1500, 0},
+         10000, 2000, 0},
         // Idle: the minute after the last touch counts, the rest does not, until the next touch.
         {"idle after a touch", {{10000, Touch, 0}}, 200000, 70000, 0},
         {"idle, then touched again", {{10000, Move, 0}, {300000, Move, 0}}, 305000, 75000, 2},
