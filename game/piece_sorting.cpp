@@ -285,3 +285,28 @@ bool spreadCovered(PuzzleBoard& board) {
     moveAndRestack(board, order);
     return true;
 }
+
+bool uncoverLoosePieces(PuzzleBoard& board, const Piece& dropped) {
+    std::vector<GroupBox> groups = groupsInDrawOrder(board);
+    if (groups.empty() || !dropped.isLeader) return false;
+    std::vector<uint8_t> over(kFrameArea, 0);
+    for (const Piece* p = &dropped; p != nullptr; p = p->next) forEachPixel(*p, 0, 0, [&](int32_t i) { over[i] = 1; });
+    std::vector<GroupBox*> hidden;
+    std::vector<uint8_t> taken(kFrameArea, 0);
+    for (GroupBox& g : groups) {
+        bool covered = false;
+        if (g.leader != &dropped && g.leader->next == nullptr)
+            forEachPixel(*g.leader, 0, 0, [&](int32_t i) { covered = covered || over[i] != 0; });
+        if (covered) hidden.push_back(&g);
+        else take(taken, g, 0, 0);
+    }
+    if (hidden.empty()) return false;
+    std::vector<int32_t> sums(static_cast<size_t>(kFrameWidth + 1) * (kFrameHeight + 1), 0);
+    for (GroupBox* g : hidden) {
+        sumTaken(taken, sums);
+        findFreePlace(*g, sums);
+        take(taken, *g, g->targetX - g->left, g->targetY - g->top);
+        g->leader->moveBy(g->targetX - g->left, g->targetY - g->top);
+    }
+    return true;
+}

@@ -18,3 +18,7 @@ bool isEdgePiece(const PuzzleBoard& board, const Piece& piece);
 // Both false when there was nothing to do (no puzzle, a group held, or every group already placed).
 bool layOutEdges(PuzzleBoard& board);
 bool spreadCovered(PuzzleBoard& board);
+// The "keep pieces in sight" assist, after a drop: every loose piece that the dropped group (on top)
+// covers moves to the nearest place where nothing covers it, or where the least does. False when none
+// was covered.
+bool uncoverLoosePieces(PuzzleBoard& board, const Piece& dropped);

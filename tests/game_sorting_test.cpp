@@ -170,3 +170,39 @@ TEST_F(SortingTest, NothingMovesWhileAGroupIsHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+// The "keep pieces in sight" assist: a group dropped over loose pieces leaves them all in sight.
+TEST_F(SortingTest, ADroppedGroupLeavesNoLoosePieceCovered) {
+    newSmallGame(kStyleClassic, false, 4, 4);
+    Piece* pieces = board.pieces.get();
+    // A group of two on top of a pile of loose pieces.
+    pieces[0].moveBy(pieces[1].shiftX - pieces[0].shiftX, pieces[1].shiftY - pieces[0].shiftY);
+    ASSERT_TRUE(pieces[0].join(pieces[1], pieces, board.pieceCount, nullptr));
+    for (uint32_t i = 2; i < 6; ++i) pieces[i].moveBy(static_cast<int32_t>(pieces[0].x) + 5 - static_cast<int32_t>(pieces[i].x),
+                                                      static_cast<int32_t>(pieces[0].y) + 5 - static_cast<int32_t>(pieces[i].y));
+    std::rotate(board.drawOrder.get(), board.drawOrder.get() + 1, board.drawOrder.get() + board.pieceCount);
+    ASSERT_EQ(board.drawOrder[board.pieceCount - 1], &pieces[0]);
+    const float groupX = pieces[0].x, groupY = pieces[0].y;
+    const std::vector<Offset> before = offsetsInGroups(board);
+
+    ASSERT_TRUE(uncoverLoosePieces(board, pieces[0]));
+    const std::vector<Offset> after = offsetsInGroups(board);
+    EXPECT_EQ(after[1].dx, before[1].dx);
+    EXPECT_EQ(after[1].dy, before[1].dy);
+    // The scatter leaves some knobs beyond the screen's edge; the pieces moved end on it.
+    for (uint32_t i = 2; i < 6; ++i) {
+        const int32_t x = static_cast<int32_t>(pieces[i].x), y = static_cast<int32_t>(pieces[i].y);
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + pieces[i].width <= 240 && y + pieces[i].height <= 320) << "piece " << i;
+        EXPECT_FALSE(x < 13 && y < 41) << "piece " << i;
+    }
+    EXPECT_EQ(pieces[0].x, groupX);  // the dropped group stays where it was dropped
+    EXPECT_EQ(pieces[0].y, groupY);
+    const Coverage coverage(board);
+    for (uint32_t i = 2; i < board.pieceCount; ++i)
+        EXPECT_EQ(coverage.shown[i], coverage.total[i]) << "piece " << i << " is covered";
+    EXPECT_FALSE(uncoverLoosePieces(board, pieces[0]));
+}
+
+}  // namespace
