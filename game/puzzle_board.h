@@ -51,6 +51,10 @@ struct PuzzleBoard {
     uint8_t flags = 0;
     bool completed = false;
     bool showHint = false;
+    // Assists, off unless the player switches them on: a drop joins every neighbouring group that fits,
+    // not only the first; loose pieces are drawn with a dark edge.
+    bool joinEveryFit = false;
+    bool outlines = false;
 
     // What the board shows and plays on the way; set by the game screen at start-up. Without them a new
     // game shows no progress and joins play no sound.
