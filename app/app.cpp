@@ -65,12 +65,17 @@ bool App::startUp(int& exitCode) {
     options.load(display, curl, filledCurl, font, sounds);
     gameMenu.init(display, progressBar, sounds);
     gameMenu.board.figures = &figureMasks;
+    extras.startUp(*this);
     // A resumed puzzle opens the game screen at once, without the intro.
-    if (gameMenu.offerSavedGame()) screenState = kScreenGame;
+    if (gameMenu.offerSavedGame()) {
+        screenState = kScreenGame;
+        extras.resumedPuzzle(*this);
+    }
     lastFrameStamp = os::tickCount();
     // The one seed of the run: the tick count as the start-up ends.
     seedRandom(os::tickCount());
     intro.setUp();
+    if (screenState == kScreenIntro) extras.playStartDeal(*this);
     if (screenState == kScreenIntro) intro.prepare(*this);
     return true;
 }
@@ -94,6 +99,7 @@ int App::run() {
                 return static_cast<int>(message.wParam);
             }
             windowProcedure(message);
+            extras.sync(*this);
             os::noteScreenState(screenState);
             continue;
         }
@@ -111,13 +117,23 @@ void App::drawFrame() {
         case kScreenIntro:
             if (!intro.drawFrame(*this)) screenState = kScreenMainMenu;
             break;
-        case kScreenMainMenu: mainMenu.draw(display); break;
-        case kScreenOptions: options.draw(display); break;
-        case kScreenGame: gameMenu.draw(display); break;
+        case kScreenMainMenu:
+            mainMenu.draw(display);
+            extras.drawMainMenu(*this);
+            break;
+        case kScreenOptions:
+            options.draw(display);
+            extras.drawOptions(*this);
+            break;
+        case kScreenGame:
+            gameMenu.draw(display);
+            extras.drawGame(*this);
+            break;
         case kScreenHelp: help.draw(display); break;
         default: break;
     }
     endFrame(display);
+    extras.sync(*this);
     os::noteScreenState(screenState);
     // The stamp is taken after presenting and before sleeping, so the next frame time includes this
     // frame's sleep.
@@ -174,10 +190,13 @@ void App::windowProcedure(const os::Message& message) {
     }
 }
 
-void App::quitByPlayer() { gameMenu.quitGame(); }
+void App::quitByPlayer() {
+    gameMenu.quitGame();
+    extras.keepClock(*this);
+}
 
 void App::keepForNextStart() {
-    gameMenu.board.save();
+    if (gameMenu.board.save()) extras.keepClock(*this);
     options.saveSettings();
 }
 
@@ -201,11 +220,15 @@ void App::keepMenuChoices() {
 void App::startGame(const NewGameSettings& settings) {
     screenState = kScreenGame;
     gameMenu.rotationEnabled = settings.rotation;
+    // Seeding with this state later cuts and scatters the same deal.
+    const uint32_t seed = randomState();
     if (!gameMenu.board.newGame(settings.picture, settings.styleMask, settings.rotation, settings.isFullPath,
                                 settings.columns, settings.rows)) {
         screenState = kScreenMainMenu;
         reportUnreadablePicture(settings.picture);
+        return;
     }
+    extras.newPuzzle(*this, settings, seed);
 }
 
 void App::mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const {
@@ -225,16 +248,18 @@ void App::routeStylus(uint32_t code, uint32_t position) {
             if (code == os::kMsgStylusDown) intro.skip();
             break;
         case kScreenMainMenu:
+            if (extras.mainMenuStylus(*this, code, static_cast<int32_t>(x), static_cast<int32_t>(y))) break;
             if (code != os::kMsgStylusDown) break;
             mainMenu.onTap(static_cast<int32_t>(x), static_cast<int32_t>(y));
             apply(mainMenu.request);
             break;
         case kScreenOptions:
+            if (extras.optionsStylus(*this, code, static_cast<int32_t>(x), static_cast<int32_t>(y))) break;
             options.onInput(code, x, y);
             apply(options.request);
             break;
         case kScreenGame:
-            gameMenu.onInput(code, x, y);
+            extras.gameStylus(*this, code, static_cast<int32_t>(x), static_cast<int32_t>(y));
             apply(gameMenu.request);
             break;
         case kScreenHelp:
@@ -250,20 +275,24 @@ void App::routeKey(uint32_t keyCode, uint32_t keyData) {
         case kScreenIntro:
             intro.skip();
             break;
+        case kScreenMainMenu:
+            extras.mainMenuKey(*this, keyCode, keyData);
+            break;
         case kScreenOptions:
+            if (extras.optionsKey(*this, keyCode, keyData)) break;
             options.onInput(os::kMsgKeyDown, keyCode, keyData);
             apply(options.request);
             break;
         case kScreenGame:
-            if (keyCode == options.rotateKey && (keyData & os::kKeyRepeatBit) == 0)
-                gameMenu.onInput(os::kMsgKeyDown, 0, 0);
+            extras.gameKey(*this, keyCode, keyData);
             break;
         default:
             break;
     }
 }
 
-int appMain() {
+int appMain(const char* dealCode) {
     auto app = std::make_unique<App>();
+    if (dealCode != nullptr) app->extras.startDeal = dealCode;
     return app->run();
 }

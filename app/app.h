@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/extras.h"
 #include "app/intro.h"
 #include "game/game_menu.h"
 #include "gfx/display.h"
@@ -37,6 +38,8 @@ struct App {
     Image curl;
     Image filledCurl;
     Intro intro;
+    // Undo, sorting, the clock and records, deals and assists: what the game adds to the handheld's.
+    GameExtras extras;
 
     int32_t screenState = kScreenIntro;
     bool active = false;     // frames are drawn only while the window is active
@@ -68,15 +71,16 @@ struct App {
     void keepMenuChoices();
     // The frame point of a stylus message, mirrored when the screen is flipped.
     void mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const;
+    // Play: the game screen shows at once, and the main menu again when the picture cannot be opened.
+    void startGame(const NewGameSettings& settings);
 
 private:
     // False when the game goes no further, with the exit code of the run.
     bool startUp(int& exitCode);
     void routeStylus(uint32_t code, uint32_t position);
     void routeKey(uint32_t keyCode, uint32_t keyData);
-    // Play: the game screen shows at once, and the main menu again when the picture cannot be opened.
-    void startGame(const NewGameSettings& settings);
 };
 
-// Entry point shared by the real game and the replay tool.
-int appMain();
+// Entry point shared by the real game and the replay tool; dealCode, when given, is played at once
+// unless a saved puzzle is resumed.
+int appMain(const char* dealCode = nullptr);
