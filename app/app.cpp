@@ -43,6 +43,7 @@ bool App::startUp(int& exitCode) {
     help.loadPictures(display, font, sounds);
     // The player has a mouse and a keyboard: the help and the key names speak of them.
     help.useText(desktopHelpText());
+    loadSettings(settings);
     options.useKeyNames(desktopKeyName);
     loadAllSounds(sounds);
     figureMasks.load();
@@ -62,15 +63,18 @@ bool App::startUp(int& exitCode) {
     } else {
         keptChoices = mainMenu.choices();
     }
-    options.load(display, curl, filledCurl, font, sounds);
+    options.load(display, settings, curl, filledCurl, font, sounds);
+    apply(options.request);
     gameMenu.init(display, progressBar, sounds);
     gameMenu.board.figures = &figureMasks;
     extras.startUp(*this);
-    // A resumed puzzle opens the game screen at once, without the intro.
-    if (gameMenu.offerSavedGame()) {
+    // A resumed puzzle opens the game screen at once, without the intro; the rotate key follows the
+    // saved puzzle's rotation setting.
+    if (offerSavedPuzzle(gameMenu.board)) {
         screenState = kScreenGame;
         extras.resumedPuzzle(*this);
     }
+    gameMenu.rotationEnabled = (gameMenu.board.flags & kRotationOn) != 0;
     lastFrameStamp = os::tickCount();
     // The one seed of the run: the tick count as the start-up ends.
     seedRandom(os::tickCount());
@@ -91,10 +95,10 @@ int App::run() {
             if (message.code == os::kMsgQuit) {
                 // The player's own ways out keep the settings; the system closing the window does not.
                 if (!closedBySystem) {
-                    options.saveSettings();
+                    saveSettings(settings);
                     keepMenuChoices();
                 }
-                intro.release();
+                intro.freeMemory();
                 os::onDisplayLost(nullptr, nullptr);
                 return static_cast<int>(message.wParam);
             }
@@ -122,8 +126,11 @@ void App::drawFrame() {
             extras.drawMainMenu(*this);
             break;
         case kScreenOptions:
+            // The flip shows from the options screen's next frame on, as the handheld's did.
+            display.flipped = settings.flipped;
             options.draw(display);
             extras.drawOptions(*this);
+            apply(options.request);
             break;
         case kScreenGame:
             gameMenu.draw(display);
@@ -191,19 +198,21 @@ void App::windowProcedure(const os::Message& message) {
 }
 
 void App::quitByPlayer() {
-    gameMenu.quitGame();
+    gameMenu.endGame();
     extras.keepClock(*this);
+    os::postQuit(0);
 }
 
 void App::keepForNextStart() {
     if (gameMenu.board.save()) extras.keepClock(*this);
-    options.saveSettings();
+    saveSettings(settings);
 }
 
 void App::apply(ScreenRequest& request) {
     const ScreenRequest taken = std::move(request);
     request = ScreenRequest();
     if (taken.keepChoices) keepMenuChoices();
+    if (taken.settingsChanged) takeSettings(settings, taken, sounds[kSoundClick]);
     switch (taken.kind) {
         case ScreenRequest::Kind::None: break;
         case ScreenRequest::Kind::Show: screenState = taken.screen; break;
@@ -289,6 +298,34 @@ void App::routeKey(uint32_t keyCode, uint32_t keyData) {
         default:
             break;
     }
+}
+
+bool offerSavedPuzzle(PuzzleBoard& board) {
+    if (!board.findSaved()) return false;
+    // A question that could not be shown resumes the puzzle: taken as No, the player's next quit would
+    // replace the puzzle they were never asked about.
+    const os::MessageBoxAnswer answer = os::showMessageBox(
+        "Would you like to load the current incomplete puzzle?", "Info", os::MessageBoxKind::YesNo);
+    if (answer != os::MessageBoxAnswer::Yes && answer != os::MessageBoxAnswer::NotShown) {
+        board.forgetSaved();
+        return false;
+    }
+    const ResumeResult result = board.resumeSaved();
+    if (result == ResumeResult::PictureMissing)
+        os::showMessageBox("Image file for the saved puzzle was not found, starting a new game", "error",
+                           os::MessageBoxKind::Ok);
+    return result == ResumeResult::Resumed;
+}
+
+void reportUnreadablePicture(const std::string& path) {
+    const std::string text = "The picture \"" + path + "\" could not be opened.";
+    os::showMessageBox(text.c_str(), "Error", os::MessageBoxKind::Ok);
+}
+
+void takeSettings(Settings& held, const ScreenRequest& request, const SoundEffect& click) {
+    held = request.settings;
+    soundVolume = volumeFromPercent(held.volumePercent);
+    if (request.volumeSample) click.play();
 }
 
 int appMain(const char* dealCode) {

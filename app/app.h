@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/extras.h"
 #include "app/intro.h"
@@ -11,13 +12,14 @@
 #include "gfx/figure_masks.h"
 #include "gfx/image.h"
 #include "gfx/progress_bar.h"
-#include "gfx/screen_request.h"
 #include "platform/os.h"
 #include "platform/sound_effect.h"
 #include "screens/bitmap_font.h"
 #include "screens/help_screen.h"
 #include "screens/main_menu.h"
 #include "screens/options_screen.h"
+#include "ui/screen_request.h"
+#include "ui/settings.h"
 
 constexpr const char* kWindowTitle = "Tavorinex";
 
@@ -40,6 +42,10 @@ struct App {
     Intro intro;
     // Undo, sorting, the clock and records, deals and assists: what the game adds to the handheld's.
     GameExtras extras;
+
+    // The player's settings: read at start-up, changed through the options screen's requests, written
+    // when the player leaves.
+    Settings settings;
 
     int32_t screenState = kScreenIntro;
     bool active = false;     // frames are drawn only while the window is active
@@ -65,7 +71,7 @@ struct App {
     // Saves what quitting by the player saves (the unfinished puzzle, the settings) when the game cannot
     // go on to its quit: the display is lost.
     void keepForNextStart();
-    // Carries out what a screen asked for after an input, and clears the request.
+    // Carries out what a screen asked for after an input or a frame, and clears the request.
     void apply(ScreenRequest& request);
     // Writes the main menu's choices when they differ from the kept ones.
     void keepMenuChoices();
@@ -80,6 +86,16 @@ private:
     void routeStylus(uint32_t code, uint32_t position);
     void routeKey(uint32_t keyCode, uint32_t keyData);
 };
+
+// Offers the saved puzzle: when the data folder holds one, the player is asked whether to resume it, and
+// told when its picture cannot be opened. True when the board holds the resumed puzzle.
+bool offerSavedPuzzle(PuzzleBoard& board);
+// The message shown when the picture of a new game cannot be opened.
+void reportUnreadablePicture(const std::string& path);
+
+// Takes the settings a request changed as the held ones and sets the sound volume from them; the click
+// plays when the request asks for a sample of the new volume.
+void takeSettings(Settings& held, const ScreenRequest& request, const SoundEffect& click);
 
 // Entry point shared by the real game and the replay tool; dealCode, when given, is played at once
 // unless a saved puzzle is resumed.

@@ -12,11 +12,11 @@
 #include "game/deal_code.h"
 #include "game/play_clock.h"
 #include "game/play_records.h"
-#include "gfx/screen_request.h"
-#include "screens/assist_settings.h"
 #include "screens/celebration.h"
 #include "screens/code_entry.h"
 #include "screens/item_panel.h"
+#include "ui/assist_settings.h"
+#include "ui/screen_request.h"
 
 struct App;
 struct Piece;

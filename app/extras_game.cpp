@@ -106,7 +106,7 @@ void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
     GameMenu& menu = app.gameMenu;
     const bool repeat = (keyData & os::kKeyRepeatBit) != 0;
     // The rotate key keeps its meaning whatever it is, with or without a modifier.
-    if (keyCode == app.options.rotateKey) {
+    if (keyCode == app.settings.rotateKey) {
         if (repeat) return;
         const bool turns = !menu.isOpen && menu.rotationEnabled && grabbedGroup(menu.board) != nullptr;
         menu.onInput(os::kMsgKeyDown, 0, 0);

@@ -46,7 +46,7 @@ void Intro::prepare(App& app) {
 
 bool Intro::drawFrame(App& app) {
     if (frameCounter >= kIntroFrames) {
-        release();
+        freeMemory();
         return false;
     }
     clearBackBuffer(app.display);
@@ -62,7 +62,7 @@ bool Intro::drawFrame(App& app) {
     return true;
 }
 
-void Intro::release() {
+void Intro::freeMemory() {
     for (Piece& piece : pieces) {
         piece.imageChanged();
         piece.pixels.reset();

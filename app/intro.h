@@ -35,5 +35,5 @@ struct Intro {
     // Ends the intro at the next frame.
     void skip() { frameCounter = kIntroFrames; }
     // Gives back the pieces' pictures and masks, and the cut pattern.
-    void release();
+    void freeMemory();
 };

@@ -19,7 +19,7 @@
 #endif
 
 #include "gfx/progress_bar.h"
-#include "gfx/screen_request.h"
+#include "ui/screen_request.h"
 #include "game/game_menu.h"
 #include "gfx/blit_table.h"
 #include "gfx/display.h"

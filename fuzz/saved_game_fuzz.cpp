@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/app.h"
 #include "fuzz/fuzz_file.h"
 #include "game/puzzle_board.h"
 #include "gfx/figure_masks.h"
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headless::loadScript({"answer yes", "answer ok"}, error);
     PuzzleBoard board;
     board.figures = &figures;
-    if (board.loadSaved()) board.save();
+    if (offerSavedPuzzle(board)) board.save();
     headless::reset({});
     return 0;
 }

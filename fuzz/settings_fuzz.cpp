@@ -9,6 +9,7 @@
 #include "platform/headless/headless.h"
 #include "screens/bitmap_font.h"
 #include "screens/options_screen.h"
+#include "ui/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Display display;
@@ -23,17 +24,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     setDataFolder(fuzzFolder());
     writeFuzzFile("settings.dat", data, size);
+    Settings settings;
+    loadSettings(settings);
     OptionsScreen options;
     Image panel, ball;
     panel.setSize(20, 156);
     ball.setSize(16, 16);
+    options.settings = &settings;
     options.slider.setUp(panel, ball);
-    options.slider.placeBall(options.volumePercent);
-    options.applyVolume(false);
+    options.slider.placeBall(settings.volumePercent);
+    options.askVolume(false);
+    settings = options.request.settings;
+    options.useKeyNames(handheldKeyName);
     if (opened) font.drawText(display, options.keyName.c_str(), 135, 150, 0xEF07);
     options.useKeyNames(desktopKeyName);
     if (opened) font.drawText(display, options.keyName.c_str(), 135, 150, 0xEF07);
-    options.saveSettings();
+    saveSettings(settings);
     headless::reset({});  // the message log would grow with every run
     return 0;
 }

@@ -138,16 +138,9 @@ void GameMenu::onInput(uint32_t code, int32_t x, int32_t y) {
     if (chosenColour != appliedColour) appliedColour = chosenColour;
 }
 
-void GameMenu::quitGame() {
+void GameMenu::endGame() {
     board.save();
     board.release();
-    os::postQuit(0);
-}
-
-bool GameMenu::offerSavedGame() {
-    const bool loaded = board.loadSaved();
-    rotationEnabled = (board.flags & kRotationOn) != 0;
-    return loaded;
 }
 
 void GameMenu::draw(Display& display) {

@@ -10,7 +10,7 @@
 #include "game/puzzle_board.h"
 #include "gfx/button.h"
 #include "gfx/image.h"
-#include "gfx/screen_request.h"
+#include "ui/screen_request.h"
 #include "platform/sound_effect.h"
 
 struct Display;
@@ -43,7 +43,7 @@ struct GameMenu {
     bool rotationEnabled = false;  // the rotate key turns pieces in this game
 
     // What the last input asks of the app: the main menu after the abort item, the end of the program
-    // after the quit item.
+    // after the quit item (which the app carries out through endGame).
     ScreenRequest request;
     // Set by init: the click sound, and what shows the progress of a new game.
     const SoundEffect* clickSound = nullptr;
@@ -63,11 +63,8 @@ struct GameMenu {
     // 512 stylus move, 513 stylus down, 514 stylus up (frame point), 256 the rotate key.
     void onInput(uint32_t code, int32_t x, int32_t y);
     void draw(Display& display);
-    // Ends the program the way the quit item does: the puzzle is saved, the board given up and the quit
-    // message posted.
-    void quitGame();
-    // Offers the saved puzzle at start-up; the rotate key follows the saved puzzle's rotation setting.
-    bool offerSavedGame();
+    // What leaving the program does to the game: the puzzle is saved and the board given up.
+    void endGame();
 
 private:
     void playClick() const;

@@ -139,13 +139,13 @@ void PuzzleBoard::moveOutFromUnderTab(Piece& leader) {
     else leader.moveBy(0, dy);
 }
 
-int32_t PuzzleBoard::turnGrabbed() {
+TurnResult PuzzleBoard::turnGrabbed() {
     uint32_t place = 0;
     Piece* g = grabbedLeader(place);
-    if (g == nullptr) return 2;
+    if (g == nullptr) return TurnResult::NothingGrabbed;
     g->turnQuarter();
     // Every piece of the group records the group's turn.
     for (uint32_t j = 0; j < pieceCount; ++j)
         if (j != place && drawOrder[j]->groupId == g->groupId) drawOrder[j]->rotation = g->rotation;
-    return 1;
+    return TurnResult::Turned;
 }

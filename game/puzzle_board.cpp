@@ -7,7 +7,6 @@
 #include "gfx/image.h"
 #include "gfx/picture_decoding.h"
 #include "platform/file_stream.h"
-#include "platform/os.h"
 #include "platform/random.h"
 #include "platform/utf16.h"
 
@@ -210,9 +209,4 @@ void PuzzleBoard::swapAtRandom() {
         a.moveBy(dx, dy);
         b.moveBy(-dx, -dy);
     }
-}
-
-void reportUnreadablePicture(const std::string& path) {
-    const std::string text = "The picture \"" + path + "\" could not be opened.";
-    os::showMessageBox(text.c_str(), "Error", os::MessageBoxKind::Ok);
 }

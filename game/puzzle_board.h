@@ -16,6 +16,7 @@
 
 struct FigureMasks;
 struct Image;
+struct SavedPuzzle;
 struct SoundEffect;
 
 // Piece styles and the rotation bit of PuzzleBoard::flags.
@@ -32,6 +33,18 @@ enum : uint8_t {
 constexpr int32_t kMenuTabWidth = 13;
 constexpr int32_t kMenuTabHeight = 41;
 
+// What the rotate key did to the grabbed group.
+enum class TurnResult : int32_t {
+    Turned = 1,
+    NothingGrabbed = 2,
+};
+
+// What rebuilding the saved puzzle came to.
+enum class ResumeResult : uint8_t {
+    Resumed,
+    PictureMissing,  // its picture cannot be opened: the player must be told
+    Failed,          // nothing found to resume, or no memory for it
+};
 
 struct PuzzleBoard {
     // One block per puzzle: the pieces' chains point into it.
@@ -67,7 +80,8 @@ struct PuzzleBoard {
     // The display's pixel format, which the picture and its hint copy are stored in; set by the game screen.
     PixelFormat pixelFormat = PixelFormat::Rgb565;
 
-    PuzzleBoard() = default;
+    PuzzleBoard();
+    ~PuzzleBoard();
     PuzzleBoard(const PuzzleBoard&) = delete;
     PuzzleBoard& operator=(const PuzzleBoard&) = delete;
 
@@ -97,10 +111,13 @@ struct PuzzleBoard {
     // file only once the new one is whole; a completed puzzle is written as an empty record. False when
     // nothing was written.
     bool save() const;
-    // Offers the saved puzzle: when the file holds a consistent puzzle the player is asked whether to
-    // load it, and a Yes rebuilds it from its picture. False, with the file untouched, when there is no
-    // such puzzle, the player declines, or the picture cannot be opened (which the player is told).
-    bool loadSaved();
+    // Reads the saved puzzle and keeps it to be offered to the player: true when the file holds a
+    // consistent puzzle. The board itself is not touched.
+    bool findSaved();
+    // Rebuilds the kept puzzle from its picture and gives the kept one up; the file stays untouched.
+    ResumeResult resumeSaved();
+    // Gives up the kept puzzle: the player declined it.
+    void forgetSaved();
     // Knobs make neighbouring outlines overlap: the lower-numbered piece keeps every disputed pixel.
     void resolveOverlaps();
 
@@ -112,8 +129,8 @@ struct PuzzleBoard {
     // Lets go of the grabbed group; it snaps to its first fitting neighbour and joins it (one join per
     // drop). False when the board is not active or nothing is grabbed.
     bool drop();
-    // 1 when the grabbed group was turned a quarter turn, 2 when nothing is grabbed.
-    int32_t turnGrabbed();
+    // Turns the grabbed group a quarter turn.
+    TurnResult turnGrabbed();
 
 private:
     void showProgressValue(int32_t value);
@@ -130,6 +147,8 @@ private:
     void moveOutFromUnderTab(Piece& leader);
     // The grabbed leader and its place in drawOrder, or null.
     Piece* grabbedLeader(uint32_t& place) const;
+
+    std::unique_ptr<SavedPuzzle> found;  // read by findSaved, until it is resumed or given up
 };
 
 // True when the frame point lies on a visible pixel of any piece of the leader's group.
@@ -137,6 +156,3 @@ bool hitTest(const Piece& leader, int32_t x, int32_t y);
 // Moves the leader's group into its place against the other group when it lies within 3 pixels of it
 // across and down and both are turned the same way; entry k is the other group in the leader's list.
 bool snapTo(Piece& leader, const Piece& other, uint32_t k);
-
-// The message shown when the picture of a new game cannot be opened.
-void reportUnreadablePicture(const std::string& path);

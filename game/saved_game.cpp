@@ -3,7 +3,8 @@
 // pieces are rebuilt from the picture and the stored cut, or from the figure catalogue.
 //
 // The whole file is read and checked before the player is asked anything or the board is touched: a
-// file that does not hold a consistent puzzle counts as no saved puzzle and is left as it is.
+// file that does not hold a consistent puzzle counts as no saved puzzle and is left as it is. The board
+// keeps the puzzle it found while the app asks the player about it.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -15,16 +16,7 @@
 #include "gfx/figure_masks.h"
 #include "platform/byte_buffer.h"
 #include "platform/file_stream.h"
-#include "platform/os.h"
 #include "platform/utf16.h"
-
-namespace {
-
-constexpr const char* kSavedGameFile = "puzzle_game";
-// The largest consistent file, 256 pieces each listing all the others, is about 650 KB.
-constexpr uint32_t kLargestFile = 1u << 20;
-constexpr uint32_t kLongestPath = 4096;  // characters
-constexpr uint32_t kMostPieces = 256;
 
 // One puzzle as the file holds it, with its pieces already rebuilt as far as that needs no picture.
 struct SavedPuzzle {
@@ -40,6 +32,14 @@ struct SavedPuzzle {
 
     bool fancy() const { return (flags & kStyleFancy) != 0; }
 };
+
+namespace {
+
+constexpr const char* kSavedGameFile = "puzzle_game";
+// The largest consistent file, 256 pieces each listing all the others, is about 650 KB.
+constexpr uint32_t kLargestFile = 1u << 20;
+constexpr uint32_t kLongestPath = 4096;  // characters
+constexpr uint32_t kMostPieces = 256;
 
 bool readWholeFile(std::vector<uint8_t>& bytes) {
     FileStream stream;
@@ -186,6 +186,9 @@ bool readSavedPuzzle(const std::vector<uint8_t>& bytes, const FigureMasks* figur
 
 }  // namespace
 
+PuzzleBoard::PuzzleBoard() = default;
+PuzzleBoard::~PuzzleBoard() = default;
+
 bool PuzzleBoard::save() const {
     // A board already given up (a second way out after the first) has nothing to write; the file the
     // first one wrote stays.
@@ -210,27 +213,27 @@ bool PuzzleBoard::save() const {
     return replaceFileAtomically(dataPath(kSavedGameFile), out.bytes.data(), out.bytes.size());
 }
 
-bool PuzzleBoard::loadSaved() {
+bool PuzzleBoard::findSaved() {
     std::vector<uint8_t> bytes;
-    SavedPuzzle saved;
-    if (!readWholeFile(bytes) || !readSavedPuzzle(bytes, figures, saved)) return false;
-    // A question that could not be shown resumes the puzzle: taken as No, the player's next quit would
-    // replace the puzzle they were never asked about.
-    const os::MessageBoxAnswer answer = os::showMessageBox(
-        "Would you like to load the current incomplete puzzle?", "Info", os::MessageBoxKind::YesNo);
-    if (answer != os::MessageBoxAnswer::Yes && answer != os::MessageBoxAnswer::NotShown) return false;
+    auto saved = std::make_unique<SavedPuzzle>();
+    if (!readWholeFile(bytes) || !readSavedPuzzle(bytes, figures, *saved)) return false;
+    found = std::move(saved);
+    return true;
+}
 
+void PuzzleBoard::forgetSaved() { found.reset(); }
+
+ResumeResult PuzzleBoard::resumeSaved() {
+    if (found == nullptr) return ResumeResult::Failed;
+    const std::unique_ptr<SavedPuzzle> taken = std::move(found);
+    SavedPuzzle& saved = *taken;
     active = false;
     release();
-    if (!loadPicture(saved.path, true)) {
-        os::showMessageBox("Image file for the saved puzzle was not found, starting a new game", "error",
-                           os::MessageBoxKind::Ok);
-        return false;
-    }
+    if (!loadPicture(saved.path, true)) return ResumeResult::PictureMissing;
     drawOrder.reset(new (std::nothrow) Piece*[saved.pieceCount]);
     if (drawOrder == nullptr || (!saved.fancy() && !cut.adopt(saved.cut))) {
         release();
-        return false;
+        return ResumeResult::Failed;
     }
     pieceCount = saved.pieceCount;
     flags = saved.flags;
@@ -265,5 +268,5 @@ bool PuzzleBoard::loadSaved() {
     for (uint32_t k = 0; k < pieceCount; ++k) drawOrder[k] = &pieces[saved.drawOrder[k]];
     completed = false;
     active = true;
-    return true;
+    return ResumeResult::Resumed;
 }

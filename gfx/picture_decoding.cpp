@@ -243,7 +243,7 @@ bool decodeWithLibrary(Image& picture, const std::string& path, bool isFullPath,
     convertBgrRows(bitmap.bits.get(), pixels.get(), bitmap.width, bitmap.height);
     uint32_t w = bitmap.width, h = bitmap.height;
     const uint8_t orientation = bitmap.orientation;
-    bitmap.release();
+    bitmap.freeMemory();
     if (orientation != kOrientationAsStored) {
         pixels = orientPixels(pixels.get(), w, h, orientation);
         if (pixels == nullptr) return false;

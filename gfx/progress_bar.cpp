@@ -2,6 +2,7 @@
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
+#include "platform/screen_geometry.h"
 
 bool ProgressBar::load(PixelFormat format) {
     const bool loaded = loadAlphaImage(image, "progress_bar.bmpa", format);
@@ -9,10 +10,11 @@ bool ProgressBar::load(PixelFormat format) {
     return loaded;
 }
 
+// The bar's picture is stored turned for the frame: its height is the bar's landscape height.
 void ProgressBar::place() {
     const int32_t w = image.width, h = image.height;
-    image.x = static_cast<int16_t>((240 - h) / 2);
-    image.y = static_cast<int16_t>(320 - h - (320 - w) / 2);
+    image.x = static_cast<int16_t>((kLandscapeHeight - h) / 2);
+    image.y = static_cast<int16_t>(frameTopOfBox((kLandscapeWidth - w) / 2, h));
 }
 
 void showProgress(ProgressBar& bar, Display& display, int32_t value) {

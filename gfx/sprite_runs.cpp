@@ -54,7 +54,7 @@ inline void copyRun(uint16_t* to, const uint16_t* from, size_t n) {
 
 }  // namespace
 
-void SpriteRuns::release() {
+void SpriteRuns::clear() {
     darkened = std::vector<uint16_t>();
     runs = std::vector<Run>();
     rowRuns = std::vector<uint32_t>();
@@ -70,7 +70,7 @@ void SpriteRuns::prepare(const uint16_t* newPixels, const uint8_t* newMask, uint
     if (!rowRuns.empty() && pixels == newPixels && mask == newMask && width == newWidth && height == newHeight &&
         channelMasks[0] == masks[0] && channelMasks[1] == masks[1] && channelMasks[2] == masks[2])
         return;
-    release();
+    clear();
     std::vector<Run> found;
     std::vector<uint16_t> copied;
     rowRuns.resize(static_cast<size_t>(newHeight) + 1);

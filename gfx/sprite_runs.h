@@ -32,9 +32,9 @@ struct SpriteRuns {
     SpriteRuns& operator=(const SpriteRuns&) = delete;
 
     // Forgets what was prepared and gives back its memory.
-    void release();
+    void clear();
     // Prepares the runs unless they were prepared from the same buffers, size and pixel format. The
-    // owner calls release whenever it changes the pixels or mask in place.
+    // owner calls clear whenever it changes the pixels or mask in place.
     void prepare(const uint16_t* pixels, const uint8_t* mask, uint16_t width, uint16_t height,
                  const Display& display);
     // Draws the prepared picture with its top-left corner at (x, y) through the standard table.

@@ -100,7 +100,7 @@ struct Piece {
     // Draws every piece of the chain through its mask.
     void draw(Display& display);
     // Every change of the pixels or mask in place ends with this: the next draw prepares them anew.
-    void imageChanged() { sprite.release(); }
+    void imageChanged() { sprite.clear(); }
     // Joins the group led by other into this one and plays the glue sound (glue may be null). False,
     // with nothing changed, when other is not a leader or is this piece.
     bool join(Piece& other, Piece* pieces, uint32_t pieceCount, const SoundEffect* glue);

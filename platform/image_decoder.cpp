@@ -92,7 +92,7 @@ bool decodeAny(const ImageDecodeRequest& request, RowTarget* target, ImageHeader
 }  // namespace
 
 bool decodeImage(const ImageDecodeRequest& request, DecodedBitmap& out) {
-    out.release();
+    out.freeMemory();
     if (request.scalePercent == 0 && request.choosePercent == nullptr) return false;
     RowTarget target;
     target.request = &request;
@@ -100,7 +100,7 @@ bool decodeImage(const ImageDecodeRequest& request, DecodedBitmap& out) {
     target.percent = request.scalePercent;
     ImageHeader header;
     if (decodeAny(request, &target, header)) return true;
-    out.release();
+    out.freeMemory();
     return false;
 }
 

@@ -15,7 +15,7 @@ struct DecodedBitmap {
     uint8_t orientation = 1;  // the file's Exif orientation, not yet applied to the rows
 
     // Empties the bitmap, so that its memory can go before its owner does.
-    void release() {
+    void freeMemory() {
         bits.reset();
         width = 0;
         height = 0;

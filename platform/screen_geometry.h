@@ -14,6 +14,8 @@ constexpr int32_t kLandscapeHeight = kFrameWidth;
 
 // Drawing: the frame row of the landscape column X.
 constexpr int32_t frameRowOfPixel(int32_t X) { return kFrameHeight - 1 - X; }
+// Drawing: the landscape column of the frame row y, the same turn the other way.
+constexpr int32_t landscapeColumnOfRow(int32_t y) { return kFrameHeight - 1 - y; }
 // Drawing: the top frame row of a box placed at landscape X that is `extent` landscape pixels wide.
 constexpr int32_t frameTopOfBox(int32_t X, int32_t extent) { return kFrameHeight - X - extent; }
 // Tapping: the landscape point of a frame point.

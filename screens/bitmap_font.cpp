@@ -32,13 +32,13 @@ BitmapFont::BitmapFont() {
     for (uint32_t i = 0; i < kGlyphCount; ++i) glyphs[i].width = kGlyphWidths[i];
 }
 
-void BitmapFont::release() {
+void BitmapFont::clear() {
     for (Glyph& g : glyphs) g.coverage.reset();
     height = 0;
 }
 
 bool BitmapFont::load(const std::string& fileName) {
-    release();
+    clear();
     FileStream stream;
     if (!stream.openRead(fileName, false)) return true;
     uint8_t header[4];

@@ -37,7 +37,7 @@ struct BitmapFont {
     // nothing. Glyphs that lie beyond a strip narrower than kFontStripMinWidth are cut at its edge.
     bool load(const std::string& fileName);
     // Leaves every glyph without coverage and the height 0.
-    void release();
+    void clear();
 
     // Top-left corner at landscape (X, Y). Characters outside the alphabet are skipped.
     void drawText(Display& display, const char* text, int32_t X, int32_t Y, uint16_t colour) const;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gfx/screen_request.h"
+#include "ui/screen_request.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "platform/os.h"

@@ -7,7 +7,7 @@
 
 #include "gfx/image.h"
 #include "gfx/button.h"
-#include "gfx/screen_request.h"
+#include "ui/screen_request.h"
 #include "screens/help_text.h"
 
 struct BitmapFont;

@@ -221,14 +221,14 @@ bool MainMenu::slotHit(uint32_t slot, int32_t tapX, int32_t tapY) const {
     const uint32_t x = static_cast<uint32_t>(tapX), y = static_cast<uint32_t>(tapY);
     const uint32_t left = static_cast<uint16_t>(slots[slot].slotX);
     const uint32_t top = static_cast<uint16_t>(slots[slot].slotY);
-    return left <= x && x <= left + 100 && top <= y && y <= top + 74;
+    return left <= x && x <= left + kSlotTapWidth && top <= y && y <= top + kSlotTapHeight;
 }
 
 int32_t MainMenu::onTap(int32_t px, int32_t py) {
-    if (sliding) return -1;
+    if (sliding) return kTapNothing;
     const int32_t tapX = landscapeX(px, py);
     const int32_t tapY = landscapeY(px, py);
-    if (tapPictureStrip(px, py, tapX, tapY) || tapChoices(px, py, tapX, tapY)) return -1;
+    if (tapPictureStrip(px, py, tapX, tapY) || tapChoices(px, py, tapX, tapY)) return kTapNothing;
     return tapButtons(tapX, tapY);
 }
 
@@ -298,7 +298,7 @@ int32_t MainMenu::tapButtons(int32_t tapX, int32_t tapY) {
     const bool playHit = playButton.hit(tapX, tapY) >= 0;
     if (playHit || slotHit(selectedSlot, tapX, tapY)) {
         startNewGame();
-        return playHit ? playButton.id : -1;
+        return playHit ? kTapPlay : kTapNothing;
     }
     if (optionsButton.hit(tapX, tapY) >= 0) {
         request = ScreenRequest::show(kScreenOptions);
@@ -310,7 +310,7 @@ int32_t MainMenu::tapButtons(int32_t tapX, int32_t tapY) {
         request = ScreenRequest::quit();
         return exitButton.id;
     }
-    return -1;
+    return kTapNothing;
 }
 
 void MainMenu::startNewGame() {

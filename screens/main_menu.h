@@ -8,7 +8,7 @@
 
 #include "gfx/button.h"
 #include "gfx/image.h"
-#include "gfx/screen_request.h"
+#include "ui/screen_request.h"
 #include "screens/menu_choices.h"
 #include "screens/picture_catalogue.h"
 
@@ -21,6 +21,14 @@ enum ShapeStyle : uint8_t { kShapeRectangular = 0, kShapeClassic = 1, kShapeCurl
 // Distances of the 13 steps of one slide; they add up to the 106 pixels between two slots.
 constexpr uint32_t kSlideSteps = 13;
 extern const uint8_t kSlideTable[kSlideSteps];
+
+// What MainMenu::onTap reports: the button that acted (Exit asks the app to quit), or nothing.
+enum MainMenuTap : int32_t {
+    kTapNothing = -1,
+    kTapPlay = 0,
+    kTapOptions = 1,
+    kTapExit = 2,
+};
 
 struct MainMenu {
     Image separator;
@@ -42,9 +50,9 @@ struct MainMenu {
     Image* checkOff = nullptr;
     Image* checkOn = nullptr;
 
-    Button playButton{26, 156, 66, 20, 0};
-    Button optionsButton{9, 186, 103, 17, 1};
-    Button exitButton{28, 215, 60, 18, 2};
+    Button playButton{26, 156, 66, 20, kTapPlay};
+    Button optionsButton{9, 186, 103, 17, kTapOptions};
+    Button exitButton{28, 215, 60, 18, kTapExit};
     Button removeButton{150, 129, 11, 15, 11};
     Button minusButton{244, 189, 11, 15, 11};
     // The word "Rotation" ticks its box too; load places it over the word.
@@ -80,8 +88,7 @@ struct MainMenu {
     void draw(Display& display);
     // Draws the menu once with the standard blit table, for the intro to cut its pieces from.
     void drawForIntro(Display& display);
-    // A stylus-down at frame point (px, py). Returns 0, 1 or 2 when the play, options or exit button
-    // acted (2 asks the caller to quit), otherwise -1.
+    // A stylus-down at frame point (px, py): which of the three buttons acted, or kTapNothing.
     int32_t onTap(int32_t px, int32_t py);
     // A picture file dropped on the window: added as if chosen in the file dialog.
     void addDroppedPicture(const std::string& path);

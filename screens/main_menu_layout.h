@@ -32,6 +32,10 @@ constexpr int16_t kSlotStartX[4] = {3, 109, 215, 321};
 constexpr int16_t kSlotY = 34;
 constexpr int32_t kSlotDistance = 106;
 constexpr int16_t kThumbnailInset = 2;
+// A slot's tap area reaches this far right and down from its frame's corner, both edges included: the
+// landscape thumbnail's size.
+constexpr int16_t kSlotTapWidth = 100;
+constexpr int16_t kSlotTapHeight = 74;
 
 constexpr Place kLeftArrow{38, 128};
 constexpr Place kRightArrow{262, 128};

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "gfx/screen_request.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "platform/file_stream.h"
 #include "platform/os.h"
 #include "platform/sound_effect.h"
 #include "screens/bitmap_font.h"
@@ -17,10 +15,6 @@ namespace {
 constexpr int32_t kCheckBoxX = 200;
 constexpr int32_t kCheckBoxY = 75;
 constexpr int32_t kArrowStep = 2;
-constexpr uint32_t kMaxVolumePercent = 100;
-constexpr const char* kSettingsFile = "settings.dat";
-// What onInput reports for the redefine line; the button's own id is not used.
-constexpr int32_t kRedefineTapped = 11;
 
 }  // namespace
 
@@ -104,8 +98,10 @@ void VolumeSlider::draw(Display& display) {
 
 // --- OptionsScreen -----------------------------------------------------------------------------------
 
-void OptionsScreen::load(const Display& display, Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,
-                         const SoundEffect* soundEffects) {
+void OptionsScreen::load(const Display& display, const Settings& appSettings, Image& checkBoxOff,
+                         Image& checkBoxOn, const BitmapFont& textFont, const SoundEffect* soundEffects) {
+    settings = &appSettings;
+    keyName = keyNames(settings->rotateKey);
     checkOff = &checkBoxOff;
     checkOn = &checkBoxOn;
     font = &textFont;
@@ -113,22 +109,30 @@ void OptionsScreen::load(const Display& display, Image& checkBoxOff, Image& chec
     loadAlphaImage(sliderBall, "slider_ball.bmpa", display.format);
     loadImage(sliderPanel, "slider_panel.bmp", display.format);
     slider.setUp(sliderPanel, sliderBall);
-    if (slider.hasLength()) slider.placeBall(volumePercent);
-    applyVolume(false);
+    if (slider.hasLength()) slider.placeBall(settings->volumePercent);
+    askVolume(false);
 }
 
 uint32_t OptionsScreen::currentPercent() const {
-    return slider.hasLength() ? slider.percent() : volumePercent;
+    return slider.hasLength() ? slider.percent() : settings->volumePercent;
 }
 
-void OptionsScreen::applyVolume(bool click) {
-    soundVolume = volumeFromPercent(currentPercent());
-    if (click) playClick();
+Settings& OptionsScreen::changedSettings() {
+    if (!request.settingsChanged) {
+        request.settings = *settings;
+        request.settingsChanged = true;
+    }
+    return request.settings;
+}
+
+void OptionsScreen::askVolume(bool sample) {
+    changedSettings().volumePercent = currentPercent();
+    if (sample) request.volumeSample = true;
 }
 
 void OptionsScreen::useKeyNames(KeyNaming naming) {
     keyNames = naming;
-    keyName = keyNames(rotateKey);
+    keyName = keyNames(settings != nullptr ? settings->rotateKey : kDefaultRotateKey);
 }
 
 void OptionsScreen::playClick() const {
@@ -140,47 +144,46 @@ int32_t OptionsScreen::onInput(uint32_t code, uint32_t first, uint32_t second) {
     const int32_t py = static_cast<int32_t>(second);
     if (code == os::kMsgKeyDown) {
         if (waitingForKey) {
-            rotateKey = first;
+            changedSettings().rotateKey = first;
             waitingForKey = false;
-            keyName = keyNames(rotateKey);
+            keyName = keyNames(first);
         }
-        return -1;
+        return kOptionsNothing;
     }
-    if (slider.onStylus(code, px, py)) applyVolume(true);
-    if (code != os::kMsgStylusDown) return -1;
+    if (slider.onStylus(code, px, py)) askVolume(true);
+    if (code != os::kMsgStylusDown) return kOptionsNothing;
 
     const int32_t tapX = landscapeX(px, py);
     const int32_t tapY = landscapeY(px, py);
     if (redefineButton.hit(tapX, tapY) >= 0) {
         waitingForKey = true;
-        return kRedefineTapped;
+        return kOptionsRedefine;
     }
     placeAt(*checkOff, kCheckBoxX, kCheckBoxY);
     if (containsPoint(*checkOff, px, py)) {
-        flipScreen = !flipScreen;
+        changedSettings().flipped = !settings->flipped;
         playClick();
-        return -1;
+        return kOptionsNothing;
     }
     if (backButton.hit(tapX, tapY) >= 0) {
         request = ScreenRequest::show(kScreenMainMenu);
         playClick();
         return backButton.id;
     }
-    return -1;
+    return kOptionsNothing;
 }
 
 void OptionsScreen::draw(Display& display) {
     if (slider.rightHeld || slider.leftHeld) {
         slider.moveBall(slider.rightHeld ? kArrowStep : -kArrowStep);
-        applyVolume(true);
+        askVolume(true);
     }
     ++blinkCounter;
     if (blinkCounter % kBlinkPeriod == 0) blinkIndex ^= 1;
 
     fillBackBuffer(display, kBackgroundColour);
     slider.draw(display);
-    display.flipped = flipScreen;
-    Image& checkBox = flipScreen ? *checkOn : *checkOff;
+    Image& checkBox = settings->flipped ? *checkOn : *checkOff;
     placeAt(checkBox, kCheckBoxX, kCheckBoxY);
     drawImageKeyed(checkBox, display);
 
@@ -197,29 +200,4 @@ void OptionsScreen::draw(Display& display) {
         font->drawText(display, keyName.c_str(), 135, 150, kTextColour);
         font->drawText(display, "Click here to redefine the key", 35, 170, blinking);
     }
-}
-
-// --- Settings file -----------------------------------------------------------------------------------
-
-void OptionsScreen::loadSettings() {
-    FileStream stream;
-    const std::string path = dataPath(kSettingsFile);
-    if (path.empty() || !stream.openRead(path, true)) return;
-    uint8_t bytes[kSettingsFileSize];
-    const int32_t count = stream.read(bytes, kSettingsFileSize);
-    if (count >= 4) {
-        rotateKey = loadLE32(bytes);
-        keyName = keyNames(rotateKey);
-    }
-    if (count >= 8) {
-        const uint32_t stored = loadLE32(bytes + 4);
-        volumePercent = stored > kMaxVolumePercent ? kMaxVolumePercent : stored;
-    }
-}
-
-bool OptionsScreen::saveSettings() const {
-    uint8_t bytes[kSettingsFileSize];
-    storeLE32(bytes, rotateKey);
-    storeLE32(bytes + 4, static_cast<uint16_t>(currentPercent()));
-    return replaceFileAtomically(dataPath(kSettingsFile), bytes, sizeof bytes);
 }

@@ -1,6 +1,5 @@
 // The options screen: the sound volume on a slider with an arrow at each end, the flipped screen and
-// the rotate key. The volume and the rotate key are kept in "settings.dat" (8 bytes, little-endian:
-// the key code, then the volume in percent); the flipped screen is forgotten when the program ends.
+// the rotate key. It shows the app's settings and asks for every change through its request.
 // Everything is laid out and hit-tested in the landscape screen space.
 #pragma once
 
@@ -9,16 +8,21 @@
 
 #include "gfx/image.h"
 #include "gfx/button.h"
-#include "gfx/screen_request.h"
 #include "screens/key_names.h"
+#include "ui/screen_request.h"
+#include "ui/settings.h"
 
 struct BitmapFont;
 struct Display;
 struct SoundEffect;
 
-constexpr uint32_t kDefaultRotateKey = 134;
-constexpr uint32_t kDefaultVolumePercent = 50;
-constexpr uint32_t kSettingsFileSize = 8;
+// What OptionsScreen::onInput reports.
+enum OptionsInput : int32_t {
+    kOptionsNothing = -1,
+    kOptionsBack = 6,
+    kOptionsRedefine = 11,
+};
+
 // Frames between two changes of the blinking text's colour.
 constexpr uint32_t kBlinkPeriod = 20;
 
@@ -74,50 +78,44 @@ struct OptionsScreen {
     AlphaImage sliderBall;
     Image sliderPanel;
     VolumeSlider slider;
-    Button backButton{140, 217, 40, 17, 6};
+    Button backButton{140, 217, 40, 17, kOptionsBack};
     Button redefineButton{35, 170, 200, 20, 20};
-    bool flipScreen = false;
     bool waitingForKey = false;
     uint8_t blinkCounter = 0;
     KeyNaming keyNames = handheldKeyName;  // which names the rotate key is shown by
     std::string keyName = keyNames(kDefaultRotateKey);
-    uint32_t rotateKey = kDefaultRotateKey;  // the key that turns the held group in the game
-    uint32_t volumePercent = kDefaultVolumePercent;  // as read from the settings, 0 to 100
     uint16_t blinkColours[2] = {0x9505, 0xEF07};
     uint16_t blinkIndex = 0;
 
     // What the screen uses of the application, set by load.
+    const Settings* settings = nullptr;
     const BitmapFont* font = nullptr;
     const SoundEffect* sounds = nullptr;  // indexed by SoundIndex
-    // What the last input asks of the app: the main menu again after Back.
+    // What the last input or frame asks of the app: the main menu again after Back, changed settings.
     ScreenRequest request;
 
-    // Reads the settings file.
-    OptionsScreen() { loadSettings(); }
+    OptionsScreen() = default;
     OptionsScreen(const OptionsScreen&) = delete;
     OptionsScreen& operator=(const OptionsScreen&) = delete;
 
-    // Loads the slider's pictures, places the ball for the stored volume and sets the sound volume from
-    // it without a click.
-    void load(const Display& display, Image& checkBoxOff, Image& checkBoxOn, const BitmapFont& textFont,
-              const SoundEffect* soundEffects);
+    // Loads the slider's pictures and places the ball for the settings' volume. The settings then take
+    // the volume the ball stands for, asked without a click, as every later change of the ball asks.
+    void load(const Display& display, const Settings& appSettings, Image& checkBoxOff, Image& checkBoxOn,
+              const BitmapFont& textFont, const SoundEffect* soundEffects);
     void draw(Display& display);
-    // 513 stylus down, 512 move, 514 up with the frame point; 256 key down with the key code. Returns
-    // 11 when the redefine line was tapped, 6 for the back button, -1 otherwise.
+    // A stylus down, move or up with the frame point, or a key down with the key code. Reports the
+    // redefine line or the back button tapped, or nothing.
     int32_t onInput(uint32_t code, uint32_t first, uint32_t second);
 
-    // The stored settings: a missing file keeps the defaults, a short one keeps them for what it does
-    // not hold, and a volume above 100 is read as 100.
-    void loadSettings();
-    // Replaces the settings file with the rotate key and the slider's volume; a failure is silent.
-    bool saveSettings() const;
-    // The volume the slider shows, or the stored one when the slider has no length.
+    // The volume the slider shows, or the settings' one when the slider has no length.
     uint32_t currentPercent() const;
-    // Sets the sound volume from the slider; with click, plays the click as a sample of it.
-    void applyVolume(bool click);
+    // Asks for the slider's volume; with sample, for the click to be played as a sample of it.
+    void askVolume(bool sample);
     // Shows the rotate key by the names of this table from now on.
     void useKeyNames(KeyNaming naming);
 
 private:
     void playClick() const;
+    // The settings as this input has changed them so far, in the request.
+    Settings& changedSettings();
 };

@@ -137,7 +137,7 @@ namespace {
 TEST(MainLoop, LayoutsAndFormatsLookTheSame) {
     const std::vector<std::string> script = {"frames 30", "key 32", "frames 30"};
     std::vector<std::vector<uint8_t>> pictures;
-    for (uint32_t flags : {0x80u, 0x200u}) {
+    for (const uint32_t flags : {os::kFormat565, os::kFormat444}) {
         for (auto pitches : {std::pair<int32_t, int32_t>{2, 480}, {-640, 2}}) {
             headless::Config config;
             config.formatFlags = flags;

@@ -1,6 +1,7 @@
-// The layers of the game's folders point one way: platform, then gfx, then pieces, then game and screens
-// side by side, then app. A file may include its own folder and the layers below it, never a layer above
-// or its sibling; only platform/ talks to SDL, Xlib, emscripten, libjpeg and libpng.
+// The layers of the game's folders point one way: platform, then gfx, then pieces and ui side by side,
+// then game and screens side by side, then app. A file may include its own folder and the layers below
+// it, never a layer above or its sibling; only platform/ talks to SDL, Xlib, emscripten, libjpeg and
+// libpng.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::map<std::string, int> kLayer = {
-    {"platform", 0}, {"gfx", 1}, {"pieces", 2}, {"game", 3}, {"screens", 3}, {"app", 4},
+    {"platform", 0}, {"gfx", 1}, {"pieces", 2}, {"ui", 2}, {"game", 3}, {"screens", 3}, {"app", 4},
 };
 
 bool allowed(const std::string& from, const std::string& to) {
@@ -66,7 +67,9 @@ TEST(Architecture, TheRuleCatchesWhatItShould) {
     };
     const Case cases[] = {{"app", "game", true},       {"game", "gfx", true},       {"screens", "pieces", true},
                           {"game", "app", false},      {"game", "screens", false},  {"screens", "game", false},
-                          {"gfx", "pieces", false},    {"platform", "gfx", false},  {"pieces", "pieces", true}};
+                          {"gfx", "pieces", false},    {"platform", "gfx", false},  {"pieces", "pieces", true},
+                          {"screens", "ui", true},     {"game", "ui", true},        {"ui", "pieces", false},
+                          {"ui", "screens", false}};
     for (const Case& c : cases) EXPECT_EQ(allowed(c.from, c.to), c.ok) << c.from << " -> " << c.to;
     EXPECT_TRUE(isLibraryHeader("SDL.h"));
     EXPECT_TRUE(isLibraryHeader("png.h"));

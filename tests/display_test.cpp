@@ -17,12 +17,12 @@ struct Layout {
 };
 
 const Layout kLayouts[] = {
-    {"standard 565", 2, 480, 0x80, 1, 240, 0, 76799, {0x001F, 0x07E0, 0xF800}, true},
-    {"rotated 565", -640, 2, 0x80, -320, 1, -76480, 319, {0x001F, 0x07E0, 0xF800}, false},
-    {"standard 444", 2, 480, 0x200, 1, 240, 0, 76799, {0x0F00, 0x00F0, 0x000F}, true},
+    {"standard 565", 2, 480, os::kFormat565, 1, 240, 0, 76799, {0x001F, 0x07E0, 0xF800}, true},
+    {"rotated 565", -640, 2, os::kFormat565, -320, 1, -76480, 319, {0x001F, 0x07E0, 0xF800}, false},
+    {"standard 444", 2, 480, os::kFormat444, 1, 240, 0, 76799, {0x0F00, 0x00F0, 0x000F}, true},
     {"both flags: 565 wins", 2, 480, 0x280, 1, 240, 0, 76799, {0x001F, 0x07E0, 0xF800}, true},
     {"unknown format", 2, 480, 0x10, 1, 240, 0, 76799, {0, 0, 0}, true},
-    {"upside down", -2, -480, 0x80, -1, -240, -76799, 0, {0x001F, 0x07E0, 0xF800}, false},
+    {"upside down", -2, -480, os::kFormat565, -1, -240, -76799, 0, {0x001F, 0x07E0, 0xF800}, false},
 };
 
 void openWith(Display& display, int32_t xPitch, int32_t yPitch, uint32_t flags) {
@@ -56,7 +56,7 @@ TEST(Display, LayoutsGiveStepsOffsetsMasksAndTable) {
 
 TEST(Display, RotatedLayoutPlacesScreenCorners) {
     Display d;
-    openWith(d, -640, 2, 0x80);
+    openWith(d, -640, 2, os::kFormat565);
     EXPECT_EQ(&d.backBase[0 * d.xStep + 0 * d.yStep], d.backBuffer.get() + 76480);
     EXPECT_EQ(&d.backBase[239 * d.xStep + 0 * d.yStep], d.backBuffer.get() + 0);
 }
@@ -71,12 +71,12 @@ TEST(Display, WholeBufferOperations) {
         uint16_t expected;
     };
     const Case cases[] = {
-        {"dim 565 white", 0x80, false, 0xFFFF, dimBackBuffer, 0x7BEF},
-        {"dim 444 white", 0x200, true, 0x0FFF, dimBackBuffer, 0x0777},
+        {"dim 565 white", os::kFormat565, false, 0xFFFF, dimBackBuffer, 0x7BEF},
+        {"dim 444 white", os::kFormat444, true, 0x0FFF, dimBackBuffer, 0x0777},
         {"dim unknown format is black", 0x10, false, 0xFFFF, dimBackBuffer, 0x0000},
-        {"fill 565", 0x80, false, 0, [](Display& d) { fillBackBuffer(d, 0x1111); }, 0x1111},
-        {"fill 444 converts", 0x200, true, 0, [](Display& d) { fillBackBuffer(d, 0x1111); }, 0x0128},
-        {"clear", 0x80, false, 0xABCD, clearBackBuffer, 0x0000},
+        {"fill 565", os::kFormat565, false, 0, [](Display& d) { fillBackBuffer(d, 0x1111); }, 0x1111},
+        {"fill 444 converts", os::kFormat444, true, 0, [](Display& d) { fillBackBuffer(d, 0x1111); }, 0x0128},
+        {"clear", os::kFormat565, false, 0xABCD, clearBackBuffer, 0x0000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/app.h"
 #include "game/puzzle_board.h"
 #include "gfx/display.h"
 #include "platform/headless/headless.h"

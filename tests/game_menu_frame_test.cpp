@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "game/game_menu.h"
 #include "gfx/display.h"
 #include "gfx/figure_masks.h"
@@ -151,7 +152,7 @@ TEST_F(GameMenuTest, GameFramesEqualThePixelRule) {
         std::string error;
         ASSERT_TRUE(headless::loadScript({"answer yes"}, error)) << error;
         ASSERT_TRUE(board.save());
-        ASSERT_TRUE(board.loadSaved());
+        ASSERT_TRUE(offerSavedPuzzle(board));
         expectRuleFrame("saved and loaded");
     }
 }

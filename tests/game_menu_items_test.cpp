@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/game_menu.h"
-#include "gfx/screen_request.h"
+#include "ui/screen_request.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
 #include "platform/os.h"
@@ -167,8 +167,9 @@ TEST_F(GameMenuTest, HintTogglesAndIsCentredClearOfTheTabColumn) {
     EXPECT_FALSE(menu.board.showHint);
 }
 
-// The quit item asks the app to end the program; the app's way out releases the board and posts the quit.
-TEST_F(GameMenuTest, QuitItemAsksToQuitAndQuitGameReleasesTheBoard) {
+// The quit item asks the app to end the program; the way out saves and releases the board, and the quit
+// is posted only by the app.
+TEST_F(GameMenuTest, QuitItemAsksToQuitAndEndGameReleasesTheBoard) {
     startPuzzle();
     while (quitPosted()) {
     }
@@ -177,9 +178,9 @@ TEST_F(GameMenuTest, QuitItemAsksToQuitAndQuitGameReleasesTheBoard) {
     EXPECT_EQ(menu.request.kind, ScreenRequest::Kind::Quit);
     EXPECT_EQ(countLog("sound click"), 1u);
     EXPECT_FALSE(quitPosted());
-    menu.quitGame();
+    menu.endGame();
     EXPECT_EQ(menu.board.pieces.get(), nullptr);
-    EXPECT_TRUE(quitPosted());
+    EXPECT_FALSE(quitPosted());
 }
 
 // Without its pictures the menu keeps the areas of the shipped ones: it can still be opened, and the

@@ -299,15 +299,15 @@ TEST_F(PlayTest, DropNeedsAnActiveBoardAndAHeldGroup) {
     EXPECT_FALSE(empty.grabAt(0, 0));
     EXPECT_FALSE(empty.dragTo(10, 10));
     EXPECT_FALSE(empty.drop());
-    EXPECT_EQ(empty.turnGrabbed(), 2);
+    EXPECT_EQ(empty.turnGrabbed(), TurnResult::NothingGrabbed);
 }
 
 TEST_F(PlayTest, TurningTheHeldGroupTurnsEveryPieceOfIt) {
     makeRow(3, 10, 10);
     board.pieces[0].join(board.pieces[1], board.pieces.get(), 3, nullptr);
-    EXPECT_EQ(board.turnGrabbed(), 2);
+    EXPECT_EQ(board.turnGrabbed(), TurnResult::NothingGrabbed);
     ASSERT_TRUE(board.grabAt(55, 65));
-    EXPECT_EQ(board.turnGrabbed(), 1);
+    EXPECT_EQ(board.turnGrabbed(), TurnResult::Turned);
     EXPECT_EQ(board.pieces[0].rotation, 1);
     EXPECT_EQ(board.pieces[1].rotation, 1);
     EXPECT_EQ(board.pieces[2].rotation, 0);

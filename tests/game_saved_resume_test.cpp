@@ -4,10 +4,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/game_menu.h"
+#include "app/app.h"
 #include "game/puzzle_board.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
@@ -48,14 +49,6 @@ TEST_F(SavedGameTest, NoKeepsTheFileAndAMissingPictureIsReported) {
     EXPECT_FALSE(declined.active);
     EXPECT_EQ(readAll(savePath), saved);
 
-    // The game menu takes the rotate key's setting from the saved puzzle whatever the answer.
-    headless::reset({});
-    GameMenu menu;
-    menu.board.figures = &figures;
-    std::string error;
-    ASSERT_TRUE(headless::loadScript({"answer no"}, error));
-    EXPECT_FALSE(menu.offerSavedGame());
-    EXPECT_FALSE(menu.rotationEnabled);
 
     std::filesystem::remove(picturePath);
     headless::reset({});
@@ -84,16 +77,36 @@ TEST_F(SavedGameTest, AQuestionThatCouldNotBeShownResumesThePuzzle) {
     EXPECT_EQ(readAll(savePath), saved);
 }
 
-TEST_F(SavedGameTest, ResumedGameMenuTurnsWithTheSavedRotation) {
-    PuzzleBoard board;
-    newGame(board, kStyleRectangular, true);
-    ASSERT_TRUE(board.save());
-    GameMenu menu;
-    menu.board.figures = &figures;
-    std::string error;
-    ASSERT_TRUE(headless::loadScript({"answer yes"}, error));
-    EXPECT_TRUE(menu.offerSavedGame());
-    EXPECT_TRUE(menu.rotationEnabled);
+// At start-up the app offers the saved puzzle: a resumed one opens the game screen at once, and its
+// rotation setting decides whether the rotate key turns pieces; a declined one leaves the intro showing.
+TEST_F(SavedGameTest, TheAppResumesWithTheSavedRotation) {
+    struct Case {
+        const char* answer;
+        bool rotation;
+        int32_t screen;
+        bool turns;
+    };
+    const Case cases[] = {{"answer yes", true, kScreenGame, true},
+                          {"answer yes", false, kScreenGame, false},
+                          {"answer no", true, kScreenIntro, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << " rotation " << c.rotation);
+        PuzzleBoard board;
+        newGame(board, kStyleRectangular, c.rotation);
+        ASSERT_TRUE(board.save());
+        headless::reset({});
+        std::string error;
+        ASSERT_TRUE(headless::loadScript({c.answer}, error)) << error;
+        setAssetFolder(kAssetFolder);
+        setDataFolder(temp.path);
+        auto app = std::make_unique<App>();
+        EXPECT_EQ(app->run(), 0);
+        EXPECT_EQ(countLog(kQuestion), 1u);
+        EXPECT_EQ(app->screenState, c.screen);
+        EXPECT_EQ(app->gameMenu.rotationEnabled, c.turns);
+        setDataFolder("");
+        setAssetFolder(temp.path);
+    }
 }
 
 // Every damaged file is no saved puzzle: no question, no crash, the file as it was.

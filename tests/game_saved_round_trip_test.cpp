@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "game/puzzle_board.h"
 #include "gfx/figure_masks.h"
 #include "platform/file_stream.h"
@@ -191,7 +192,7 @@ TEST_F(SavedGameTest, PlainRectangleLargerThanThePartOfItsNumber) {
     loaded.figures = &small;
     std::string error;
     ASSERT_TRUE(headless::loadScript({"answer yes"}, error));
-    ASSERT_TRUE(loaded.loadSaved());
+    ASSERT_TRUE(offerSavedPuzzle(loaded));
     expectSameBoard(board, loaded);
 }
 

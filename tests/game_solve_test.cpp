@@ -97,8 +97,8 @@ struct Planner {
             if (!grabPoint(g, 0, 0, x, y)) continue;
             lines.push_back(at("down", x, y));
             for (uint32_t n = g.rotation; n < 4; ++n, ++turnKeys)
-                lines.push_back("key " + std::to_string(app->options.rotateKey));
-            lines.push_back("key " + std::to_string(app->options.rotateKey) + " repeat");  // ignored
+                lines.push_back("key " + std::to_string(app->settings.rotateKey));
+            lines.push_back("key " + std::to_string(app->settings.rotateKey) + " repeat");  // ignored
             lines.push_back(at("up", x, y));
             return true;
         }

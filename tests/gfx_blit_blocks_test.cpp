@@ -184,7 +184,7 @@ TEST(Blitters, PreparedRunsDrawWhatBlitAlphaDraws) {
         for (int pass = 0; pass < 3; ++pass) {
             if (pass == 2) {
                 for (size_t n = 0; n < mask.size(); n += 3) mask[n] = static_cast<uint8_t>(255 - mask[n]);
-                runs.release();
+                runs.clear();
             }
             for (Screen& screen : screens) {
                 Display& d = screen.display;

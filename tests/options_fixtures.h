@@ -53,6 +53,7 @@ struct OptionsFixture : ::testing::Test {
     SoundEffect sounds[kSoundCount];
     Image checkOff, checkOn;
     int32_t state = kScreenOptions;
+    Settings settings;  // as the app holds them
     std::unique_ptr<OptionsScreen> options;
 
     void SetUp() override {
@@ -69,19 +70,32 @@ struct OptionsFixture : ::testing::Test {
         loadImage(checkOff, "curl.bmp", PixelFormat::Rgb565);
         loadImage(checkOn, "filled_curl.bmp", PixelFormat::Rgb565);
     }
-    // Builds the screen, which reads the settings, and loads it.
+    // Reads the settings file as the app does at start-up, and builds and loads the screen.
     OptionsScreen& build() {
+        settings = Settings();
+        loadSettings(settings);
         options = std::make_unique<OptionsScreen>();
-        options->load(display, checkOff, checkOn, font, sounds);
+        options->load(display, settings, checkOff, checkOn, font, sounds);
+        takeRequest();
         return *options;
     }
+    // The screen the app shows and the settings it holds after the screen's request, as the app carries
+    // it out.
+    void takeRequest() {
+        ScreenRequest& r = options->request;
+        if (r.kind == ScreenRequest::Kind::Show) state = r.screen;
+        if (r.settingsChanged) takeSettings(settings, r, sounds[kSoundClick]);
+        r = ScreenRequest();
+    }
     // A stylus event at landscape (X, Y), handed over as the frame point the main loop passes.
-    // The screen the app shows after the screen's request, as the app would carry it out.
     int32_t stylus(uint32_t code, int32_t X, int32_t Y) {
         const int32_t r = options->onInput(code, static_cast<uint32_t>(Y), static_cast<uint32_t>(320 - X));
-        if (options->request.kind == ScreenRequest::Kind::Show) state = options->request.screen;
-        options->request = ScreenRequest();
+        takeRequest();
         return r;
+    }
+    void key(uint32_t code) {
+        options->onInput(os::kMsgKeyDown, code, 1);
+        takeRequest();
     }
     int32_t tap(int32_t X, int32_t Y) {
         const int32_t r = stylus(os::kMsgStylusDown, X, Y);
@@ -89,7 +103,10 @@ struct OptionsFixture : ::testing::Test {
         return r;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) options->draw(display);
+        for (int i = 0; i < n; ++i) {
+            options->draw(display);
+            takeRequest();
+        }
     }
     uint16_t at(int32_t X, int32_t Y) const { return landscapePixel(display, X, Y); }
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "game/puzzle_board.h"
 #include "gfx/figure_masks.h"
 #include "platform/file_stream.h"
@@ -81,12 +82,13 @@ protected:
         std::rotate(order, order + 1, order + board.pieceCount);
     }
 
-    // Loads the saved puzzle into a fresh board, answering the question with `answer`.
+    // Offers the saved puzzle as the app does at start-up, into a fresh board, answering the question
+    // with `answer`.
     bool load(PuzzleBoard& board, const char* answer = "answer yes") {
         board.figures = &figures;
         std::string error;
         EXPECT_TRUE(headless::loadScript({answer}, error)) << error;
-        return board.loadSaved();
+        return offerSavedPuzzle(board);
     }
 
     FigureMasks figures;

@@ -16,7 +16,7 @@ namespace fixtures {
 
 // Every glyph fully covered; the widths are the font's own.
 inline void makeSolidFont(BitmapFont& font, uint16_t height) {
-    font.release();
+    font.clear();
     font.height = height;
     for (Glyph& g : font.glyphs) {
         const size_t bytes = static_cast<size_t>(g.width) * height;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/screen_request.h"
+#include "ui/screen_request.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
 #include "platform/sound_effect.h"

@@ -219,7 +219,7 @@ TEST_F(OptionsFixture, MissingPanelShowsNothingAndKeepsTheStoredVolume) {
     EXPECT_EQ(logCount("sound click"), 0u);
     EXPECT_EQ(soundVolume, volumeFromPercent(30));
     EXPECT_EQ(at(208, 48), 0x1111);  // no ball drawn
-    ASSERT_TRUE(o.saveSettings());
+    ASSERT_TRUE(saveSettings(settings));
     EXPECT_EQ(readSettings(), le32(134, 30));
 }
 
@@ -257,21 +257,19 @@ TEST_F(OptionsFixture, BlinkPeriodAndItsWrap) {
     EXPECT_EQ(changes, expected);
 }
 
-TEST_F(OptionsFixture, CheckBoxFlipsTheScreenAtTheNextFrame) {
-    OptionsScreen& o = build();
+TEST_F(OptionsFixture, CheckBoxAsksToFlipTheScreen) {
+    build();
     frames(1);
     const uint16_t offPixel = at(208, 83);
     headless::reset({});
     EXPECT_EQ(tap(208, 83), -1);
-    EXPECT_TRUE(o.flipScreen);
+    EXPECT_TRUE(settings.flipped);
     EXPECT_EQ(logCount("sound click"), 1u);
-    EXPECT_FALSE(display.flipped);
     frames(1);
-    EXPECT_TRUE(display.flipped);
     EXPECT_NE(at(208, 83), offPixel);  // the ticked box
     tap(208, 83);
+    EXPECT_FALSE(settings.flipped);
     frames(1);
-    EXPECT_FALSE(display.flipped);
     EXPECT_EQ(at(208, 83), offPixel);
 }
 

@@ -45,9 +45,9 @@ TEST_F(OptionsFixture, LoadSettings) {
         std::remove(dataPath("settings.dat").c_str());
         if (c.file) writeSettings(*c.file);
         OptionsScreen& o = build();
-        EXPECT_EQ(o.rotateKey, c.key);
+        EXPECT_EQ(settings.rotateKey, c.key);
         EXPECT_EQ(o.keyName, c.name);
-        EXPECT_EQ(o.volumePercent, c.percent);
+        EXPECT_EQ(settings.volumePercent, c.percent);
         // The ball stands for the stored volume and lies on the panel (128 to 288), the sound volume
         // follows it, and nothing is heard.
         EXPECT_EQ(o.currentPercent(), c.percent);
@@ -104,35 +104,39 @@ TEST_F(OptionsFixture, RedefineTheRotateKey) {
         // Leaving the screen and coming back keeps it waiting.
         EXPECT_EQ(tap(160, 225), 6);
         EXPECT_TRUE(o.waitingForKey);
-        o.onInput(os::kMsgKeyDown, c.code, 1);
+        key(c.code);
         EXPECT_FALSE(o.waitingForKey);
-        EXPECT_EQ(o.rotateKey, c.code);
+        EXPECT_EQ(settings.rotateKey, c.code);
         EXPECT_EQ(o.keyName, c.name);
         // A key while not waiting changes nothing.
-        o.onInput(os::kMsgKeyDown, 99, 1);
-        EXPECT_EQ(o.rotateKey, c.code);
+        key(99);
+        EXPECT_EQ(settings.rotateKey, c.code);
     }
 }
 
 TEST_F(OptionsFixture, SettingsRoundTripAndFailedWrites) {
-    OptionsScreen& o = build();
-    o.rotateKey = 39;
-    o.slider.moveBall(10);  // 60 %
-    ASSERT_TRUE(o.saveSettings());
+    build();
+    tap(100, 175);
+    key(39);
+    stylus(os::kMsgStylusDown, 206, 48);  // the ball dragged by 10: 60 %
+    stylus(os::kMsgStylusMove, 216, 48);
+    stylus(os::kMsgStylusUp, 216, 48);
+    tap(208, 83);  // flipped, which the file does not keep
+    ASSERT_TRUE(saveSettings(settings));
     EXPECT_EQ(readSettings(), le32(39, 60));
     OptionsScreen& again = build();
-    EXPECT_EQ(again.rotateKey, 39u);
+    EXPECT_EQ(settings.rotateKey, 39u);
     EXPECT_EQ(again.keyName, "D-Pad Right");
     EXPECT_EQ(again.currentPercent(), 60u);
-    EXPECT_FALSE(again.flipScreen);
+    EXPECT_FALSE(settings.flipped);
 
     // A write that fails at any step keeps the old file whole and says nothing.
-    again.rotateKey = 40;
+    settings.rotateKey = 40;
     for (int32_t step = 0; step < 4; ++step) {
         SCOPED_TRACE(step);
         headless::reset({});
         injectReplaceFailure(step);
-        EXPECT_FALSE(again.saveSettings());
+        EXPECT_FALSE(saveSettings(settings));
         injectReplaceFailure(-1);
         EXPECT_EQ(readSettings(), le32(39, 60));
         EXPECT_TRUE(headless::log().empty());
@@ -159,7 +163,7 @@ TEST_F(GameFixture, SettingsAreKeptByThePlayersWaysOut) {
                                            "tap 100 175",  "key 39",     "tap 160 225", "frames 1"};
         script.insert(script.end(), c.quit.begin(), c.quit.end());
         EXPECT_EQ(run(script), 0);
-        EXPECT_EQ(app->options.rotateKey, 39u);
+        EXPECT_EQ(app->settings.rotateKey, 39u);
         EXPECT_EQ(app->options.keyName, "Right Arrow");  // the game names the desktop's keys
         // Five frames of the right arrow take the ball from 198 to 208: 60 %.
         if (c.saved) EXPECT_EQ(readSettings(), le32(39, 60));

@@ -90,7 +90,7 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
             }
         } else if (arg == "--format" && hasValue) {
             const std::string format = argv[++i];
-            if (format == "444") args.config.formatFlags = 0x200;
+            if (format == "444") args.config.formatFlags = os::kFormat444;
             else if (format != "565") return false;
         } else if (arg == "--deal" && hasValue) {
             args.deal = argv[++i];

@@ -7,7 +7,7 @@ TAVORINEX_GAME_PACKAGES="build-essential cmake pkg-config libsdl2-dev libx11-dev
 # What the tests, benchmarks, fuzzing, the asset generator and the package check need besides (SDL's own
 # message box draws with the X server's fonts: Xvfb has none but xfonts-base's).
 TAVORINEX_TEST_PACKAGES="libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core xvfb xfonts-base xdotool \
-x11-apps x11-utils clang libclang-rt-14-dev lintian libpixman-1-dev emscripten nodejs chromium"
+x11-apps x11-utils clang libclang-rt-14-dev lintian libpixman-1-dev emscripten nodejs chromium ccache"
 # What the browser edition needs to build (./web); node also serves the site.
 TAVORINEX_WEB_PACKAGES="emscripten nodejs cmake"
 
@@ -25,6 +25,15 @@ tavorinex_failed() {
     return 1
 }
 
+# ./test builds the game three times (plain, browser, sanitizers) on every run: a compiler cache keyed on
+# paths below the checkout lets a fresh clone reuse what an earlier clone compiled.
+tavorinex_use_compiler_cache() {
+    export CCACHE_BASEDIR="$TAVORINEX_ROOT" CCACHE_NOHASHDIR=1
+    export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+    TAVORINEX_CACHE_OPTIONS="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+}
+TAVORINEX_CACHE_OPTIONS=""
+
 # tavorinex_setup game|all [build options]: "game" builds what ./play needs, "all" everything ./test runs.
 tavorinex_setup() {
     local what=$1 packages options missing count
@@ -40,8 +49,10 @@ tavorinex_setup() {
     TAVORINEX_LOG="$TAVORINEX_ROOT/build/setup.log"
     : >"$TAVORINEX_LOG"
     tavorinex_install $packages || return 1
+    [ "$what" = game ] || tavorinex_use_compiler_cache
     echo "Building…"
-    { cmake -S "$TAVORINEX_ROOT" -B "$TAVORINEX_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo $options &&
+    { cmake -S "$TAVORINEX_ROOT" -B "$TAVORINEX_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo $options \
+        $TAVORINEX_CACHE_OPTIONS &&
         cmake --build "$TAVORINEX_ROOT/build" -j"$(nproc)" "$@"; } >>"$TAVORINEX_LOG" 2>&1 ||
         { tavorinex_failed "Building"; return 1; }
 }
@@ -68,7 +79,7 @@ tavorinex_install() {
 tavorinex_build_web() {
     local build="$TAVORINEX_ROOT/build-web"
     export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-    { emcmake cmake -S "$TAVORINEX_ROOT" -B "$build" -DTAVORINEX_WEB=ON &&
+    { emcmake cmake -S "$TAVORINEX_ROOT" -B "$build" -DTAVORINEX_WEB=ON $TAVORINEX_CACHE_OPTIONS &&
         cmake --build "$build" -j"$(nproc)"; } >>"$TAVORINEX_LOG" 2>&1 ||
         { tavorinex_failed "Building the browser edition"; return 1; }
 }

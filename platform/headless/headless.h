@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/os.h"
+
 namespace headless {
 
 struct Config {
     uint32_t startTick = 1000;
     int32_t xPitch = 2;      // bytes
     int32_t yPitch = 480;    // bytes
-    uint32_t formatFlags = 0x80;
+    uint32_t formatFlags = os::kFormat565;
     bool failDisplay = false;       // the display cannot be opened
     bool nullFrameBuffer = false;   // every frame comes without a frame buffer
     bool otherInstance = false;     // another copy of the game is running

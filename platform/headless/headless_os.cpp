@@ -195,7 +195,7 @@ uint16_t framePixel(int32_t x, int32_t y) {
 }
 
 std::vector<uint8_t> landscapeRgb() {
-    const bool is444 = (state().config.formatFlags & 0x80) == 0 && (state().config.formatFlags & 0x200) != 0;
+    const bool is444 = (state().config.formatFlags & os::kFormat565) == 0 && (state().config.formatFlags & os::kFormat444) != 0;
     std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
     size_t n = 0;
     for (int32_t Y = 0; Y < kWidth; ++Y) {

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "platform/screen_geometry.h"
+
 namespace sdl {
 
 namespace {
 
-constexpr int32_t kFrameWidth = 240;
-constexpr int32_t kFrameHeight = 320;
 constexpr int32_t kColumns = 8;
 constexpr int32_t kRows = 7;
 
@@ -51,10 +51,10 @@ bool inside(int32_t X, int32_t Y, int32_t left, int32_t top, int32_t w, int32_t 
     return X >= left && X < left + w && Y >= top && Y < top + h;
 }
 
-// The chooser draws straight into a 5:6:5 portrait frame. A landscape rectangle lies in the frame at
-// x = Y, y = 320 - X - W, W and H exchanged.
+// The chooser draws straight into a 5:6:5 portrait frame, where a landscape rectangle lies turned, its
+// width and height exchanged.
 void fillRect(uint16_t* frame, int32_t X, int32_t Y, int32_t w, int32_t h, uint16_t colour) {
-    const int32_t left = Y, top = kFrameHeight - X - w;
+    const int32_t left = Y, top = frameTopOfBox(X, w);
     for (int32_t row = std::max(top, 0); row < std::min(top + w, kFrameHeight); ++row)
         for (int32_t col = std::max(left, 0); col < std::min(left + h, kFrameWidth); ++col)
             frame[row * kFrameWidth + col] = colour;
@@ -96,7 +96,7 @@ uint32_t chooserColour(int32_t i) {
 }
 
 int32_t chooserHit(int32_t x, int32_t y) {
-    const int32_t X = kFrameHeight - 1 - y, Y = x;
+    const int32_t X = landscapeColumnOfRow(y), Y = x;
     if (inside(X, Y, kCancelX, kCancelY, kCancelW, kCancelH)) return kChooserCancel;
     for (int32_t i = 0; i < kChooserColours; ++i) {
         const int32_t left = kMargin + (i % kColumns) * kStepX, top = kMargin + (i / kColumns) * kStepY;
@@ -132,7 +132,7 @@ void drawChooser(uint16_t* frame, int32_t highlighted) {
     }
     fillRect(frame, kCancelX, kCancelY, kCancelW, kCancelH, kCancelColour);
     const uint8_t* cross = crossMask();
-    const int32_t x = kCancelY, y = kFrameHeight - kCancelX - kCancelW;
+    const int32_t x = kCancelY, y = frameTopOfBox(kCancelX, kCancelW);
     for (int32_t j = 0; j < kCancelW; ++j)
         for (int32_t i = 0; i < kCancelH; ++i)
             if (cross[j * kCancelH + i] != 0) {

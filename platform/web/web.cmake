@@ -13,7 +13,7 @@ set(WEB_PAGE ${CMAKE_SOURCE_DIR}/platform/web/page)
 add_compile_options(-msimd128 -msse2)
 
 file(GLOB WEB_CORE_SOURCES CONFIGURE_DEPENDS
-  app/*.cpp gfx/*.cpp pieces/*.cpp game/*.cpp screens/*.cpp platform/*.cpp platform/web/*.cpp)
+  app/*.cpp gfx/*.cpp pieces/*.cpp ui/*.cpp game/*.cpp screens/*.cpp platform/*.cpp platform/web/*.cpp)
 # The browser decodes JPEG and PNG itself (platform/web/web_image_decoder.cpp).
 list(FILTER WEB_CORE_SOURCES EXCLUDE REGEX "/platform/(jpeg|png)_decoder\\.cpp$")
 add_executable(tavorinex ${WEB_CORE_SOURCES})

@@ -1,4 +1,4 @@
-#include "screens/assist_settings.h"
+#include "ui/assist_settings.h"
 
 #include "platform/file_stream.h"
 

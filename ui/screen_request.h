@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "ui/settings.h"
+
 // The screen the main loop draws and routes input to.
 enum ScreenState : int32_t {
     kScreenIntro = 0,
@@ -32,6 +34,11 @@ struct ScreenRequest {
     NewGameSettings game;           // StartGame
     // The main menu's pictures changed, or a game starts from its choices: the app may keep them.
     bool keepChoices = false;
+    // The options screen changed the settings: the app takes these as its own. With volumeSample the
+    // volume changed and the app plays the click as a sample of it.
+    bool settingsChanged = false;
+    bool volumeSample = false;
+    Settings settings;
 
     static ScreenRequest show(int32_t screen) {
         ScreenRequest r;

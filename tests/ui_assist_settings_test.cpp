@@ -7,7 +7,7 @@
 
 #include "platform/file_stream.h"
 #include "saved_game_fixtures.h"
-#include "screens/assist_settings.h"
+#include "ui/assist_settings.h"
 
 namespace {
 

@@ -1,0 +1,31 @@
+#include "ui/settings.h"
+
+#include <string>
+
+#include "platform/file_stream.h"
+
+namespace {
+
+constexpr const char* kSettingsFile = "settings.dat";
+
+}  // namespace
+
+void loadSettings(Settings& settings) {
+    FileStream stream;
+    const std::string path = dataPath(kSettingsFile);
+    if (path.empty() || !stream.openRead(path, true)) return;
+    uint8_t bytes[kSettingsFileSize];
+    const int32_t count = stream.read(bytes, kSettingsFileSize);
+    if (count >= 4) settings.rotateKey = loadLE32(bytes);
+    if (count >= 8) {
+        const uint32_t stored = loadLE32(bytes + 4);
+        settings.volumePercent = stored > kMaxVolumePercent ? kMaxVolumePercent : stored;
+    }
+}
+
+bool saveSettings(const Settings& settings) {
+    uint8_t bytes[kSettingsFileSize];
+    storeLE32(bytes, settings.rotateKey);
+    storeLE32(bytes + 4, static_cast<uint16_t>(settings.volumePercent));
+    return replaceFileAtomically(dataPath(kSettingsFile), bytes, sizeof bytes);
+}
