@@ -80,7 +80,7 @@ bool App::startUp(int& exitCode) {
     seedRandom(os::tickCount());
     intro.setUp();
     if (screenState == kScreenIntro) extras.playStartDeal(*this);
-    if (screenState == kScreenIntro) intro.prepare(*this);
+    if (screenState == kScreenIntro) intro.prepare(mainMenu, display);
     return true;
 }
 
@@ -119,7 +119,7 @@ void App::drawFrame() {
     beginFrame(display);
     switch (screenState) {
         case kScreenIntro:
-            if (!intro.drawFrame(*this)) screenState = kScreenMainMenu;
+            if (!intro.drawFrame(display, sounds[kSoundClick])) screenState = kScreenMainMenu;
             break;
         case kScreenMainMenu:
             mainMenu.draw(display);

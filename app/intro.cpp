@@ -1,6 +1,8 @@
 #include "app/intro.h"
 
-#include "app/app.h"
+#include "gfx/display.h"
+#include "platform/sound_effect.h"
+#include "screens/main_menu.h"
 
 namespace {
 
@@ -29,35 +31,35 @@ void Intro::setUp() {
     for (uint32_t s = 0; s < kIntroStepCount; ++s) steps[s] = kStepTable[s];
 }
 
-void Intro::prepare(App& app) {
+void Intro::prepare(MainMenu& mainMenu, Display& display) {
     frameCounter = 0;
     cut->cutCurl(kIntroColumns, kIntroRows);
-    app.mainMenu.drawForIntro(app.display);
+    mainMenu.drawForIntro(display);
     const uint32_t perPiece = static_cast<uint32_t>(cut->pointsPerPiece);
     if (cut->points == nullptr || cut->pointCount < perPiece * kIntroPieceCount) return;
     for (uint32_t k = 0; k < kIntroPieceCount; ++k) {
         Piece& piece = pieces[k];
         piece.buildFromPoints(perPiece, cut->points.get() + k * perPiece);
         // The menu was drawn with the standard table, so the back buffer holds rows of 240 pixels.
-        piece.copyPixelsClipped(app.display.backBuffer.get(), 480, 320);
+        piece.copyPixelsClipped(display.backBuffer.get(), 480, 320);
         piece.moveBy(-kFlight[k].x * kIntroFlightDistance, -kFlight[k].y * kIntroFlightDistance);
     }
 }
 
-bool Intro::drawFrame(App& app) {
+bool Intro::drawFrame(Display& display, const SoundEffect& click) {
     if (frameCounter >= kIntroFrames) {
         freeMemory();
         return false;
     }
-    clearBackBuffer(app.display);
+    clearBackBuffer(display);
     const int32_t k = frameCounter / static_cast<int32_t>(kIntroStepCount);
     const int32_t s = frameCounter % static_cast<int32_t>(kIntroStepCount);
     if (k < static_cast<int32_t>(kIntroPieceCount)) {
         const int32_t step = steps[s];
         pieces[k].moveBy(kFlight[k].x * step, kFlight[k].y * step);
     }
-    if (s == static_cast<int32_t>(kIntroStepCount) - 1) app.sounds[kSoundClick].play();
-    for (Piece& piece : pieces) piece.draw(app.display);
+    if (s == static_cast<int32_t>(kIntroStepCount) - 1) click.play();
+    for (Piece& piece : pieces) piece.draw(display);
     ++frameCounter;
     return true;
 }

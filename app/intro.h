@@ -8,7 +8,9 @@
 #include "pieces/cut_pattern.h"
 #include "pieces/piece.h"
 
-struct App;
+struct Display;
+struct MainMenu;
+struct SoundEffect;
 
 constexpr uint32_t kIntroColumns = 3;
 constexpr uint32_t kIntroRows = 4;
@@ -28,10 +30,10 @@ struct Intro {
     void setUp();
     // Cuts the main menu, drawn once into the back buffer, into the twelve pieces and moves each to
     // the start of its flight.
-    void prepare(App& app);
-    // One frame of the intro. False, with nothing drawn, once the last frame has been shown: the main
-    // menu takes over.
-    bool drawFrame(App& app);
+    void prepare(MainMenu& mainMenu, Display& display);
+    // One frame of the intro, with the click as each piece lands. False, with nothing drawn, once the
+    // last frame has been shown: the main menu takes over.
+    bool drawFrame(Display& display, const SoundEffect& click);
     // Ends the intro at the next frame.
     void skip() { frameCounter = kIntroFrames; }
     // Gives back the pieces' pictures and masks, and the cut pattern.

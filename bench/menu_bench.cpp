@@ -39,12 +39,12 @@ BENCHMARK(textLine);
 
 void introFrame(benchmark::State& state) {
     auto app = menuShowing();
-    app->intro.prepare(*app);
+    app->intro.prepare(app->mainMenu, app->display);
     // Fly every piece home; in the frames after the last landing nothing moves.
-    while (app->intro.frameCounter < 240) app->intro.drawFrame(*app);
+    while (app->intro.frameCounter < 240) app->intro.drawFrame(app->display, app->sounds[kSoundClick]);
     for (auto _ : state) {
         app->intro.frameCounter = 240;
-        app->intro.drawFrame(*app);
+        app->intro.drawFrame(app->display, app->sounds[kSoundClick]);
     }
 }
 BENCHMARK(introFrame);

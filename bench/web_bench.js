@@ -90,6 +90,8 @@ async function firstFrame(page, url) {
     const drawing = await page.evaluate('tavorinex.drawTimes');
     result.drawMeanMs = drawing.reduce((a, b) => a + b, 0) / drawing.length;
     result.drawMedianMs = median(drawing);
+    // On a busy machine the median counts the other programs' turns: the quickest tenth shows the work.
+    result.drawP10Ms = percentile(drawing, 0.1);
     result.dragFrames = times.length;
     // The page's clock counts in steps of 0.1 ms with jitter: the mean of many frames is the figure.
     result.dragFrameMeanMs = times.reduce((a, b) => a + b, 0) / times.length;
@@ -111,17 +113,20 @@ async function firstFrame(page, url) {
                                        { encoding: 'utf8' }));
     const m = out.benchmarks.find((b) => b.aggregate_name === 'median');
     // Wall-clock time, as the page's clock counts.
-    result.nativeFrameMs = m.real_time / (m.time_unit === 'us' ? 1000 : m.time_unit === 'ns' ? 1e6 : 1);
+    const unit = m.time_unit === 'us' ? 1000 : m.time_unit === 'ns' ? 1e6 : 1;
+    result.nativeFrameMs = m.real_time / unit;
+    result.nativeCpuMs = m.cpu_time / unit;
     result.ratio = result.drawMedianMs / result.nativeFrameMs;
+    result.quickRatio = result.drawP10Ms / result.nativeCpuMs;
     result.wholeRatio = result.dragFrameMedianMs / result.nativeFrameMs;
   }
   console.log(`Download (gzip -9):          ${mb(result.gzipBytes)} (${mb(result.rawBytes)} as served)  goal <= 3 MB`);
   console.log(`First frame, first visit:    ${result.firstVisitMs.toFixed(0)} ms (runtime ready at ${result.firstReadyMs.toFixed(0)} ms)  goal <= 1500 ms`);
   console.log(`First frame, cached visit:   ${result.cachedVisitMs.toFixed(0)} ms  goal <= 500 ms`);
-  console.log(`256-piece frame, dragging:   drawing median ${result.drawMedianMs.toFixed(3)} ms (mean ${result.drawMeanMs.toFixed(3)});` +
+  console.log(`256-piece frame, dragging:   drawing median ${result.drawMedianMs.toFixed(3)} ms (mean ${result.drawMeanMs.toFixed(3)}, 10th percentile ${result.drawP10Ms.toFixed(3)});` +
               ` whole frame with the input, the canvas and the wait's unwinding median ${result.dragFrameMedianMs.toFixed(3)} ms` +
               ` (mean ${result.dragFrameMeanMs.toFixed(3)}, 95th ${result.dragFrameP95Ms.toFixed(3)}) over ${result.dragFrames} frames`);
-  if (gameBench) console.log(`Desktop frame (game_bench):  ${result.nativeFrameMs.toFixed(3)} ms; drawing in the browser/desktop ${result.ratio.toFixed(2)}x  goal <= 3x; whole frame ${result.wholeRatio.toFixed(2)}x`);
+  if (gameBench) console.log(`Desktop frame (game_bench):  ${result.nativeFrameMs.toFixed(3)} ms (CPU ${result.nativeCpuMs.toFixed(3)} ms); drawing in the browser/desktop ${result.ratio.toFixed(2)}x  goal <= 3x; whole frame ${result.wholeRatio.toFixed(2)}x; quickest tenth against the CPU time ${result.quickRatio.toFixed(2)}x`);
   console.log(`Long tasks over 50 ms:       ${result.longTasksOver50Ms} (longest ${result.longestTaskMs.toFixed(0)} ms)  goal 0`);
   console.log(`Machine load while measuring: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
 })().catch((e) => {

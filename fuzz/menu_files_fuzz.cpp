@@ -8,6 +8,7 @@
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
 #include "screens/bitmap_font.h"
+#include "screens/picture_acceptance.h"
 #include "screens/picture_catalogue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

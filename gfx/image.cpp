@@ -29,6 +29,8 @@ bool readBitmapHeader(FileStream& stream, BitmapHeader& header) {
     header.pixelDataOffset = offset < 54 ? 54 : offset;
     header.width = loadLE16(bytes + 18);
     header.height = loadLE16(bytes + 22);
+    header.storedWidth = static_cast<int32_t>(loadLE32(bytes + 18));
+    header.storedHeight = static_cast<int32_t>(loadLE32(bytes + 22));
     header.bitCount = loadLE16(bytes + 28);
     return true;
 }

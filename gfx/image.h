@@ -82,6 +82,8 @@ struct BitmapHeader {
     uint32_t pixelDataOffset = 54;  // never below 54: the pixels cannot start inside the headers
     uint16_t width = 0;             // low 16 bits of the stored width
     uint16_t height = 0;            // low 16 bits of the stored height
+    int32_t storedWidth = 0;        // the width and height as stored
+    int32_t storedHeight = 0;
     uint16_t bitCount = 0;
 };
 

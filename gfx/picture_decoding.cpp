@@ -268,6 +268,15 @@ PictureHeader readPictureHeader(const std::string& path) {
     return picture;
 }
 
+bool readBmpSize(const std::string& path, int32_t& width, int32_t& height) {
+    FileStream stream;
+    BitmapHeader header;
+    if (!stream.openRead(path, true) || !readBitmapHeader(stream, header)) return false;
+    width = header.storedWidth;
+    height = header.storedHeight;
+    return true;
+}
+
 PictureSize puzzlePictureSize(uint32_t width, uint32_t height) {
     const uint32_t percent = puzzleScalePercent(static_cast<int32_t>(width), static_cast<int32_t>(height));
     if (percent > 0) return {scaledImageSize(width, percent), scaledImageSize(height, percent)};

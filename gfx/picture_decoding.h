@@ -43,6 +43,11 @@ struct PictureHeader {
 };
 PictureHeader readPictureHeader(const std::string& path);
 
+// The picture size the headers of a BMP file named by its full path announce, as stored (a negative
+// height stands for rows stored top-down); false when the file cannot be opened or ends within its
+// headers.
+bool readBmpSize(const std::string& path, int32_t& width, int32_t& height);
+
 // The size a width x height picture is cut at as a puzzle, before it is turned upright: reduced by
 // puzzleScalePercent, or where that comes to less than 1 %, by the exact ratio it stands for.
 struct PictureSize {

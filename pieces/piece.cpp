@@ -110,3 +110,28 @@ void Piece::freeNeighbourLists() {
     neighbourCount = 0;
     neighbourCapacity = 0;
 }
+
+void Piece::swapHome() {
+    std::swap(x, homeX);
+    std::swap(y, homeY);
+}
+
+void Piece::takeSavedState(Piece& saved) {
+    freeNeighbourLists();
+    std::swap(neighbours, saved.neighbours);
+    std::swap(neighbourOffsets, saved.neighbourOffsets);
+    std::swap(neighbourCount, saved.neighbourCount);
+    std::swap(neighbourCapacity, saved.neighbourCapacity);
+    groupId = saved.groupId;
+    isWholeFigure = saved.isWholeFigure;
+    isLeader = saved.isLeader;
+    shiftX = saved.shiftX;
+    shiftY = saved.shiftY;
+    centreX = saved.centreX;
+    centreY = saved.centreY;
+    baseWidth = saved.baseWidth;
+    baseHeight = saved.baseHeight;
+    x = saved.x;
+    y = saved.y;
+    rotation = saved.rotation;
+}

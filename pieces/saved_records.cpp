@@ -1,10 +1,7 @@
-// The saved game's records of a piece and of the cut pattern. Reading checks each field on its own; the
-// board checks how the records fit together before it uses any of them.
-#include <algorithm>
+// The saved game's records of a piece and of the cut pattern, as the file holds them. Reading checks each
+// field on its own; the saved game's reader checks how the records fit together before any is used.
 #include <cmath>
 #include <cstdlib>
-#include <new>
-#include <utility>
 
 #include "pieces/cut_pattern.h"
 #include "pieces/piece.h"
@@ -86,31 +83,6 @@ bool Piece::readFrom(ByteReader& in, bool fancy, uint32_t pieceCount) {
            near(centreY) && near(x) && near(y) && (!fancy || (near(homeX) && near(homeY)));
 }
 
-void Piece::swapHome() {
-    std::swap(x, homeX);
-    std::swap(y, homeY);
-}
-
-void Piece::takeSavedState(Piece& saved) {
-    freeNeighbourLists();
-    std::swap(neighbours, saved.neighbours);
-    std::swap(neighbourOffsets, saved.neighbourOffsets);
-    std::swap(neighbourCount, saved.neighbourCount);
-    std::swap(neighbourCapacity, saved.neighbourCapacity);
-    groupId = saved.groupId;
-    isWholeFigure = saved.isWholeFigure;
-    isLeader = saved.isLeader;
-    shiftX = saved.shiftX;
-    shiftY = saved.shiftY;
-    centreX = saved.centreX;
-    centreY = saved.centreY;
-    baseWidth = saved.baseWidth;
-    baseHeight = saved.baseHeight;
-    x = saved.x;
-    y = saved.y;
-    rotation = saved.rotation;
-}
-
 void CutPattern::writeTo(ByteWriter& out) const {
     out.put32(columns);
     out.put32(rows);
@@ -135,16 +107,4 @@ bool SavedCut::readFrom(ByteReader& in, uint32_t pieceCount) {
         p.y = static_cast<int16_t>(in.get16());
     }
     return in.ok;
-}
-
-bool CutPattern::adopt(const SavedCut& saved) {
-    pointCount = 0;
-    points.reset(new (std::nothrow) OutlinePoint[saved.points.empty() ? 1 : saved.points.size()]);
-    if (points == nullptr) return false;
-    std::copy(saved.points.begin(), saved.points.end(), points.get());
-    pointCount = static_cast<uint32_t>(saved.points.size());
-    pointsPerPiece = saved.pointsPerPiece;
-    columns = saved.columns;
-    rows = saved.rows;
-    return true;
 }

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/image_decoder.h"
+#include "platform/image_types.h"
 
 // The rounded average (sum + from / 2) / from. With 32-bit sums (below 2^24, `from` below 2^16) it is
 // taken as a multiplication by a reciprocal rounded up: the error stays under 2^-16 and never changes

@@ -16,7 +16,7 @@
 
 namespace {
 
-int32_t injectedReplaceFailure = -1;
+ReplaceStep injectedReplaceFailure = ReplaceStep::None;
 
 std::string& folderOverride() {
     static std::string folder;
@@ -139,28 +139,28 @@ std::string canonicalFilePath(const std::string& path) {
     return stat(result.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? result : std::string();
 }
 
-void injectReplaceFailure(int32_t step) { injectedReplaceFailure = step; }
+void injectReplaceFailure(ReplaceStep step) { injectedReplaceFailure = step; }
 
 bool replaceFileAtomically(const std::string& path, const void* data, size_t size) {
     if (path.empty()) return false;
     const std::string folder = path.substr(0, path.rfind('/') + 1);
     if (!folder.empty() && folder == dataFolder() && !isDirectory(folder) && !makeFolders(folder)) return false;
     std::string temporary = path + ".XXXXXX";
-    const int fd = injectedReplaceFailure == 0 ? -1 : mkstemp(temporary.data());
+    const int fd = injectedReplaceFailure == ReplaceStep::Open ? -1 : mkstemp(temporary.data());
     if (fd < 0) return false;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    bool ok = injectedReplaceFailure != 1;
+    bool ok = injectedReplaceFailure != ReplaceStep::Write;
     for (size_t done = 0; ok && done < size;) {
         const ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         ok = n > 0;
         if (ok) done += static_cast<size_t>(n);
     }
-    ok = ok && injectedReplaceFailure != 2 && fsync(fd) == 0;
+    ok = ok && injectedReplaceFailure != ReplaceStep::Flush && fsync(fd) == 0;
     // mkstemp makes the file private; the game's files are as readable as any other it writes.
     ok = ok && fchmod(fd, 0644) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && injectedReplaceFailure != 3 && std::rename(temporary.c_str(), path.c_str()) == 0;
+    ok = ok && injectedReplaceFailure != ReplaceStep::Rename && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
     return ok;
 }

@@ -36,9 +36,12 @@ std::string canonicalFilePath(const std::string& path);
 // old one. A missing data folder is made first (private to the player); any other folder must exist.
 // False, with the old file untouched and no temporary file left, when any step fails.
 bool replaceFileAtomically(const std::string& path, const void* data, size_t size);
-// Tests: make step `step` of the next replacements fail (0 open, 1 write, 2 flush, 3 rename); -1 for
-// none.
-void injectReplaceFailure(int32_t step);
+// The steps of a replacement, for tests that make one of them fail.
+enum class ReplaceStep : int8_t { None = -1, Open, Write, Flush, Rename };
+constexpr ReplaceStep kEveryReplaceStep[] = {ReplaceStep::Open, ReplaceStep::Write, ReplaceStep::Flush,
+                                             ReplaceStep::Rename};
+// Tests: make `step` of the next replacements fail; ReplaceStep::None for none.
+void injectReplaceFailure(ReplaceStep step);
 
 struct FileStream {
     std::FILE* handle = nullptr;

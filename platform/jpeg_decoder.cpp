@@ -10,7 +10,7 @@
 #include <jpeglib.h>
 
 #include "platform/exif_orientation.h"
-#include "platform/image_codecs.h"
+#include "platform/jpeg_decoder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <png.h>
 
 #include "platform/exif_orientation.h"
-#include "platform/image_codecs.h"
+#include "platform/png_decoder.h"
 
 namespace {
 

@@ -18,6 +18,11 @@ constexpr int32_t frameRowOfPixel(int32_t X) { return kFrameHeight - 1 - X; }
 constexpr int32_t landscapeColumnOfRow(int32_t y) { return kFrameHeight - 1 - y; }
 // Drawing: the top frame row of a box placed at landscape X that is `extent` landscape pixels wide.
 constexpr int32_t frameTopOfBox(int32_t X, int32_t extent) { return kFrameHeight - X - extent; }
+// Input: the frame point of the landscape pixel (X, Y) as a stylus message carries it, frame x in the
+// low 16 bits and frame y in the high 16 bits.
+constexpr uint32_t stylusPointOfPixel(int32_t X, int32_t Y) {
+    return static_cast<uint16_t>(Y) | (static_cast<uint32_t>(static_cast<uint16_t>(frameRowOfPixel(X))) << 16);
+}
 // Tapping: the landscape point of a frame point.
 constexpr int32_t landscapeX(int32_t, int32_t py) { return kFrameHeight - py; }
 constexpr int32_t landscapeY(int32_t px, int32_t) { return px; }

@@ -57,10 +57,8 @@ PictureEntry* buildCatalogue(PictureCatalogue& catalogue, ThumbnailSlot (&slots)
 bool addPersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot,
                         PixelFormat format);
 // Adds the file as a personal picture just before the selected entry, which moves to the next slot,
-// so that the new picture is the selected one. A file whose name contains ".bmp" must pass
-// checkPictureSize. Any other picture is refused, with a message that names it and says why, when it
-// holds more pixels than the decoder takes, when its puzzle size (reduced to fit the frame) is below
-// kSmallestPictureSide on a side, or when it cannot be decoded at all.
+// so that the new picture is the selected one, once it passes the rules of picture_acceptance.h
+// (which tell the player why they refuse it).
 // A file the catalogue holds already, under whatever name, is not added again: its entry becomes the
 // selected one.
 bool addPictureFile(PictureCatalogue& catalogue, const std::string& path, ThumbnailSlot (&slots)[kSlotCount],
@@ -68,9 +66,6 @@ bool addPictureFile(PictureCatalogue& catalogue, const std::string& path, Thumbn
 // Takes the selected personal entry out of the ring and gives it back; the entry that followed it
 // becomes selected.
 void removePersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);
-
-// Below this many pixels on a side a puzzle cell of the finest grid would be too small to cut.
-constexpr uint32_t kSmallestPictureSide = 74;
 
 // Shows `entry` in the selected slot and its neighbours in the others, as if the strip had come to rest
 // on it: the slot waiting off the screen holds the picture that would come in from its side.
@@ -83,13 +78,4 @@ PictureEntry* findSamePicture(const PictureCatalogue& catalogue, const std::stri
 PictureEntry* insertRememberedPicture(PictureCatalogue& catalogue, const std::string& path, PictureEntry* after,
                                       PixelFormat format);
 
-extern const char* const kPictureSizeMessage;
 extern const char* const kNoFileDialogMessage;
-std::string unreadablePictureMessage(const std::string& path);
-std::string tooLargePictureMessage(const std::string& path, uint64_t pixels, uint64_t limit, bool heldWhole);
-// The picture's size as the puzzle would cut it; `reduced` when that is smaller than the picture.
-std::string tooSmallPictureMessage(const std::string& path, uint32_t width, uint32_t height, bool reduced);
-// True when the BMP headers of the file announce a picture the game accepts (74..320 on each side and
-// 174..560 together, in either orientation). Otherwise, and also when the file cannot be opened or ends
-// within its headers, tells the player so and answers false.
-bool checkPictureSize(const std::string& path);

@@ -18,6 +18,7 @@
 #include "platform/headless/headless.h"
 #include "platform/sound_effect.h"
 #include "screens/bitmap_font.h"
+#include "screens/picture_acceptance.h"
 #include "screens/picture_catalogue.h"
 
 namespace {

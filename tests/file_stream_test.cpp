@@ -206,13 +206,13 @@ TEST_F(FileStreamTest, ReplacingAFileKeepsTheOldOneWholeWhenAnyStepFails) {
     const std::vector<uint8_t> before = {1, 2, 3};
     const std::vector<uint8_t> after = {9, 8, 7, 6, 5};
     writeFile("settings.dat", before);
-    for (int32_t step = 0; step < 4; ++step) {
+    for (const ReplaceStep step : kEveryReplaceStep) {
         injectReplaceFailure(step);
-        EXPECT_FALSE(replaceFileAtomically(path, after.data(), after.size())) << step;
-        injectReplaceFailure(-1);
-        EXPECT_EQ(readAll(path), before) << step;
+        EXPECT_FALSE(replaceFileAtomically(path, after.data(), after.size())) << static_cast<int>(step);
+        injectReplaceFailure(ReplaceStep::None);
+        EXPECT_EQ(readAll(path), before) << static_cast<int>(step);
         // No temporary file is left behind.
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << step;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << static_cast<int>(step);
     }
     ASSERT_TRUE(replaceFileAtomically(path, after.data(), after.size()));
     EXPECT_EQ(readAll(path), after);

@@ -172,12 +172,12 @@ TEST_F(SavedGameTest, InterruptedSaveLeavesThePreviousFileWhole) {
     const std::vector<uint8_t> previous = readAll(savePath);
     PuzzleBoard second;
     newGame(second, kStyleFancy, true);
-    for (int32_t step = 0; step < 4; ++step) {
+    for (const ReplaceStep step : kEveryReplaceStep) {
         injectReplaceFailure(step);
-        EXPECT_FALSE(second.save()) << step;
-        EXPECT_EQ(readAll(savePath), previous) << step;
+        EXPECT_FALSE(second.save()) << static_cast<int>(step);
+        EXPECT_EQ(readAll(savePath), previous) << static_cast<int>(step);
     }
-    injectReplaceFailure(-1);
+    injectReplaceFailure(ReplaceStep::None);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path), std::filesystem::directory_iterator()), 2);
 }
 

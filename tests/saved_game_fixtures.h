@@ -51,7 +51,7 @@ protected:
         writeBmp24(picturePath, 200, 280, positionColour);
     }
     void TearDown() override {
-        injectReplaceFailure(-1);
+        injectReplaceFailure(ReplaceStep::None);
         setAssetFolder("");
     }
 

@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "png_fixtures.h"
 #include "temp_folder.h"
+#include "screens/picture_acceptance.h"
 #include "screens/picture_catalogue.h"
 
 namespace {
@@ -71,6 +72,8 @@ TEST(PictureSize, LimitsInBothOrientations) {
         {320, 240, true}, {240, 320, true}, {100, 74, true},   {74, 100, true},  {174, 74, true},
         {321, 239, false}, {75, 75, false}, {320, 320, false}, {74, 74, false},  {73, 200, false},
         {200, 73, false},  {-100, 100, false}, {100, -100, false}, {320, 241, false},
+        // The whole stored size counts, not its low 16 bits (which the pixel reader keeps).
+        {65536 + 100, 100, false}, {100, 65536 + 100, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));

@@ -17,6 +17,7 @@
 #include "gfx/picture_decoding.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
+#include "screens/picture_acceptance.h"
 #include "screens/picture_catalogue.h"
 #include "temp_folder.h"
 

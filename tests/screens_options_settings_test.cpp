@@ -132,12 +132,12 @@ TEST_F(OptionsFixture, SettingsRoundTripAndFailedWrites) {
 
     // A write that fails at any step keeps the old file whole and says nothing.
     settings.rotateKey = 40;
-    for (int32_t step = 0; step < 4; ++step) {
-        SCOPED_TRACE(step);
+    for (const ReplaceStep step : kEveryReplaceStep) {
+        SCOPED_TRACE(static_cast<int>(step));
         headless::reset({});
         injectReplaceFailure(step);
         EXPECT_FALSE(saveSettings(settings));
-        injectReplaceFailure(-1);
+        injectReplaceFailure(ReplaceStep::None);
         EXPECT_EQ(readSettings(), le32(39, 60));
         EXPECT_TRUE(headless::log().empty());
     }

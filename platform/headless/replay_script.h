@@ -1,5 +1,4 @@
-// The replay tool's script language, one command a line. The same parse serves checking a whole script
-// before it runs and running it line by line.
+// The replay tool's script language, one command a line, each parsed into its command record.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +14,7 @@ struct ScriptCommand {
         Down,    // down X Y
         Move,    // move X Y
         Up,      // up X Y
-        Key,     // key CODE [repeat]
+        Key,     // key CODE [repeat] [ctrl] [shift]: the modifiers as kScriptKey bits in numbers[1]
         Answer,  // answer yes|no|ok|unshown (the next box could not be shown)
         Colour,  // colour R G B | colour cancel
         File,    // file PATH | file cancel | file unavailable
@@ -29,8 +28,14 @@ struct ScriptCommand {
     Kind kind = Kind::Blank;
     int32_t numbers[3] = {0, 0, 0};
     bool flag = false;  // key: repeat; focus: gained
-    std::string text;   // answer, colour ("R G B", empty for cancel), file and drop path, shot name
+    // answer, colour ("R G B", empty for cancel), file and drop path, shot name; board: the line as
+    // written, for the command hook
+    std::string text;
 };
+
+// The modifiers a key line holds down with its key.
+constexpr int32_t kScriptKeyCtrl = 1;
+constexpr int32_t kScriptKeyShift = 2;
 
 // False, with the reason, for a line that is not a command.
 bool parseScriptLine(const std::string& line, ScriptCommand& command, std::string& error);

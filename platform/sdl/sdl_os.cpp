@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -30,11 +29,11 @@ Window& win() {
     return w;
 }
 
-void post(uint32_t code, uint32_t wParam, uint32_t lParam) { win().queue.push_back({code, wParam, lParam}); }
+void post(uint32_t code, uint32_t wParam, uint32_t lParam) { win().queue.post(code, wParam, lParam); }
 
 // The close button arrives as a window event and as SDL's quit event for the same click: one request.
 void postCloseOnce() {
-    if (win().queue.empty() || win().queue.back().code != os::kMsgClose) post(os::kMsgClose);
+    if (!win().queue.endsWith(os::kMsgClose)) post(os::kMsgClose);
 }
 
 // Landscape (X, Y) on the window is a frame pixel.
@@ -43,9 +42,7 @@ uint32_t framePoint(int X, int Y) {
     if (X >= kLandscapeWidth) X = kLandscapeWidth - 1;
     if (Y < 0) Y = 0;
     if (Y >= kLandscapeHeight) Y = kLandscapeHeight - 1;
-    const uint32_t x = static_cast<uint32_t>(Y);
-    const uint32_t y = static_cast<uint32_t>(frameRowOfPixel(X));
-    return x | (y << 16);
+    return stylusPointOfPixel(X, Y);
 }
 
 uint32_t virtualKey(SDL_Keycode key) {
@@ -166,9 +163,8 @@ void translateMouse(const SDL_Event& e) {
 
 void translateDrop(const SDL_DropEvent& e) {
     if (e.file == nullptr) return;
-    win().droppedFiles.push_back(e.file);
+    win().queue.postDroppedFile(e.file);
     SDL_free(e.file);
-    post(os::kMsgDropFile);
 }
 
 void translate(const SDL_Event& e) {
@@ -339,10 +335,7 @@ void hideWindow() {
 bool peekMessage(Message& message) {
     Window& w = win();
     if (w.queue.empty()) pollEvents();
-    if (w.queue.empty()) return false;
-    message = w.queue.front();
-    w.queue.pop_front();
-    return true;
+    return w.queue.take(message);
 }
 
 void onDisplayLost(void (*save)(void* context), void* context) { sdl::setDisplayLostSave(save, context); }
@@ -350,11 +343,7 @@ void onDisplayLost(void (*save)(void* context), void* context) { sdl::setDisplay
 void postQuit(int exitCode) { post(kMsgQuit, static_cast<uint32_t>(exitCode)); }
 
 bool takeDroppedFile(std::string& path) {
-    std::deque<std::string>& files = win().droppedFiles;
-    if (files.empty()) return false;
-    path = files.front();
-    files.pop_front();
-    return true;
+    return win().queue.takeDroppedFile(path);
 }
 
 void idleWait() {

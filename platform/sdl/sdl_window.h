@@ -5,10 +5,9 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
-#include <string>
 #include <vector>
 
+#include "platform/message_queue.h"
 #include "platform/os.h"
 #include "platform/screen_geometry.h"
 
@@ -21,8 +20,7 @@ struct Window {
     std::vector<uint16_t> frame = std::vector<uint16_t>(kFrameWidth * kFrameHeight, 0);
     std::vector<uint16_t> landscape = std::vector<uint16_t>(kLandscapeWidth * kLandscapeHeight, 0);
     std::vector<uint16_t> shown;  // the frame last put on the window; exposes repaint it from the texture
-    std::deque<os::Message> queue;
-    std::deque<std::string> droppedFiles;
+    MessageQueue queue;
     bool stylusDown = false;
     bool displayOpen = false;
 };

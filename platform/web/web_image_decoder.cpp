@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/image_codecs.h"
+#include "platform/jpeg_decoder.h"
+#include "platform/png_decoder.h"
 #include "platform/web/picture_header.h"
 
 EM_ASYNC_JS(int, tv_decode_start, (const uint8_t* bytes, uint32_t length, uint32_t* size), {

@@ -26,6 +26,9 @@ struct Screen {
     bool displayOpen = false;
     uint32_t lastPause = 0;
     double drawStart = 0;  // when the game took the frame buffer, for the page's frame figures
+    // What keeps the unfinished puzzle when the page is hidden (the game's own save for a lost display).
+    void (*keep)(void* context) = nullptr;
+    void* keepContext = nullptr;
 };
 
 Screen& screen() {
@@ -39,7 +42,7 @@ uint32_t framePoint(int32_t X, int32_t Y) {
     if (X >= kLandscapeWidth) X = kLandscapeWidth - 1;
     if (Y < 0) Y = 0;
     if (Y >= kLandscapeHeight) Y = kLandscapeHeight - 1;
-    return static_cast<uint32_t>(Y) | (static_cast<uint32_t>(frameRowOfPixel(X)) << 16);
+    return stylusPointOfPixel(X, Y);
 }
 
 // The canvas' RGBA bytes of every 5:6:5 pixel, each channel widened by repeating its top bits.
@@ -68,7 +71,19 @@ EM_JS(void, tv_leave_full_screen, (), { Module.tv.leaveFullScreen(); });
 EM_JS(void, tv_note_state, (int state), { Module.tv.noteState(state); });
 EM_JS(void, tv_log, (const char* line), { Module.tv.log.push(UTF8ToString(line)); });
 EM_JS(double, tv_now, (), { return performance.now(); });
+EM_JS(int, tv_take_keep_request, (), { return Module.tv.takeKeepRequest(); });
 EM_ASYNC_JS(void, tv_pause, (uint32_t milliseconds, int idle), { await Module.tv.pause(milliseconds, idle); });
+
+namespace {
+
+// The page asks for the puzzle to be kept when it is hidden; the game keeps it where it waits between
+// frames, never halfway through cutting a puzzle or opening a picture.
+void keepIfAsked() {
+    Screen& s = screen();
+    if (tv_take_keep_request() && s.keep != nullptr) s.keep(s.keepContext);
+}
+
+}  // namespace
 
 namespace web {
 
@@ -95,8 +110,12 @@ namespace os {
 // One tab is one game; a second tab plays on its own.
 bool raiseRunningInstance(int&) { return false; }
 
-// The page saves by quitting when it is hidden (the game's own quit path), so nothing is kept here.
-void onDisplayLost(void (*)(void*), void*) {}
+// A page is hidden rather than lost: the same save keeps the puzzle, and the game plays on when the page
+// shows again.
+void onDisplayLost(void (*save)(void* context), void* context) {
+    screen().keep = save;
+    screen().keepContext = context;
+}
 
 bool createWindow(const char*) {
     // The assets come packed with the page; the player's files live in the browser's storage.
@@ -130,6 +149,7 @@ void postQuit(int exitCode) {
 }
 
 void idleWait() {
+    keepIfAsked();
     tv_pause(50, 1);
     screen().lastPause = web::now();
 }
@@ -181,7 +201,10 @@ void closeDisplayAccess() { screen().displayOpen = false; }
 void closeInput() {}
 
 uint32_t tickCount() { return web::now(); }
-void sleep(uint32_t milliseconds) { web::pause(milliseconds); }
+void sleep(uint32_t milliseconds) {
+    keepIfAsked();
+    web::pause(milliseconds);
+}
 void noteScreenState(int32_t state) { tv_note_state(state); }
 
 }  // namespace os

@@ -69,7 +69,8 @@ grep -qx 'message "The deal code "9ZW3EFQYUPAF" is not a code of any deal." "Dea
     fail "a bad code was not reported: $(grep message "$WORK/bad.log")"
 grep -qx "state 0" "$WORK/bad.log" || fail "the intro did not follow the bad code"
 
-# Undo (Backspace) takes back the drags one by one, and E's and S's sorts too.
+# Undo (Backspace) takes back the drags one by one, redo (Ctrl+Y, Ctrl+Shift+Z) makes them again, and
+# Ctrl+Z takes back what was redone and E's and S's sorts.
 {
     echo "frames 2"
     echo "board"
@@ -78,6 +79,12 @@ grep -qx "state 0" "$WORK/bad.log" || fail "the intro did not follow the bad cod
     for _ in 1 2 3 4; do echo "key 8"; done
     echo "frames 1"
     echo "board"
+    echo "key 89 ctrl"
+    echo "key 90 ctrl shift"
+    echo "frames 1"
+    echo "board"
+    echo "key 90 ctrl"
+    echo "key 90 ctrl"
     echo "key 69"
     echo "frames 1"
     echo "shot edges"
@@ -92,7 +99,8 @@ grep -qx "state 0" "$WORK/bad.log" || fail "the intro did not follow the bad cod
 replay undo "$WORK/undo.txt" --home "$(make_home undo)" --shots "$WORK" --deal "$code" || fail "undo exited $?"
 [ "$(dump undo 2)" != "$(dump undo 1)" ] || fail "the drags moved nothing"
 [ "$(dump undo 3)" = "$(dump undo 1)" ] || fail "undoing the drags left another board"
-[ "$(dump undo 4)" = "$(dump undo 1)" ] || fail "undoing the sorts left another board"
+[ "$(dump undo 4)" != "$(dump undo 1)" ] || fail "Ctrl+Y and Ctrl+Shift+Z redid nothing"
+[ "$(dump undo 5)" = "$(dump undo 1)" ] || fail "undoing the sorts left another board"
 cmp -s "$WORK/edges.png" "$WORK/shots1/dealt.png" && fail "E moved nothing"
 
 # The clock goes beside the saved game, never into it: the saved game is as long as without it.

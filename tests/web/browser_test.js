@@ -1,8 +1,9 @@
 // The browser edition in headless Chromium, in one browser session: the page loads cleanly and the
 // intro plays; Play starts a game; a saved game made by the desktop resumes with the desktop's very
-// frame; pieces dragged with the mouse and by touch join with the glue sound; the quit item saves and a
-// reload resumes the same frame; a picture added through the file input plays; with the server gone the
-// page still plays from its service worker.
+// frame; pieces dragged with the mouse and by touch join with the glue sound; a hidden page keeps the
+// puzzle and plays on; the quit item saves and a reload resumes the same frame; a picture added through
+// the file input plays; with the server gone the page still offers the saved game and plays from its
+// service worker.
 // node tests/web/browser_test.js SITE REPLAY_TOOL ASSETS WORK
 'use strict';
 const fs = require('fs');
@@ -92,12 +93,43 @@ function differingPixels(a, b) {
   for (let i = 0; i < a.length; i += 3) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++n;
   return n;
 }
-// Loads the page; done at the first frame, or at the question to resume, which comes before it.
-// A reload while the page still writes the storage would start the next visit from what IndexedDB held
-// before the last write (the quit item saves three files, one sync after another): it waits until the
-// storage is written, as a player's next visit comes later.
+// Every file written so far is in IndexedDB: what the next visit starts from.
+const storageWritten = (page) =>
+  page.waitFor('!window.tavorinex || tavorinex.storageStored === tavorinex.storageRequested', 'the storage to be written');
+// What the next visit would find amiss: the files of the game's folder that IndexedDB lacks or holds
+// otherwise, and what it holds beyond them (a temporary file of a save, say).
+const storageDifferences = (page) => page.evaluate(`new Promise((resolve, reject) => {
+  const files = new Map();
+  const walk = (folder) => { for (const name of FS.readdir(folder)) {
+    if (name === '.' || name === '..') continue;
+    const path = folder + '/' + name;
+    if (FS.isDir(FS.stat(path).mode)) walk(path); else files.set(path, FS.readFile(path));
+  } };
+  walk('/data');
+  const open = indexedDB.open('/data');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const request = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+    const stored = new Map();
+    request.onsuccess = () => {
+      const cursor = request.result;
+      if (cursor) {
+        if (cursor.value.contents) stored.set(cursor.key, cursor.value.contents);
+        cursor.continue();
+        return;
+      }
+      open.result.close();
+      // The game's own files are kept as signed bytes: compared as unsigned ones.
+      const same = (a, b) => a.length === b.length && new Uint8Array(a.buffer, a.byteOffset, a.length).every((v, i) => v === b[i]);
+      resolve([...[...files].filter(([p, bytes]) => !stored.has(p) || !same(stored.get(p), bytes)).map(([p]) => 'lacks ' + p),
+               ...[...stored.keys()].filter((p) => !files.has(p)).map((p) => 'holds ' + p)]);
+    };
+  };
+})`);
+// Loads the page; done at the first frame, or at the question to resume, which comes before it. A player's
+// next visit comes after the storage is written: a reload before that starts from what IndexedDB held.
 async function load(page, url) {
-  await page.waitFor('!window.tavorinex || !tavorinex.syncing', 'the storage to be written');
+  await storageWritten(page);
   await page.navigate(url);
   await page.waitFor('window.tavorinex && tavorinex.running && (tavorinex.framesPresented > 0 || tavorinex.modal)',
                      'the first frame');
@@ -114,11 +146,16 @@ async function answer(page, button) {
   await page.evaluate(`document.querySelector('#message button.${button}').click()`);
   return text;
 }
+// The page hidden (another tab, the phone's home screen) or shown again, as the browser tells it.
+const showPage = (page, shown) => page.evaluate(`(() => {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${shown ? 'visible' : 'hidden'}' });
+  document.dispatchEvent(new Event('visibilitychange')); })()`);
+// Replaces the saved game as the game does, and waits until IndexedDB holds this very write.
 async function writeSavedGame(page, bytes) {
-  const written = await logCount(page, 'storage written');
-  await page.evaluate(`(() => { const b = Uint8Array.from(atob('${bytes.toString('base64')}'), (c) => c.charCodeAt(0));
-    FS.writeFile('/data/puzzle_game.part', b); FS.rename('/data/puzzle_game.part', '/data/puzzle_game'); })()`);
-  await waitForLog(page, 'storage written', written + 1);
+  const request = await page.evaluate(`(() => { const b = Uint8Array.from(atob('${bytes.toString('base64')}'), (c) => c.charCodeAt(0));
+    FS.writeFile('/data/puzzle_game.part', b); FS.rename('/data/puzzle_game.part', '/data/puzzle_game');
+    return tavorinex.storageRequested; })()`);
+  await page.waitFor(`tavorinex.storageStored >= ${request}`, 'the saved game to be stored');
 }
 
 // A 400 x 300 PNG of colour bands: larger than the puzzle, so it is reduced to fit.
@@ -182,12 +219,13 @@ function crc32(bytes) {
 
     let before;
     await check('the quit item saves, and the game starts again and offers the puzzle', async () => {
-      const written = await logCount(page, 'storage written');
       await quitByMenu(page);
       await waitForLog(page, 'game restarted');
-      await waitForLog(page, 'storage written', written + 1);
+      await storageWritten(page);
       const saved = await page.evaluate(`FS.analyzePath('/data/puzzle_game').exists`);
       expect(saved, 'no saved game in the storage');
+      const differences = await storageDifferences(page);
+      expect(differences.length === 0, 'IndexedDB: ' + differences.join(', '));
       // The page cannot close: the game starts again and offers the puzzle at once.
       await page.waitFor(`document.getElementById('message').open`, 'the question to resume');
     });
@@ -195,6 +233,8 @@ function crc32(bytes) {
     await check('the desktop\'s saved game resumes after a reload with the desktop\'s frame', async () => {
       // While a question waits, leaving the page saves nothing: the desktop's game stays in place.
       await writeSavedGame(page, withPicturePath(native.saved, '/assets/'));
+      const differences = await storageDifferences(page);
+      expect(differences.length === 0, 'IndexedDB: ' + differences.join(', '));
       await load(page, url);
       expect((await answer(page, 'yes')).startsWith('Would you like to load'), 'no question to resume');
       await waitForLog(page, 'state ' + kState.game);
@@ -212,6 +252,26 @@ function crc32(bytes) {
       before = await canvasRgb(page);
       const diff = differingPixels(before, native.joinedShot.rgb);
       expect(diff === 0, diff + ' pixels differ from the desktop\'s frame after the joins');
+    });
+
+    await check('a hidden page keeps the puzzle and plays on when shown again; a reload then resumes it', async () => {
+      const restarts = await page.evaluate('tavorinex.restarts');
+      const kept = await logCount(page, 'kept for the next start');
+      await showPage(page, false);
+      await waitForLog(page, 'kept for the next start', kept + 1);
+      await storageWritten(page);
+      const differences = await storageDifferences(page);
+      expect(differences.length === 0, 'IndexedDB: ' + differences.join(', '));
+      await showPage(page, true);
+      await settle(page);
+      const shown = await page.evaluate(`[tavorinex.restarts, document.getElementById('message').open, tavorinex.lastState]`);
+      expect(shown[0] === restarts && !shown[1] && shown[2] === kState.game, 'the game did not play on: ' + shown.join(' '));
+      await load(page, url);
+      await answer(page, 'yes');
+      await waitForLog(page, 'state ' + kState.game);
+      await settle(page);
+      const diff = differingPixels(await canvasRgb(page), before);
+      expect(diff === 0, diff + ' pixels differ from the frame before the page was hidden');
     });
 
     await check('after the quit item a reload asks to resume and Yes restores the same frame', async () => {
@@ -264,14 +324,14 @@ function crc32(bytes) {
       expect(messages.length === 0, 'messages: ' + messages.join(' | '));
     });
 
-    await check('leaving the page saves the game; with the network off a reload offers it and plays (service worker)', async () => {
+    await check('with the network off a reload offers the saved game and plays (service worker)', async () => {
       await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker to take the page');
       server.close();
       for (const s of sockets) s.destroy();
       await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
                                                             uploadThroughput: -1 });
       await load(page, url);
-      // Leaving the page saved the game with the player's picture: it is offered again.
+      // The storage does not need the network: the saved game is offered again.
       await answer(page, 'yes');
       await waitForLog(page, 'state ' + kState.game);
       await page.waitFor('tavorinex.framesCalled >= 10', 'frames offline');

@@ -49,15 +49,17 @@ const tv = {
   stylusDown: false,
   audio: null,
   sounds: new Map(),
-  syncing: false,
-  syncAgain: false,
+  storage: null,         // the IndexedDB folder's mount
+  syncing: false,         // a write of the storage is on its way
+  storageRequested: 0,    // writes asked for, one per replaced or removed file
+  storageStored: 0,       // the latest of them that IndexedDB holds
   framesPresented: 0,   // frames that changed the canvas
   framesCalled: 0,      // frames the game drew, changed or not
   frameTimes: [],       // milliseconds of work for each frame, from the wake or the frame before (the latest 1000)
   drawTimes: [],        // of that, the game's own drawing (the latest 1000)
   wokeAt: 0,
   firstFrameTime: 0,
-  savedOnHide: false,
+  keepAsked: false,     // the page was hidden: the game keeps the puzzle at its next wait
   picture: null,
 
   post(code, wParam, lParam) {
@@ -110,12 +112,13 @@ const tv = {
 
   // --- The canvas ------------------------------------------------------------------------------------
   present(pointer) {
-    const canvas = document.getElementById('screen');
-    if (!this.context) {
-      this.context = canvas.getContext('2d', { alpha: false });
-      this.image = this.context.createImageData(320, 240);
+    if (!this.context) this.context = document.getElementById('screen').getContext('2d', { alpha: false });
+    // The canvas takes the frame straight from the game's memory: the view is made again only when that
+    // memory grew (which gives it a new buffer).
+    if (!this.image || this.image.data.buffer !== HEAPU8.buffer || this.imageAt !== pointer) {
+      this.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, 320 * 240 * 4), 320, 240);
+      this.imageAt = pointer;
     }
-    this.image.data.set(HEAPU8.subarray(pointer, pointer + 320 * 240 * 4));
     this.context.putImageData(this.image, 0, 0);
     if (++this.framesPresented === 1) {
       this.firstFrameTime = performance.now();
@@ -311,8 +314,15 @@ const tv = {
   },
 
   // --- Storage ---------------------------------------------------------------------------------------
-  // Every file the game replaces ends with a rename: the storage is written after each, as a whole.
+  // Every file the game replaces ends with a rename: the storage is written after each, as a whole, one
+  // write after another. A write reads the whole folder when it starts, so requests that come meanwhile
+  // are covered by one more write when it ends; `storageStored` is the last request that IndexedDB holds.
   watchStorage() {
+    const writeMount = IDBFS.syncfs;
+    // Emscripten's fsync writes the whole folder too (the half-written temporary file included) and makes
+    // the game wait for it, beside the writes here: the rename that follows writes what counts.
+    IDBFS.syncfs = (mount, populate, callback) => (populate ? writeMount(mount, populate, callback) : callback(null));
+    this.writeStorage = (callback) => writeMount(this.storage, false, callback);
     for (const name of ['rename', 'unlink', 'rmdir']) {
       const original = FS[name];
       FS[name] = function () {
@@ -323,20 +333,20 @@ const tv = {
     }
   },
   syncStorage() {
-    if (this.syncing) {
-      this.syncAgain = true;
-      return;
-    }
+    if (!this.storage) return;
+    this.storageRequested += 1;
+    this.writeNextStorage();
+  },
+  writeNextStorage() {
+    if (this.syncing || this.storageStored === this.storageRequested) return;
     this.syncing = true;
-    FS.syncfs(false, (error) => {
-      if (error) console.warn('The game could not be kept in the browser\'s storage:', error);
+    const covered = this.storageRequested;
+    this.writeStorage((error) => {
       this.syncing = false;
-      if (this.syncAgain) {
-        this.syncAgain = false;
-        this.syncStorage();
-      } else {
-        this.log.push('storage written');
-      }
+      if (error) console.warn('The game could not be kept in the browser\'s storage:', error);
+      else this.storageStored = covered;
+      // A failed write is tried again only for a later request (a file that went meanwhile fails it).
+      if (this.storageRequested > covered) this.writeNextStorage();
     });
   },
 
@@ -354,18 +364,23 @@ const tv = {
       this.log.push('game restarted');
     }
   },
-  // Phones end hidden pages without warning: the page being hidden is the player leaving, so the game
-  // saves as if the quit item had been tapped. A dialog waiting for an answer keeps everything as it is.
+  // Phones end hidden pages without warning: the game keeps the unfinished puzzle and the settings as
+  // soon as the page is hidden, at its next wait between frames, and plays on when the page shows again.
+  // A dialog waiting for an answer keeps everything as it is.
   leavePage() {
     this.post(kMsg.activate, 0, 0);
     this.post(kMsg.killFocus, 0, 0);
-    if (this.savedOnHide || this.modal || !this.running) return;
-    this.savedOnHide = true;
-    this.post(kMsg.close, 0, 0);
+    if (this.keepAsked || this.modal || !this.running) return;
+    this.keepAsked = true;
     this.wake();
   },
+  takeKeepRequest() {
+    if (!this.keepAsked) return 0;
+    this.keepAsked = false;
+    this.log.push('kept for the next start');
+    return 1;
+  },
   returnToPage() {
-    this.savedOnHide = false;
     this.post(kMsg.activate, 1, 0);
     this.post(kMsg.setFocus, 0, 0);
   },
@@ -377,7 +392,7 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(() => {
   FS.mkdir(kDataFolder);
   try {
-    FS.mount(IDBFS, {}, kDataFolder);
+    tv.storage = FS.mount(IDBFS, {}, kDataFolder).mount;
   } catch (e) {
     console.warn('No browser storage: nothing will be kept after this visit.', e);
     return;
