@@ -167,7 +167,7 @@ void GameExtras::openExtras(App& app) {
     if (!dealCode.empty()) items.push_back({"Deal " + dealCode, kPanelNothing});
     items.push_back({"Close", kItemClose});
     // Below the tab, at the screen's right edge.
-    extrasPanel.open("", std::move(items), kLandscapeWidth - 154, 14, 150);
+    extrasPanel.open("", std::move(items), kLandscapeWidth - 194, 14, 190);
     (void)app;
 }
 
