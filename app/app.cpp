@@ -198,13 +198,16 @@ void App::windowProcedure(const os::Message& message) {
 }
 
 void App::quitByPlayer() {
+    // Only an unfinished puzzle's save gets its clock: a run without one leaves the files as they were.
+    const bool unfinished = extras.unfinished(*this);
     gameMenu.endGame();
-    extras.keepClock(*this);
+    if (unfinished) extras.keepClock();
     os::postQuit(0);
 }
 
 void App::keepForNextStart() {
-    if (gameMenu.board.save()) extras.keepClock(*this);
+    const bool unfinished = extras.unfinished(*this);
+    if (gameMenu.board.save() && unfinished) extras.keepClock();
     saveSettings(settings);
 }
 

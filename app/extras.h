@@ -63,8 +63,10 @@ struct GameExtras {
     void playStartDeal(App& app);
     // Called after every message and frame: the clock follows the window, the screen and the menu.
     void sync(App& app);
-    // What an unfinished puzzle keeps beside the saved game once it is saved.
-    void keepClock(App& app);
+    // True while the board holds a puzzle that is not finished: its save gets the clock.
+    bool unfinished(const App& app) const;
+    // Writes the time and moves beside the saved game just written.
+    void keepClock();
 
     // Input. The game screen's go through here always; the main menu's and the options' return true
     // when an addition took them.

@@ -226,7 +226,9 @@ void GameExtras::drawGame(App& app) {
     notice.draw(app.display, app.font, now);
 }
 
-void GameExtras::keepClock(App& app) {
+bool GameExtras::unfinished(const App& app) const {
     const PuzzleBoard& board = app.gameMenu.board;
-    if (!board.completed) saveClockFile(clock.elapsedAt(os::tickCount()), clock.moves);
+    return board.active && !board.completed && board.pieces != nullptr;
 }
+
+void GameExtras::keepClock() { saveClockFile(clock.elapsedAt(os::tickCount()), clock.moves); }
