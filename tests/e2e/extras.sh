@@ -116,3 +116,28 @@ home=$(make_home quit)
 replay quit "$WORK/quit.txt" --home "$home" --deal "$code" || fail "the quit run exited $?"
 [ -s "$home/puzzle_game" ] || fail "the quit item saved no puzzle"
 [ "$(head -c 4 "$home/puzzle_clock")" = "TVCK" ] || fail "no clock beside the saved game"
+
+# A rotate key chosen among the new keys keeps its meaning: with E as the rotate key, E turns the held
+# piece and, with nothing held, does not lay out the edges; Ctrl+E turns too.
+home=$(make_home rotate)
+printf 'E\000\000\000\062\000\000\000' >"$home/settings.dat"
+{
+    echo "frames 2"
+    echo "board"
+    echo "key 69"
+    echo "key 69 ctrl"
+    echo "frames 1"
+    echo "board"
+    echo "down 160 120"
+    echo "key 69"
+    echo "key 69 ctrl"
+    echo "up 160 120"
+    echo "frames 1"
+    echo "board"
+} >"$WORK/rotate.txt"
+replay rotate "$WORK/rotate.txt" --home "$home" --deal "$code" || fail "the rotate key run exited $?"
+[ "$(dump rotate 2)" = "$(dump rotate 1)" ] || fail "E, the rotate key, sorted the pieces"
+turned=$(diff <(dump rotate 2) <(dump rotate 3) | grep -c '^>' || true)
+[ "$turned" -ge 1 ] || fail "E, the rotate key, turned nothing"
+diff <(dump rotate 2 | sed 's/ x .* rot / rot /; s/ shift.*//') <(dump rotate 3 | sed 's/ x .* rot / rot /; s/ shift.*//') |
+    grep -q 'rot' || fail "the held piece's turn did not change"
