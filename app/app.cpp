@@ -133,6 +133,8 @@ void App::drawFrame() {
             apply(options.request);
             break;
         case kScreenGame:
+            // What the additions draw over the board is not the game screen's: the frame is drawn whole.
+            if (extras.coversGame(*this)) gameMenu.drawn.forget();
             gameMenu.draw(display);
             extras.drawGame(*this);
             break;

@@ -35,6 +35,7 @@ struct GameExtras {
     RecordKey recordKey;
     std::string dealCode;  // the current puzzle's code; empty for a picture of the player's own
     bool wasCompleted = false;
+    bool coveredLastFrame = false;  // something of the additions showed over the last game frame
     uint8_t lastFlags = 0;  // what the last finish changed in the records
     // The group held since the stylus went down, and where it was then.
     Piece* held = nullptr;
@@ -79,6 +80,9 @@ struct GameExtras {
 
     // Drawn over the screens, after them.
     void drawGame(App& app);
+    // True when the game frame about to be drawn must be drawn whole: something of the additions shows
+    // over it now or did in the last frame, or the outlines are on (drawn with the whole frame only).
+    bool coversGame(const App& app) const;
     void drawMainMenu(App& app);
     void drawOptions(App& app);
 

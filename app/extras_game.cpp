@@ -214,12 +214,19 @@ void GameExtras::openCard(App& app) {
     card.openCentred("Puzzle complete!", std::move(lines), 200);
 }
 
+bool GameExtras::coversGame(const App& app) const {
+    const uint32_t now = os::tickCount();
+    return coveredLastFrame || celebration.active || card.isOpen || extrasPanel.isOpen || notice.showing(now) ||
+           app.gameMenu.board.outlines;
+}
+
 void GameExtras::drawGame(App& app) {
     const uint32_t now = os::tickCount();
     if (celebration.active && !celebration.running(now)) {
         celebration.end();
         openCard(app);
     }
+    coveredLastFrame = celebration.active || card.isOpen || extrasPanel.isOpen || notice.showing(now);
     celebration.draw(app.display, now);
     card.draw(app.display, app.font);
     extrasPanel.draw(app.display, app.font);

@@ -3,13 +3,15 @@
 //
 // A game frame is measured beside two references on the same pieces: the memory limit (fill the frame,
 // copy every clipped box with memcpy, present) and pixman compositing the pieces through their masks
-// (r5g6b5 over r5g6b5 through a8, built only where pixman is installed).
+// (r5g6b5 over r5g6b5 through a8, built only where pixman is installed). The frames the game draws in
+// part (a drag, a join, nothing changed) are measured against the same memory limit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,9 +28,16 @@
 #include "gfx/figure_masks.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
+#include "platform/os.h"
 #include "platform/random.h"
 
 namespace {
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void putLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -87,9 +96,47 @@ struct GameScreen {
     }
     // The 16 x 16 curly game turned at random that the frame benchmarks draw: the same scatter for each
     // of them, so that their times compare the same pieces at the same places.
-    void startFrameGame() {
+    void startFrameGame(bool turned = true) {
         seedRandom(4242);
-        menu.board.newGame(picture, kStyleCurly, true, true, 16, 16);
+        menu.board.newGame(picture, kStyleCurly, turned, true, 16, 16);
+    }
+    void frame() {
+        beginFrame(display);
+        menu.draw(display);
+        endFrame(display);
+    }
+    // Grabs the group of piece i at one of its visible pixels.
+    void grab(uint32_t i) {
+        const Piece& p = menu.board.pieces[i];
+        for (int32_t n = 0; n < p.width * p.height; ++n) {
+            if (p.mask[n] == 0) continue;
+            menu.onInput(os::kMsgStylusDown, static_cast<int32_t>(p.x) + n % p.width, static_cast<int32_t>(p.y) + n / p.width);
+            return;
+        }
+    }
+    // Takes the group of piece g in hand as a stylus down on it does, wherever it lies under others.
+    void hold(Piece& g) {
+        PuzzleBoard& b = menu.board;
+        uint32_t i = 0;
+        while (b.drawOrder[i] != &g) ++i;
+        for (; i + 1 < b.pieceCount; ++i) b.drawOrder[i] = b.drawOrder[i + 1];
+        b.drawOrder[b.pieceCount - 1] = &g;
+        g.isGrabbed = true;
+        b.dragX = static_cast<int16_t>(g.x);
+        b.dragY = static_cast<int16_t>(g.y);
+    }
+    // Joins the pieces of the top-left 4 x 4 block of the unturned 16 x 16 game into the group of piece 0.
+    void joinBlock() {
+        PuzzleBoard& b = menu.board;
+        for (uint32_t r = 0; r < 4; ++r) {
+            for (uint32_t c = 0; c < 4; ++c) {
+                Piece& other = b.pieces[r * 16 + c];
+                if (&other == &b.pieces[0]) continue;
+                other.moveBy(b.pieces[0].shiftX - other.shiftX, b.pieces[0].shiftY - other.shiftY);
+                b.pieces[0].join(other, b.pieces.get(), b.pieceCount, nullptr);
+            }
+        }
+        b.pieces[0].moveBy(100 - static_cast<int32_t>(b.pieces[0].x), 120 - static_cast<int32_t>(b.pieces[0].y));
     }
     ~GameScreen() {
         std::error_code ignored;
@@ -159,13 +206,86 @@ void GameFrame(benchmark::State& state) {
         if (w > 0 && h > 0) boxPixels += static_cast<uint64_t>(w) * h;
     }
     for (auto _ : state) {
-        beginFrame(screen.display);
-        screen.menu.draw(screen.display);
-        endFrame(screen.display);
+        // Every frame drawn and presented whole, as after a change of the background or the menu.
+        screen.menu.drawn.forget();
+        screen.frame();
     }
     state.counters["boxPixels"] = static_cast<double>(boxPixels);
 }
 BENCHMARK(GameFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame while a group is dragged across the 256 pieces, three pixels a frame, back and forth: only
+// the boxes it leaves and enters are drawn and presented. The argument is the group's size: one turned
+// piece, or 16 joined unturned pieces.
+void GameFrameDrag(benchmark::State& state) {
+    GameScreen screen;
+    const bool group = state.range(0) > 1;
+    screen.startFrameGame(!group);
+    if (group) screen.joinBlock();
+    screen.grab(group ? 0 : 120);
+    screen.frame();
+    int32_t x = screen.menu.board.dragX, y = screen.menu.board.dragY, step = 3;
+    uint32_t n = 0;
+    for (auto _ : state) {
+        if (++n % 40 == 0) step = -step;
+        x += step;
+        y += step;
+        screen.menu.onInput(os::kMsgStylusMove, x, y);
+        screen.frame();
+    }
+}
+BENCHMARK(GameFrameDrag)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The frame after a drop that joins: pieces 2k + 1 of the unturned game, dragged to within a few pixels
+// of piece 2k (one drag frame) and dropped, snap and join; the frame draws again both pieces' boxes
+// where they moved or changed their place in the order. Only that frame's own processor time counts
+// (the Time column, less what reading the clock costs): pausing the timer costs more than the frame.
+// A new game (not counted) follows every 128 joins.
+void GameFrameJoin(benchmark::State& state) {
+    GameScreen screen;
+    PuzzleBoard& b = screen.menu.board;
+    double clockCost = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const double before = threadSeconds();
+        clockCost += threadSeconds() - before;
+    }
+    clockCost /= 1000;
+    uint32_t pair = 128, joins = 0;
+    double area = 0;
+    for (auto _ : state) {
+        if (pair == 128) {
+            screen.startFrameGame(false);
+            screen.frame();
+            pair = 0;
+        }
+        Piece& g = b.pieces[2 * pair + 1];
+        const Piece& other = b.pieces[2 * pair];
+        ++pair;
+        screen.hold(g);
+        g.moveBy(other.shiftX - g.shiftX + 2, other.shiftY - g.shiftY + 1);
+        screen.frame();
+        screen.menu.onInput(os::kMsgStylusUp, b.dragX, b.dragY);
+        joins += g.next != nullptr ? 1 : 0;
+        const double start = threadSeconds();
+        beginFrame(screen.display);
+        screen.menu.draw(screen.display);
+        area += screen.display.changed.whole ? 76800 : static_cast<double>(screen.display.changed.area());
+        endFrame(screen.display);
+        state.SetIterationTime(std::max(0.0, threadSeconds() - start - clockCost));
+    }
+    if (joins != state.iterations()) state.SkipWithError("a drop did not join");
+    state.counters["pixels"] = area / static_cast<double>(state.iterations());
+}
+BENCHMARK(GameFrameJoin)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A frame with nothing changed: no drawing and no present.
+void GameFrameUnchanged(benchmark::State& state) {
+    GameScreen screen;
+    screen.startFrameGame();
+    screen.frame();
+    for (auto _ : state) screen.frame();
+}
+BENCHMARK(GameFrameUnchanged)->Unit(benchmark::kMicrosecond);
 
 // The memory limit of the same frame: fill, one memcpy per clipped row of every piece's box, present.
 void GameFrameMemcpyLimit(benchmark::State& state) {

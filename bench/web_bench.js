@@ -108,7 +108,7 @@ async function firstFrame(page, url) {
     } catch (e) { /* Chromium's helpers still writing: the temporary folder keeps it */ }
   }
   if (gameBench) {
-    const out = JSON.parse(execFileSync(gameBench, ['--benchmark_filter=^GameFrame$', '--benchmark_format=json',
+    const out = JSON.parse(execFileSync(gameBench, ['--benchmark_filter=^GameFrameDrag/1$', '--benchmark_format=json',
                                                     '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'],
                                        { encoding: 'utf8' }));
     const m = out.benchmarks.find((b) => b.aggregate_name === 'median');
@@ -126,7 +126,7 @@ async function firstFrame(page, url) {
   console.log(`256-piece frame, dragging:   drawing median ${result.drawMedianMs.toFixed(3)} ms (mean ${result.drawMeanMs.toFixed(3)}, 10th percentile ${result.drawP10Ms.toFixed(3)});` +
               ` whole frame with the input, the canvas and the wait's unwinding median ${result.dragFrameMedianMs.toFixed(3)} ms` +
               ` (mean ${result.dragFrameMeanMs.toFixed(3)}, 95th ${result.dragFrameP95Ms.toFixed(3)}) over ${result.dragFrames} frames`);
-  if (gameBench) console.log(`Desktop frame (game_bench):  ${result.nativeFrameMs.toFixed(3)} ms (CPU ${result.nativeCpuMs.toFixed(3)} ms); drawing in the browser/desktop ${result.ratio.toFixed(2)}x  goal <= 3x; whole frame ${result.wholeRatio.toFixed(2)}x; quickest tenth against the CPU time ${result.quickRatio.toFixed(2)}x`);
+  if (gameBench) console.log(`Desktop drag frame (game_bench GameFrameDrag/1): ${result.nativeFrameMs.toFixed(3)} ms (CPU ${result.nativeCpuMs.toFixed(3)} ms); drawing in the browser/desktop ${result.ratio.toFixed(2)}x  goal <= 3x; whole frame ${result.wholeRatio.toFixed(2)}x; quickest tenth against the CPU time ${result.quickRatio.toFixed(2)}x`);
   console.log(`Long tasks over 50 ms:       ${result.longTasksOver50Ms} (longest ${result.longestTaskMs.toFixed(0)} ms)  goal 0`);
   console.log(`Machine load while measuring: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
 })().catch((e) => {

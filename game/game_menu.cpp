@@ -1,5 +1,7 @@
 #include "game/game_menu.h"
 
+#include <algorithm>
+
 #include "gfx/blit_table.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -11,6 +13,10 @@ namespace {
 
 // The tab column that the hint picture keeps clear of.
 constexpr int32_t kTabColumn = 13;
+
+// The hint picture is centred on the frame, clear of the tab column.
+int32_t hintLeft(const PuzzleBoard& board) { return std::max<int32_t>((240 - board.pictureWidth) / 2, kTabColumn); }
+int32_t hintTop(const PuzzleBoard& board) { return (320 - board.pictureHeight) / 2; }
 
 void showBoardProgress(void* context, int32_t value) {
     GameMenu& menu = *static_cast<GameMenu*>(context);
@@ -143,15 +149,67 @@ void GameMenu::endGame() {
     board.release();
 }
 
+SceneLayers GameMenu::layers() const {
+    SceneLayers l;
+    l.colour = appliedColour;
+    if (board.showHint && board.hintPicture != nullptr) {
+        l.hint = board.hintPicture.get();
+        const int32_t left = hintLeft(board), top = hintTop(board);
+        l.hintBox = os::FrameRect{left, top, left + board.pictureWidth, top + board.pictureHeight};
+    }
+    l.dimmed = isOpen;
+    l.tab = currentImage;
+    l.tabBox = os::FrameRect{currentImage->x, currentImage->y, currentImage->x + currentImage->width,
+                             currentImage->y + currentImage->height};
+    return l;
+}
+
 void GameMenu::draw(Display& display) {
+    ChangedArea& changed = display.changed;
+    if (!drawn.takeChanges(display, board, layers(), changed)) {
+        changed.setWhole();
+        drawLayers(display);
+        return;
+    }
+    // The rectangles never overlap, so each can be drawn layer by layer across all of them: every piece
+    // is visited once, in the order drawn, and drawn into the rectangles its box meets.
+    const os::FrameRect whole = display.clip;
+    const uint32_t count = changed.count;
+    for (uint32_t i = 0; i < count; ++i) {
+        display.clip = changed.rects[i];
+        drawBackground(display);
+    }
+    for (uint32_t k = 0; k < drawn.drawnCount; ++k) {
+        const uint16_t piece = drawn.order[k];
+        const os::FrameRect& box = drawn.looks[piece].box;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (isEmpty(intersection(box, changed.rects[i]))) continue;
+            display.clip = changed.rects[i];
+            board.pieces[piece].drawAlone(display);
+        }
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        display.clip = changed.rects[i];
+        drawMenu(display);
+    }
+    display.clip = whole;
+}
+
+void GameMenu::drawBackground(Display& display) {
     fillBackBuffer(display, appliedColour);
     if (board.showHint && board.hintPicture != nullptr) {
         const int32_t w = board.pictureWidth, h = board.pictureHeight;
-        int32_t x = (240 - w) / 2;
-        if (x < kTabColumn) x = kTabColumn;
-        const int32_t y = (320 - h) / 2;
-        display.blits->blitOpaque(display, x, y, w, h, w, 0, 0, board.hintPicture.get());
+        display.blits->blitOpaque(display, hintLeft(board), hintTop(board), w, h, w, 0, 0, board.hintPicture.get());
     }
+}
+
+void GameMenu::drawMenu(Display& display) {
+    if (isOpen) dimBackBuffer(display);
+    drawImageKeyed(*currentImage, display);
+}
+
+void GameMenu::drawLayers(Display& display) {
+    drawBackground(display);
     if (board.drawOrder != nullptr) {
         for (uint32_t i = 0; i < board.pieceCount; ++i) {
             Piece* piece = board.drawOrder[i];
@@ -160,6 +218,5 @@ void GameMenu::draw(Display& display) {
             if (board.outlines && piece->next == nullptr) drawPieceEdge(display, *piece);
         }
     }
-    if (isOpen) dimBackBuffer(display);
-    drawImageKeyed(*currentImage, display);
+    drawMenu(display);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "game/drawn_frame.h"
 #include "game/puzzle_board.h"
 #include "gfx/button.h"
 #include "gfx/image.h"
@@ -41,6 +42,7 @@ struct GameMenu {
     PuzzleBoard board;
     uint16_t appliedColour = kDefaultBackground;
     bool rotationEnabled = false;  // the rotate key turns pieces in this game
+    DrawnFrame drawn;  // what the last frame showed: the next one redraws only what changed
 
     // What the last input asks of the app: the main menu after the abort item, the end of the program
     // after the quit item (which the app carries out through endGame).
@@ -62,6 +64,8 @@ struct GameMenu {
     int32_t onMenuTap(uint32_t code, int32_t x, int32_t y);
     // 512 stylus move, 513 stylus down, 514 stylus up (frame point), 256 the rotate key.
     void onInput(uint32_t code, int32_t x, int32_t y);
+    // Draws the frame: only the rectangles that changed since the frame before, when that one is still
+    // in the back buffer, else the whole (display.changed tells endFrame which).
     void draw(Display& display);
     // What leaving the program does to the game: the puzzle is saved and the board given up.
     void endGame();
@@ -69,4 +73,10 @@ struct GameMenu {
 private:
     void playClick() const;
     void chooseBackground();
+    SceneLayers layers() const;
+    // Draws every layer inside the display's clip rectangle: the background and hint, the pieces, the
+    // dimming and the tab.
+    void drawLayers(Display& display);
+    void drawBackground(Display& display);
+    void drawMenu(Display& display);
 };

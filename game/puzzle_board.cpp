@@ -26,6 +26,7 @@ int32_t spreadStep(int32_t screen, int32_t picture, uint32_t cells) {
 }  // namespace
 
 void PuzzleBoard::release() {
+    ++builds;
     // Every piece gives back its own buffers as the block is destroyed.
     pieces.reset();
     drawOrder.reset();
@@ -37,6 +38,7 @@ void PuzzleBoard::release() {
 }
 
 bool PuzzleBoard::allocatePieces() {
+    ++builds;
     pieces.reset(new (std::nothrow) Piece[pieceCount]);
     drawOrder.reset(new (std::nothrow) Piece*[pieceCount]);
     if (pieces == nullptr || drawOrder == nullptr) {

@@ -68,6 +68,9 @@ struct PuzzleBoard {
     // not only the first; loose pieces are drawn with a dark edge.
     bool joinEveryFit = false;
     bool outlines = false;
+    // Counts every new set of pieces and every release, so that what was drawn of one set is never taken
+    // for the next.
+    uint32_t builds = 0;
 
     // What the board shows and plays on the way; set by the game screen at start-up. Without them a new
     // game shows no progress and joins play no sound.

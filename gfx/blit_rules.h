@@ -74,29 +74,50 @@ struct ClippedRect {
     ptrdiff_t sourceOffset;
 };
 
-// Cuts the rectangle to the screen on all four sides; false when nothing of it is left. The sums are
-// formed in 64 bits so that positions far off the screen cannot overflow.
+// Cuts the rectangle to the drawable area (the clip rectangle on the screen) on all four sides; false
+// when nothing of it is left. The sums are formed in 64 bits so that positions far off the screen cannot
+// overflow.
 inline bool clipRect(const Display& d, int32_t x, int32_t y, int32_t stride, int32_t height, int32_t width,
                      int32_t srcX, int32_t srcY, ClippedRect& out) {
+    const os::FrameRect area = drawableArea(d);
     int64_t cx = x, cy = y, w = width, h = height, sx = srcX, sy = srcY;
-    if (cx < 0) {
-        sx -= cx;
-        w += cx;
-        cx = 0;
+    if (cx < area.left) {
+        sx += area.left - cx;
+        w -= area.left - cx;
+        cx = area.left;
     }
-    if (cx + w > d.width) w = d.width - cx;
-    if (cy < 0) {
-        sy -= cy;
-        h += cy;
-        cy = 0;
+    if (cx + w > area.right) w = area.right - cx;
+    if (cy < area.top) {
+        sy += area.top - cy;
+        h -= area.top - cy;
+        cy = area.top;
     }
-    if (cy + h > d.height) h = d.height - cy;
+    if (cy + h > area.bottom) h = area.bottom - cy;
     if (w <= 0 || h <= 0) return false;
     out.x = static_cast<int32_t>(cx);
     out.y = static_cast<int32_t>(cy);
     out.width = static_cast<int32_t>(w);
     out.height = static_cast<int32_t>(h);
     out.sourceOffset = static_cast<ptrdiff_t>(sx + static_cast<int64_t>(stride) * sy);
+    return true;
+}
+
+// The opening every blit shares: the clipped rectangle, the back-buffer pixel its top-left source pixel
+// lands on, and the steps to the next pixel across and down. False, for a blit that draws nothing.
+struct Walk {
+    ClippedRect r;
+    uint16_t* row;
+    ptrdiff_t across;
+    ptrdiff_t down;
+};
+
+template <class Layout>
+inline bool openWalk(Display& d, int32_t x, int32_t y, int32_t stride, int32_t height, int32_t width, int32_t srcX,
+                     int32_t srcY, Walk& w) {
+    if (d.backBuffer == nullptr || !clipRect(d, x, y, stride, height, width, srcX, srcY, w.r)) return false;
+    w.row = Layout::at(d, w.r.x, w.r.y);
+    w.across = Layout::across(d);
+    w.down = Layout::down(d);
     return true;
 }
 
@@ -116,16 +137,15 @@ struct ThresholdFactor {
     }
 };
 
-template <class Layout, class Masks, class Factor>
-void blendRows(Display& d, const ClippedRect& r, int32_t stride, const uint16_t* pixels, const uint8_t* alpha,
-               const Masks& masks, Factor factor) {
-    const uint16_t* src = pixels + r.sourceOffset;
-    const uint8_t* a = alpha + r.sourceOffset;
-    uint16_t* row = Layout::at(d, r.x, r.y);
-    const ptrdiff_t across = Layout::across(d), down = Layout::down(d);
-    for (int32_t j = 0; j < r.height; ++j, src += stride, a += stride, row += down) {
+template <class Masks, class Factor>
+void blendRows(const Walk& w, int32_t stride, const uint16_t* pixels, const uint8_t* alpha, const Masks& masks,
+               Factor factor) {
+    const uint16_t* src = pixels + w.r.sourceOffset;
+    const uint8_t* a = alpha + w.r.sourceOffset;
+    uint16_t* row = w.row;
+    for (int32_t j = 0; j < w.r.height; ++j, src += stride, a += stride, row += w.down) {
         uint16_t* dst = row;
-        for (int32_t i = 0; i < r.width; ++i, dst += across) {
+        for (int32_t i = 0; i < w.r.width; ++i, dst += w.across) {
             if (a[i] != 0) *dst = blendPixel(masks, *dst, src[i], static_cast<int32_t>(factor(a[i])));
         }
     }

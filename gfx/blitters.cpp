@@ -19,17 +19,16 @@ using namespace blit;
 template <class Layout>
 void blitOpaque(Display& d, int32_t x, int32_t y, int32_t stride, int32_t height, int32_t width,
                 int32_t srcX, int32_t srcY, const uint16_t* pixels) {
-    ClippedRect r;
-    if (d.backBuffer == nullptr || !clipRect(d, x, y, stride, height, width, srcX, srcY, r)) return;
-    const uint16_t* src = pixels + r.sourceOffset;
-    uint16_t* row = Layout::at(d, r.x, r.y);
-    const ptrdiff_t across = Layout::across(d), down = Layout::down(d);
-    for (int32_t j = 0; j < r.height; ++j, src += stride, row += down) {
-        if (across == 1) {
-            std::memcpy(row, src, static_cast<size_t>(r.width) * sizeof(uint16_t));
+    Walk w;
+    if (!openWalk<Layout>(d, x, y, stride, height, width, srcX, srcY, w)) return;
+    const uint16_t* src = pixels + w.r.sourceOffset;
+    uint16_t* row = w.row;
+    for (int32_t j = 0; j < w.r.height; ++j, src += stride, row += w.down) {
+        if (w.across == 1) {
+            std::memcpy(row, src, static_cast<size_t>(w.r.width) * sizeof(uint16_t));
         } else {
             uint16_t* dst = row;
-            for (int32_t i = 0; i < r.width; ++i, dst += across) *dst = src[i];
+            for (int32_t i = 0; i < w.r.width; ++i, dst += w.across) *dst = src[i];
         }
     }
 }
@@ -37,14 +36,13 @@ void blitOpaque(Display& d, int32_t x, int32_t y, int32_t stride, int32_t height
 template <class Layout>
 void blitKeyed(Display& d, int32_t x, int32_t y, int32_t stride, int32_t height, int32_t width,
                int32_t srcX, int32_t srcY, const uint16_t* pixels) {
-    ClippedRect r;
-    if (d.backBuffer == nullptr || !clipRect(d, x, y, stride, height, width, srcX, srcY, r)) return;
-    const uint16_t* src = pixels + r.sourceOffset;
-    uint16_t* row = Layout::at(d, r.x, r.y);
-    const ptrdiff_t across = Layout::across(d), down = Layout::down(d);
-    for (int32_t j = 0; j < r.height; ++j, src += stride, row += down) {
+    Walk w;
+    if (!openWalk<Layout>(d, x, y, stride, height, width, srcX, srcY, w)) return;
+    const uint16_t* src = pixels + w.r.sourceOffset;
+    uint16_t* row = w.row;
+    for (int32_t j = 0; j < w.r.height; ++j, src += stride, row += w.down) {
         uint16_t* dst = row;
-        for (int32_t i = 0; i < r.width; ++i, dst += across) {
+        for (int32_t i = 0; i < w.r.width; ++i, dst += w.across) {
             if (src[i] != 0) *dst = src[i];
         }
     }
@@ -54,11 +52,11 @@ template <class Layout, class Factor>
 void blendThroughAlpha(Display& d, int32_t x, int32_t y, int32_t stride, int32_t height, int32_t width,
                        int32_t srcX, int32_t srcY, const uint16_t* pixels, const uint8_t* alpha,
                        Factor factor) {
-    ClippedRect r;
-    if (d.backBuffer == nullptr || !clipRect(d, x, y, stride, height, width, srcX, srcY, r)) return;
-    if (Layout::kStandard && blendBlocks(d, r, stride, pixels, alpha, factor)) return;
-    if (is565(d)) blendRows<Layout>(d, r, stride, pixels, alpha, Masks565{}, factor);
-    else blendRows<Layout>(d, r, stride, pixels, alpha, ChannelMasks(d), factor);
+    Walk w;
+    if (!openWalk<Layout>(d, x, y, stride, height, width, srcX, srcY, w)) return;
+    if (Layout::kStandard && blendBlocks(d, w.r, stride, pixels, alpha, factor)) return;
+    if (is565(d)) blendRows(w, stride, pixels, alpha, Masks565{}, factor);
+    else blendRows(w, stride, pixels, alpha, ChannelMasks(d), factor);
 }
 template <class Layout>
 void blitAlpha(Display& d, int32_t x, int32_t y, int32_t stride, int32_t height, int32_t width,
@@ -83,24 +81,22 @@ void blitAlphaThreshold(Display& d, int32_t x, int32_t y, int32_t stride, int32_
 }
 
 // Position and size are unsigned 16-bit, so a negative position lies beyond the right or bottom edge.
-// The rectangle is cut only on its right and bottom; mask rows keep their full width.
+// Mask rows keep their full width.
 template <class Layout>
 void blitMaskColour(Display& d, int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* mask,
                     uint16_t colour) {
-    if (d.backBuffer == nullptr) return;
-    const uint32_t ux = static_cast<uint16_t>(x), uy = static_cast<uint16_t>(y);
-    const uint32_t maskWidth = static_cast<uint16_t>(width);
-    uint32_t w = maskWidth, h = static_cast<uint16_t>(height);
-    if (ux >= d.width || uy >= d.height) return;
-    if (ux + w > d.width) w = d.width - ux;
-    if (uy + h > d.height) h = d.height - uy;
+    const int32_t maskWidth = static_cast<uint16_t>(width);
+    Walk w;
+    if (!openWalk<Layout>(d, static_cast<uint16_t>(x), static_cast<uint16_t>(y), maskWidth, static_cast<uint16_t>(height),
+                          maskWidth, 0, 0, w))
+        return;
     const uint16_t c = colourForFormat(colour, d.format);
     const ChannelMasks masks(d);
-    uint16_t* row = Layout::at(d, static_cast<int32_t>(ux), static_cast<int32_t>(uy));
-    const ptrdiff_t across = Layout::across(d), down = Layout::down(d);
-    for (uint32_t j = 0; j < h; ++j, mask += maskWidth, row += down) {
+    mask += w.r.sourceOffset;
+    uint16_t* row = w.row;
+    for (int32_t j = 0; j < w.r.height; ++j, mask += maskWidth, row += w.down) {
         uint16_t* dst = row;
-        for (uint32_t i = 0; i < w; ++i, dst += across) {
+        for (int32_t i = 0; i < w.r.width; ++i, dst += w.across) {
             if (mask[i] != 0) *dst = blendPixel(masks, *dst, c, mask[i]);
         }
     }
@@ -109,12 +105,13 @@ void blitMaskColour(Display& d, int32_t x, int32_t y, int32_t width, int32_t hei
 template <class Layout>
 void blitScaled(Display& d, int32_t x, int32_t y, int32_t width, int32_t height, const uint16_t* pixels,
                 int32_t factor) {
-    ClippedRect r;
-    if (d.backBuffer == nullptr || !clipRect(d, x, y, width, height, width, 0, 0, r)) return;
+    Walk w;
+    if (!openWalk<Layout>(d, x, y, width, height, width, 0, 0, w)) return;
     const ChannelMasks masks(d);
+    const ClippedRect& r = w.r;
     const uint16_t* src = pixels + r.sourceOffset;
-    uint16_t* row = Layout::at(d, r.x, r.y);
-    const ptrdiff_t across = Layout::across(d), down = Layout::down(d);
+    uint16_t* row = w.row;
+    const ptrdiff_t across = w.across, down = w.down;
 #if defined(__SSE2__)
     // Eight pixels at a time; the last block of a row overlaps the one before it and writes the same values.
     SseChannels ch;

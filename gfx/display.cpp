@@ -50,12 +50,71 @@ void copyReversed(uint16_t* destination, const uint16_t* source, uint32_t count)
     for (; n < count; ++n) destination[n] = source[count - 1 - n];
 }
 
+// Calls take(offset, count) for every run of the rectangle's pixels that lie one after another in the
+// back buffer: its rows when x steps by one pixel, its columns when y does, single pixels otherwise.
+template <class Take>
+void forEachRun(const Display& d, const os::FrameRect& r, Take take) {
+    const int32_t xs = d.xStep, ys = d.yStep;
+    if (xs == 1 || xs == -1) {
+        const int32_t lowest = xs == 1 ? r.left : 1 - r.right;
+        for (int32_t y = r.top; y < r.bottom; ++y) take(lowest + y * ys, static_cast<uint32_t>(r.right - r.left));
+    } else if (ys == 1 || ys == -1) {
+        const int32_t lowest = ys == 1 ? r.top : 1 - r.bottom;
+        for (int32_t x = r.left; x < r.right; ++x) take(x * xs + lowest, static_cast<uint32_t>(r.bottom - r.top));
+    } else {
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x) take(x * xs + y * ys, 1u);
+    }
+}
+
+// The frame takes the back buffer's pixels of the rectangles only; turned by 180 degrees, the pixel at
+// offset o lands at minOffset + maxOffset - o.
+void copyRects(Display& d, const os::FrameRect* rects, uint32_t count) {
+    const int32_t mirror = d.minOffset + d.maxOffset;
+    uint16_t* frame = d.frameBuffer;
+    const uint16_t* back = d.backBase;
+    for (uint32_t i = 0; i < count; ++i) {
+        forEachRun(d, rects[i], [&](int32_t o, uint32_t n) {
+            if (!d.flipped) std::memcpy(frame + o, back + o, n * sizeof(uint16_t));
+            else copyReversed(frame + (mirror - o - static_cast<int32_t>(n - 1)), back + o, n);
+        });
+    }
+}
+
+int presentWhole(Display& display) {
+    if (display.frameBuffer != nullptr && display.backBuffer != nullptr) {
+        const uint32_t span = display.spanPixels();
+        uint16_t* destination = display.frameBuffer + display.minOffset;
+        if (!display.flipped) {
+            std::memcpy(destination, display.backBuffer.get(), span * sizeof(uint16_t));
+        } else {
+            // Offsets are linear in x and y, so reversing the span turns the picture by 180 degrees.
+            copyReversed(destination, display.backBuffer.get(), span);
+        }
+    }
+    return os::endDraw();
+}
+
+// Where the rectangle lands on the frame as presented.
+os::FrameRect presentedRect(const Display& d, const os::FrameRect& r) {
+    if (!d.flipped) return r;
+    return os::FrameRect{d.width - r.right, d.height - r.bottom, d.width - r.left, d.height - r.top};
+}
+
 }  // namespace
+
+bool clipsWholeScreen(const Display& d) {
+    return d.clip.left <= 0 && d.clip.top <= 0 && d.clip.right >= d.width && d.clip.bottom >= d.height;
+}
 
 Display::~Display() { closeDisplay(*this); }
 
 bool openDisplay(Display& display) {
     display.frameBuffer = nullptr;
+    // A new frame buffer and back buffer hold no frame anyone drew: the next frames are drawn and
+    // presented whole.
+    display.presentedTo = nullptr;
+    ++display.framesEnded;
     if (!os::openDisplayAccess()) return false;
     if (!os::openInput()) return false;
     display.properties = os::displayProperties();
@@ -76,6 +135,8 @@ bool openDisplay(Display& display) {
     }
     // The offsets are the extremes of x * xStep + y * yStep over the screen; a negative step moves the
     // smallest one below the frame buffer's origin.
+    display.minOffset = 0;
+    display.maxOffset = 0;
     const int32_t e = display.xStep * (static_cast<int32_t>(display.width) - 1);
     if (display.xStep < 0) display.minOffset = e; else display.maxOffset = e;
     const int32_t f = display.yStep * (static_cast<int32_t>(display.height) - 1);
@@ -98,31 +159,45 @@ void closeDisplay(Display& display) {
 void beginFrame(Display& display) { display.frameBuffer = os::beginDraw(); }
 
 int endFrame(Display& display) {
-    if (display.frameBuffer != nullptr && display.backBuffer != nullptr) {
-        const uint32_t span = display.spanPixels();
-        uint16_t* destination = display.frameBuffer + display.minOffset;
-        if (!display.flipped) {
-            std::memcpy(destination, display.backBuffer.get(), span * sizeof(uint16_t));
-        } else {
-            // Offsets are linear in x and y, so reversing the span turns the picture by 180 degrees.
-            copyReversed(destination, display.backBuffer.get(), span);
-        }
+    int result;
+    const bool sameFrame = display.frameBuffer == display.presentedTo && display.flipped == display.presentedFlipped;
+    if (display.frameBuffer != nullptr && display.backBuffer != nullptr && !display.changed.whole && sameFrame) {
+        copyRects(display, display.changed.rects, display.changed.count);
+        os::FrameRect shown[ChangedArea::kCapacity];
+        for (uint32_t i = 0; i < display.changed.count; ++i) shown[i] = presentedRect(display, display.changed.rects[i]);
+        result = os::endDrawRects(shown, display.changed.count);
+    } else {
+        result = presentWhole(display);
     }
-    return os::endDraw();
+    display.presentedTo = display.frameBuffer;
+    display.presentedFlipped = display.flipped;
+    display.changed.setWhole();
+    ++display.framesEnded;
+    return result;
 }
 
 void clearBackBuffer(Display& display) { fillBackBuffer(display, 0); }
 
 void fillBackBuffer(Display& display, uint16_t colour) {
     if (display.backBuffer == nullptr) return;
-    fillPixels(display.backBuffer.get(), display.spanPixels(), colourForFormat(colour, display.format));
+    const uint16_t value = colourForFormat(colour, display.format);
+    if (clipsWholeScreen(display)) {
+        fillPixels(display.backBuffer.get(), display.spanPixels(), value);
+        return;
+    }
+    forEachRun(display, drawableArea(display), [&](int32_t o, uint32_t n) { fillPixels(display.backBase + o, n, value); });
 }
 
 void dimBackBuffer(Display& display) {
     if (display.backBuffer == nullptr) return;
     uint32_t k = 0;
     for (uint32_t m : display.channelMasks) k |= m & (m >> 1);
-    halvePixels(display.backBuffer.get(), display.spanPixels(), static_cast<uint16_t>(k));
+    const uint16_t keep = static_cast<uint16_t>(k);
+    if (clipsWholeScreen(display)) {
+        halvePixels(display.backBuffer.get(), display.spanPixels(), keep);
+        return;
+    }
+    forEachRun(display, drawableArea(display), [&](int32_t o, uint32_t n) { halvePixels(display.backBase + o, n, keep); });
 }
 
 void selectBlitTable(Display& display, bool standard) {

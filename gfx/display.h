@@ -2,9 +2,11 @@
 // channel masks and the choice of blit table.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 
+#include "gfx/changed_area.h"
 #include "gfx/pixel_format.h"
 #include "platform/os.h"
 
@@ -28,6 +30,16 @@ struct Display {
     PixelFormat format = PixelFormat::Rgb565;  // set by openDisplay from the format flags
     bool standardLayout = false;
     const BlitTable* blits = nullptr;  // the installed blit table
+    // Every drawing call draws only inside this rectangle (and the screen). A screen that redraws a part
+    // of the frame narrows it while it draws that part.
+    os::FrameRect clip{0, 0, INT32_MAX, INT32_MAX};
+    // What the frame being drawn changed; endFrame presents that and starts the next frame at the whole.
+    ChangedArea changed;
+    uint32_t framesEnded = 0;
+    // The frame buffer and turn of the last present: the rectangles of a frame are presented alone only
+    // onto the same ones.
+    const uint16_t* presentedTo = nullptr;
+    bool presentedFlipped = false;
 
     Display() = default;
     Display(const Display&) = delete;
@@ -37,10 +49,19 @@ struct Display {
     uint32_t spanPixels() const { return static_cast<uint32_t>(maxOffset - minOffset) + 1; }
 };
 
+// The part of the screen that drawing may touch: the clip rectangle cut to the screen.
+inline os::FrameRect drawableArea(const Display& display) {
+    return intersection(display.clip, os::FrameRect{0, 0, display.width, display.height});
+}
+bool clipsWholeScreen(const Display& display);
+
 bool openDisplay(Display& display);
 void closeDisplay(Display& display);
 void beginFrame(Display& display);
+// Presents what the frame changed (display.changed): the whole back buffer, or only its changed
+// rectangles when the frame buffer holds the previous frame.
 int endFrame(Display& display);
+// Clear, fill and dim work inside the clip rectangle; over the whole screen they take the whole span.
 void clearBackBuffer(Display& display);
 void fillBackBuffer(Display& display, uint16_t colour);
 void dimBackBuffer(Display& display);

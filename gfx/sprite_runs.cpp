@@ -104,11 +104,13 @@ void SpriteRuns::prepare(const uint16_t* newPixels, const uint8_t* newMask, uint
 
 void SpriteRuns::draw(Display& display, int32_t x, int32_t y) const {
     if (display.backBuffer == nullptr || rowRuns.empty()) return;
-    // Rows and columns of the picture that land on the screen, in 64 bits so far positions cannot overflow.
-    const int64_t top = std::max<int64_t>(0, -static_cast<int64_t>(y));
-    const int64_t bottom = std::min<int64_t>(height, static_cast<int64_t>(display.height) - y);
-    const int64_t left = std::max<int64_t>(0, -static_cast<int64_t>(x));
-    const int64_t right = std::min<int64_t>(width, static_cast<int64_t>(display.width) - x);
+    // Rows and columns of the picture that land in the drawable area, in 64 bits so far positions cannot
+    // overflow.
+    const os::FrameRect area = drawableArea(display);
+    const int64_t top = std::max<int64_t>(0, static_cast<int64_t>(area.top) - y);
+    const int64_t bottom = std::min<int64_t>(height, static_cast<int64_t>(area.bottom) - y);
+    const int64_t left = std::max<int64_t>(0, static_cast<int64_t>(area.left) - x);
+    const int64_t right = std::min<int64_t>(width, static_cast<int64_t>(area.right) - x);
     if (top >= bottom || left >= right) return;
     const bool clipped = left > 0 || right < width;
     for (int64_t row = top; row < bottom; ++row) {

@@ -99,6 +99,8 @@ struct Piece {
 
     // Draws every piece of the chain through its mask.
     void draw(Display& display);
+    // Draws this piece alone, not the rest of its chain.
+    void drawAlone(Display& display);
     // Every change of the pixels or mask in place ends with this: the next draw prepares them anew.
     void imageChanged() { sprite.clear(); }
     // Joins the group led by other into this one and plays the glue sound (glue may be null). False,

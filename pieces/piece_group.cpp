@@ -4,20 +4,27 @@
 #include "pieces/piece.h"
 #include "platform/sound_effect.h"
 
+void Piece::draw(Display& display) {
+    // A frame drawn in part passes over most pieces: those outside the drawable area are skipped early.
+    const os::FrameRect area = drawableArea(display);
+    for (Piece* p = this; p != nullptr; p = p->next) {
+        const int32_t left = static_cast<int32_t>(p->x), top = static_cast<int32_t>(p->y);
+        if (left >= area.right || top >= area.bottom || left + p->width <= area.left || top + p->height <= area.top)
+            continue;
+        p->drawAlone(display);
+    }
+}
+
 // Through the standard table a piece is drawn from its prepared runs, which gives the same frame as
 // blitAlpha; any other layout takes blitAlpha itself.
-void Piece::draw(Display& display) {
-    for (Piece* p = this; p != nullptr; p = p->next) {
-        if (p->pixels == nullptr || p->mask == nullptr) continue;
-        const int32_t left = static_cast<int32_t>(p->x), top = static_cast<int32_t>(p->y);
-        const uint16_t* pixels = p->pixels.get();
-        const uint8_t* mask = p->mask.get();
-        if (display.blits == &kStandardBlitTable) {
-            p->sprite.prepare(pixels, mask, p->width, p->height, display);
-            p->sprite.draw(display, left, top);
-        } else {
-            display.blits->blitAlpha(display, left, top, p->width, p->height, p->width, 0, 0, pixels, mask);
-        }
+void Piece::drawAlone(Display& display) {
+    if (pixels == nullptr || mask == nullptr) return;
+    const int32_t left = static_cast<int32_t>(x), top = static_cast<int32_t>(y);
+    if (display.blits == &kStandardBlitTable) {
+        sprite.prepare(pixels.get(), mask.get(), width, height, display);
+        sprite.draw(display, left, top);
+    } else {
+        display.blits->blitAlpha(display, left, top, width, height, width, 0, 0, pixels.get(), mask.get());
     }
 }
 

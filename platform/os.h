@@ -78,6 +78,14 @@ enum : uint32_t {
     kFormat444 = 0x200,
 };
 
+// A rectangle of frame pixels: columns left .. right - 1 of rows top .. bottom - 1.
+struct FrameRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
 struct DisplayProperties {
     uint32_t width = 0;
     uint32_t height = 0;
@@ -92,7 +100,11 @@ bool openInput();
 DisplayProperties displayProperties();
 // Address of the frame buffer's origin (screen pixel 0, 0) for this frame, or null.
 uint16_t* beginDraw();
+// Presents the whole frame.
 int endDraw();
+// Presents only the given rectangles of the frame: every pixel outside them is as last presented. With
+// no rectangles nothing changed and nothing is presented. A backend may present the whole frame instead.
+int endDrawRects(const FrameRect* rects, uint32_t count);
 void suspendDisplay();
 void resumeDisplay();
 void closeDisplayAccess();

@@ -177,23 +177,31 @@ const Placement kPlacements[] = {
     {-2147483647, 0}, {2147483600, 2147483600},
 };
 
+// The screen's edges, and a clip rectangle inside it that cuts the placements above on every side.
+const os::FrameRect kClips[] = {{0, 0, INT32_MAX, INT32_MAX}, {110, 120, 150, 140}};
+
 TEST(Blitters, ClippingAtEveryEdgeForEveryKind) {
     const Source src;
     for (const KindEntry& kind : kKinds) {
         for (Layout layout : kLayouts) {
             Screen s(layout, false);
+            for (const os::FrameRect& clip : kClips)
             for (const Placement& p : kPlacements) {
                 s.fill(0x5A5A);
+                s.display.clip = clip;
                 kind.draw(s, src, p.x, p.y);
                 int wrong = 0;
                 for (int32_t y = 0; y < 320; ++y) {
                     for (int32_t x = 0; x < 240; ++x) {
                         const int64_t sx = int64_t(x) - p.x, sy = int64_t(y) - p.y;
-                        const bool inside = sx >= 0 && sx < Source::kWidth && sy >= 0 && sy < Source::kHeight;
+                        const bool clipped = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                        const bool inside =
+                            clipped && sx >= 0 && sx < Source::kWidth && sy >= 0 && sy < Source::kHeight;
                         const uint16_t expected =
                             inside ? kind.expect(src, int32_t(sx), int32_t(sy), 0x5A5A) : uint16_t(0x5A5A);
                         if (s.at(x, y) != expected && wrong++ == 0) {
-                            ADD_FAILURE() << kind.name << " at (" << p.x << ", " << p.y << "): screen pixel ("
+                            ADD_FAILURE() << kind.name << " at (" << p.x << ", " << p.y << "), clip " << clip.left
+                                          << ": screen pixel ("
                                           << x << ", " << y << ") is " << s.at(x, y) << ", expected " << expected;
                         }
                     }

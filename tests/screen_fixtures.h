@@ -39,8 +39,9 @@ struct AssetHome {
         for (const auto& entry : std::filesystem::directory_iterator(std::string(TAVORINEX_SOURCE_DIR) + "/assets")) {
             const std::string name = entry.path().filename().string();
             if (leaveOut != nullptr && name == leaveOut) continue;
-            // The source folder is named relative to the build folder: the links need the whole path.
-            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()), folder.path + "/" + name, ignored);
+            // The test programs name the checkout relative to where they run; a link must not.
+            const std::filesystem::path target = std::filesystem::absolute(entry.path());
+            std::filesystem::create_symlink(target, folder.path + "/" + name, ignored);
         }
     }
     const std::string& path() const { return folder.path; }

@@ -120,6 +120,9 @@ int endDraw() {
     return 1;
 }
 
+// The frame buffer is the game's own memory: a partial present has nothing more to do than a whole one.
+int endDrawRects(const FrameRect*, uint32_t) { return endDraw(); }
+
 void suspendDisplay() { device().logLine("display suspended"); }
 void resumeDisplay() { device().logLine("display resumed"); }
 void closeDisplayAccess() { device().displayOpen = false; }

@@ -90,7 +90,13 @@ bool chooseColour(uint32_t& colour) {
         if (!sdl::runDialog(colourChooserArguments(DialogProgram::Kdialog, colour), out, pumpWhileModal)) return false;
         if (std::sscanf(out.c_str(), "#%02x%02x%02x", &r, &g, &b) != 3) return false;
     } else {
-        return sdl::chooseColourInWindow(colour, win().frame.data(), framePoint, [] { endDraw(); });
+        // The chooser is drawn over the game's frame. The game presents only what it changes itself, so
+        // its frame is put back and shown again whatever the answer.
+        const std::vector<uint16_t> kept = win().frame;
+        const bool chosen = sdl::chooseColourInWindow(colour, win().frame.data(), framePoint, [] { endDraw(); });
+        win().frame = kept;
+        endDraw();
+        return chosen;
     }
     colour = (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
     return true;

@@ -382,6 +382,33 @@ int endDraw() {
     return 1;
 }
 
+// Only the changed rectangles are turned into the landscape picture and sent to the texture; with none,
+// the window is left as it is.
+int endDrawRects(const FrameRect* rects, uint32_t count) {
+    Window& w = win();
+    if (!w.displayOpen || w.texture == nullptr) return 0;
+    if (w.shown.size() != w.frame.size()) return endDraw();
+    bool sent = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        const int left = std::max(0, rects[i].left), right = std::min(kFrameWidth, rects[i].right);
+        const int top = std::max(0, rects[i].top), bottom = std::min(kFrameHeight, rects[i].bottom);
+        if (left >= right || top >= bottom) continue;
+        for (int y = top; y < bottom; ++y)
+            std::copy_n(w.frame.begin() + y * kFrameWidth + left, right - left, w.shown.begin() + y * kFrameWidth + left);
+        // Frame rows top .. bottom - 1 are the landscape columns from 320 - bottom, its columns the rows.
+        const SDL_Rect area{kFrameHeight - bottom, left, bottom - top, right - left};
+        for (int Y = area.y; Y < area.y + area.h; ++Y) {
+            uint16_t* out = w.landscape.data() + Y * kLandscapeWidth;
+            for (int X = area.x; X < area.x + area.w; ++X) out[X] = w.frame[frameRowOfPixel(X) * kFrameWidth + Y];
+        }
+        SDL_UpdateTexture(w.texture, &area, w.landscape.data() + area.y * kLandscapeWidth + area.x, kLandscapeWidth * 2);
+        sent = true;
+    }
+    if (sent) present();
+    sdl::logShownScreen();
+    return 1;
+}
+
 void suspendDisplay() {}
 void resumeDisplay() {}
 void closeDisplayAccess() { win().displayOpen = false; }

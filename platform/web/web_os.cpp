@@ -195,6 +195,9 @@ int endDraw() {
     return 1;
 }
 
+// The canvas takes the whole frame, which endDraw sends only when it differs from the one shown.
+int endDrawRects(const FrameRect*, uint32_t) { return endDraw(); }
+
 void suspendDisplay() {}
 void resumeDisplay() {}
 void closeDisplayAccess() { screen().displayOpen = false; }

@@ -141,3 +141,29 @@ turned=$(diff <(dump rotate 2) <(dump rotate 3) | grep -c '^>' || true)
 [ "$turned" -ge 1 ] || fail "E, the rotate key, turned nothing"
 diff <(dump rotate 2 | sed 's/ x .* rot / rot /; s/ shift.*//') <(dump rotate 3 | sed 's/ x .* rot / rot /; s/ shift.*//') |
     grep -q 'rot' || fail "the held piece's turn did not change"
+
+# The panel (a long press on the menu's tab) and the progress line leave nothing behind once gone.
+{
+    echo "frames 2"
+    echo "shot before"
+    echo "down 314 5"
+    echo "frames 80"
+    echo "up 314 5"
+    echo "frames 1"
+    echo "shot panel"
+    echo "tap 220 170"
+    echo "frames 1"
+    echo "shot closed"
+    echo "key 80"
+    echo "frames 2"
+    echo "shot progress"
+    echo "frames 300"
+    echo "shot faded"
+} >"$WORK/panel.txt"
+mkdir -p "$WORK/panel"
+replay panel "$WORK/panel.txt" --home "$(make_home panel)" --shots "$WORK/panel" --deal "$code" ||
+    fail "the panel run exited $?"
+cmp -s "$WORK/panel/before.png" "$WORK/panel/panel.png" && fail "the long press on the tab showed no panel"
+cmp -s "$WORK/panel/before.png" "$WORK/panel/closed.png" || fail "the closed panel left a trace"
+cmp -s "$WORK/panel/before.png" "$WORK/panel/progress.png" && fail "P showed no progress"
+cmp -s "$WORK/panel/before.png" "$WORK/panel/faded.png" || fail "the progress line left a trace"
