@@ -67,14 +67,19 @@ bool App::startUp(int& exitCode) {
     apply(options.request);
     gameMenu.init(display, progressBar, sounds);
     gameMenu.board.figures = &figureMasks;
+    extras.startUp(*this);
     // A resumed puzzle opens the game screen at once, without the intro; the rotate key follows the
     // saved puzzle's rotation setting.
-    if (offerSavedPuzzle(gameMenu.board)) screenState = kScreenGame;
+    if (offerSavedPuzzle(gameMenu.board)) {
+        screenState = kScreenGame;
+        extras.resumedPuzzle(*this);
+    }
     gameMenu.rotationEnabled = (gameMenu.board.flags & kRotationOn) != 0;
     lastFrameStamp = os::tickCount();
     // The one seed of the run: the tick count as the start-up ends.
     seedRandom(os::tickCount());
     intro.setUp();
+    if (screenState == kScreenIntro) extras.playStartDeal(*this);
     if (screenState == kScreenIntro) intro.prepare(mainMenu, display);
     return true;
 }
@@ -98,6 +103,7 @@ int App::run() {
                 return static_cast<int>(message.wParam);
             }
             windowProcedure(message);
+            extras.sync(*this);
             os::noteScreenState(screenState);
             continue;
         }
@@ -115,18 +121,28 @@ void App::drawFrame() {
         case kScreenIntro:
             if (!intro.drawFrame(display, sounds[kSoundClick])) screenState = kScreenMainMenu;
             break;
-        case kScreenMainMenu: mainMenu.draw(display); break;
+        case kScreenMainMenu:
+            mainMenu.draw(display);
+            extras.drawMainMenu(*this);
+            break;
         case kScreenOptions:
             // The flip shows from the options screen's next frame on, as the handheld's did.
             display.flipped = settings.flipped;
             options.draw(display);
+            extras.drawOptions(*this);
             apply(options.request);
             break;
-        case kScreenGame: gameMenu.draw(display); break;
+        case kScreenGame:
+            // What the additions draw over the board is not the game screen's: the frame is drawn whole.
+            if (extras.coversGame(*this)) gameMenu.drawn.forget();
+            gameMenu.draw(display);
+            extras.drawGame(*this);
+            break;
         case kScreenHelp: help.draw(display); break;
         default: break;
     }
     endFrame(display);
+    extras.sync(*this);
     os::noteScreenState(screenState);
     // The stamp is taken after presenting and before sleeping, so the next frame time includes this
     // frame's sleep.
@@ -184,12 +200,16 @@ void App::windowProcedure(const os::Message& message) {
 }
 
 void App::quitByPlayer() {
+    // Only an unfinished puzzle's save gets its clock: a run without one leaves the files as they were.
+    const bool unfinished = extras.unfinished(*this);
     gameMenu.endGame();
+    if (unfinished) extras.keepClock();
     os::postQuit(0);
 }
 
 void App::keepForNextStart() {
-    gameMenu.board.save();
+    const bool unfinished = extras.unfinished(*this);
+    if (gameMenu.board.save() && unfinished) extras.keepClock();
     saveSettings(settings);
 }
 
@@ -214,11 +234,15 @@ void App::keepMenuChoices() {
 void App::startGame(const NewGameSettings& settings) {
     screenState = kScreenGame;
     gameMenu.rotationEnabled = settings.rotation;
+    // Seeding with this state later cuts and scatters the same deal.
+    const uint32_t seed = randomState();
     if (!gameMenu.board.newGame(settings.picture, settings.styleMask, settings.rotation, settings.isFullPath,
                                 settings.columns, settings.rows)) {
         screenState = kScreenMainMenu;
         reportUnreadablePicture(settings.picture);
+        return;
     }
+    extras.newPuzzle(*this, settings, seed);
 }
 
 void App::mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const {
@@ -238,16 +262,18 @@ void App::routeStylus(uint32_t code, uint32_t position) {
             if (code == os::kMsgStylusDown) intro.skip();
             break;
         case kScreenMainMenu:
+            if (extras.mainMenuStylus(*this, code, static_cast<int32_t>(x), static_cast<int32_t>(y))) break;
             if (code != os::kMsgStylusDown) break;
             mainMenu.onTap(static_cast<int32_t>(x), static_cast<int32_t>(y));
             apply(mainMenu.request);
             break;
         case kScreenOptions:
+            if (extras.optionsStylus(*this, code, static_cast<int32_t>(x), static_cast<int32_t>(y))) break;
             options.onInput(code, x, y);
             apply(options.request);
             break;
         case kScreenGame:
-            gameMenu.onInput(code, x, y);
+            extras.gameStylus(*this, code, static_cast<int32_t>(x), static_cast<int32_t>(y));
             apply(gameMenu.request);
             break;
         case kScreenHelp:
@@ -263,13 +289,16 @@ void App::routeKey(uint32_t keyCode, uint32_t keyData) {
         case kScreenIntro:
             intro.skip();
             break;
+        case kScreenMainMenu:
+            extras.mainMenuKey(*this, keyCode, keyData);
+            break;
         case kScreenOptions:
+            if (extras.optionsKey(*this, keyCode, keyData)) break;
             options.onInput(os::kMsgKeyDown, keyCode, keyData);
             apply(options.request);
             break;
         case kScreenGame:
-            if (keyCode == settings.rotateKey && (keyData & os::kKeyRepeatBit) == 0)
-                gameMenu.onInput(os::kMsgKeyDown, 0, 0);
+            extras.gameKey(*this, keyCode, keyData);
             break;
         default:
             break;
@@ -304,7 +333,8 @@ void takeSettings(Settings& held, const ScreenRequest& request, const SoundEffec
     if (request.volumeSample) click.play();
 }
 
-int appMain() {
+int appMain(const char* dealCode) {
     auto app = std::make_unique<App>();
+    if (dealCode != nullptr) app->extras.startDeal = dealCode;
     return app->run();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/extras.h"
 #include "app/intro.h"
 #include "game/game_menu.h"
 #include "gfx/display.h"
@@ -39,6 +40,8 @@ struct App {
     Image curl;
     Image filledCurl;
     Intro intro;
+    // Undo, sorting, the clock and records, deals and assists: what the game adds to the handheld's.
+    GameExtras extras;
 
     // The player's settings: read at start-up, changed through the options screen's requests, written
     // when the player leaves.
@@ -74,14 +77,14 @@ struct App {
     void keepMenuChoices();
     // The frame point of a stylus message, mirrored when the screen is flipped.
     void mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const;
+    // Play: the game screen shows at once, and the main menu again when the picture cannot be opened.
+    void startGame(const NewGameSettings& settings);
 
 private:
     // False when the game goes no further, with the exit code of the run.
     bool startUp(int& exitCode);
     void routeStylus(uint32_t code, uint32_t position);
     void routeKey(uint32_t keyCode, uint32_t keyData);
-    // Play: the game screen shows at once, and the main menu again when the picture cannot be opened.
-    void startGame(const NewGameSettings& settings);
 };
 
 // Offers the saved puzzle: when the data folder holds one, the player is asked whether to resume it, and
@@ -94,5 +97,6 @@ void reportUnreadablePicture(const std::string& path);
 // plays when the request asks for a sample of the new volume.
 void takeSettings(Settings& held, const ScreenRequest& request, const SoundEffect& click);
 
-// Entry point shared by the real game and the replay tool.
-int appMain();
+// Entry point shared by the real game and the replay tool; dealCode, when given, is played at once
+// unless a saved puzzle is resumed.
+int appMain(const char* dealCode = nullptr);

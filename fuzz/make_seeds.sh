@@ -86,6 +86,13 @@ presets() { for i in "$@"; do printf '\000'"\\$(printf '%03o' "$i")"; done; }
 dir=$(seeds saved_game_fuzz)
 "$FUZZ_BUILD/fuzz/saved_game_seeds" "$dir" >/dev/null
 
+# "TVRC", version 1, the count, then each record: the picture's name (length in 16 bits), style,
+# piece count (16 bits), rotation, best time and fewest moves (32 bits each).
+dir=$(seeds records_fuzz)
+printf 'TVRC\001\001\000\000\000\010\000cats.bmp\002\020\000\000\240\206\001\000\050\000\000\000' >"$dir/one"
+printf 'TVRC\001\000\000\000\000' >"$dir/none"
+printf 'TVCK\001\100\102\017\000\005\000\000\000\004\000\000\000\000\000\000\000' >"$dir/clock"
+
 # The first byte chooses the mask the input replaces (outlines and parts in catalogue order).
 dir=$(seeds figure_catalogue_fuzz)
 index=0

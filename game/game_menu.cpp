@@ -6,6 +6,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/progress_bar.h"
+#include "pieces/piece_edge.h"
 #include "platform/os.h"
 
 namespace {
@@ -212,7 +213,9 @@ void GameMenu::drawLayers(Display& display) {
     if (board.drawOrder != nullptr) {
         for (uint32_t i = 0; i < board.pieceCount; ++i) {
             Piece* piece = board.drawOrder[i];
-            if (piece->isLeader) piece->draw(display);
+            if (!piece->isLeader) continue;
+            piece->draw(display);
+            if (board.outlines && piece->next == nullptr) drawPieceEdge(display, *piece);
         }
     }
     drawMenu(display);

@@ -64,6 +64,10 @@ struct PuzzleBoard {
     uint8_t flags = 0;
     bool completed = false;
     bool showHint = false;
+    // Assists, off unless the player switches them on: a drop joins every neighbouring group that fits,
+    // not only the first; loose pieces are drawn with a dark edge.
+    bool joinEveryFit = false;
+    bool outlines = false;
     // Counts every new set of pieces and every release, so that what was drawn of one set is never taken
     // for the next.
     uint32_t builds = 0;

@@ -27,6 +27,7 @@ enum : uint32_t {
 
 // Virtual-key codes of the keys the game knows by name.
 enum : uint32_t {
+    kKeyBackspace = 8,
     kKeyEscape = 27,
     kKeySpace = 32,
     kKeyLeft = 37,
@@ -37,6 +38,9 @@ enum : uint32_t {
 };
 
 constexpr uint32_t kKeyRepeatBit = 1u << 30;
+// Modifiers held with the key, in bits the handheld never set.
+constexpr uint32_t kKeyControlBit = 1u << 26;
+constexpr uint32_t kKeyShiftBit = 1u << 27;
 
 struct Message {
     uint32_t code = 0;

@@ -4,12 +4,14 @@
 
 namespace {
 
-uint32_t randomState = 1;
+uint32_t generatorState = 1;
 std::deque<uint32_t> scriptedValues;
 
 }  // namespace
 
-void seedRandom(uint32_t seed) { randomState = seed; }
+void seedRandom(uint32_t seed) { generatorState = seed; }
+
+uint32_t randomState() { return generatorState; }
 
 uint32_t nextRandom() {
     if (!scriptedValues.empty()) {
@@ -17,8 +19,8 @@ uint32_t nextRandom() {
         scriptedValues.pop_front();
         return value;
     }
-    randomState = randomState * 214013u + 2531011u;
-    return (randomState >> 16) & 0x7FFF;
+    generatorState = generatorState * 214013u + 2531011u;
+    return (generatorState >> 16) & 0x7FFF;
 }
 
 uint32_t randomMod(uint32_t n) {

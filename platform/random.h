@@ -7,6 +7,8 @@
 #include <initializer_list>
 
 void seedRandom(uint32_t seed);
+// The generator's state: seeding with it later draws the same values again (a deal's seed).
+uint32_t randomState();
 // The next value, 0..32767.
 uint32_t nextRandom();
 // The next value modulo n. The value is drawn even when n is 0, which gives 0, so that a degenerate

@@ -29,6 +29,9 @@ TEST(ReplayScript, EveryFormParses) {
         {"up 1 2", Kind::Up, 1, 2, false, ""},
         {"key 134", Kind::Key, 134, 0, false, ""},
         {"key 37 repeat", Kind::Key, 37, 0, true, ""},
+        {"key 90 ctrl", Kind::Key, 90, headless::kScriptKeyCtrl, false, ""},
+        {"key 90 shift ctrl", Kind::Key, 90, headless::kScriptKeyCtrl | headless::kScriptKeyShift, false, ""},
+        {"key 8 repeat shift", Kind::Key, 8, headless::kScriptKeyShift, true, ""},
         {"answer yes", Kind::Answer, 0, 0, false, "yes"},
         {"answer unshown", Kind::Answer, 0, 0, false, "unshown"},
         {"colour 255 0 8", Kind::Colour, 255, 0, false, "255 0 8"},
@@ -58,7 +61,7 @@ TEST(ReplayScript, EveryFormParses) {
 
 TEST(ReplayScript, OtherLinesAreRefused) {
     for (const char* line : {"frames", "frames x", "frames 99999999999", "frames +3", "tap 1", "tap 1 2 3",
-                             "key 5 again", "answer maybe", "colour 1 2", "file", "shot", "shot a b",
+                             "key 5 again", "key 5 ctrl ctrl", "key 5 repeat repeat", "key ctrl", "answer maybe", "colour 1 2", "file", "shot", "shot a b",
                              "focus away", "close now", "board 1", "memory now", "jump 1 2"}) {
         ScriptCommand command;
         std::string error;

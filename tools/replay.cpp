@@ -11,13 +11,15 @@
 #include "app/app.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
+#include "platform/local_date.h"
 
 namespace {
 
 void usage() {
     std::fprintf(stderr,
                  "usage: tavorinex-replay SCRIPT --home DIR [--data DIR] [--shots DIR] [--start-tick N]\n"
-                 "                        [--layout standard|rotated] [--format 565|444] [--fail-display]\n");
+                 "                        [--layout standard|rotated] [--format 565|444] [--fail-display]\n"
+                 "                        [--deal CODE] [--date YYYY-MM-DD]\n");
 }
 
 bool parseNumber(const char* text, uint32_t& value) {
@@ -51,7 +53,20 @@ struct Arguments {
     std::string scriptPath;
     std::string home;
     std::string data;
+    std::string deal;
+    // Today's puzzle is the one of this date, so that a run gives the same puzzle on any day.
+    LocalDate date{2026, 1, 1};
 };
+
+bool parseDate(const std::string& text, LocalDate& date) {
+    int year = 0;
+    unsigned month = 0, day = 0;
+    char end = '\0';
+    if (std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &year, &month, &day, &end) != 3) return false;
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+    date = LocalDate{year, month, day};
+    return true;
+}
 
 bool parseArguments(int argc, char** argv, Arguments& args) {
     for (int i = 1; i < argc; ++i) {
@@ -77,6 +92,10 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
             const std::string format = argv[++i];
             if (format == "444") args.config.formatFlags = os::kFormat444;
             else if (format != "565") return false;
+        } else if (arg == "--deal" && hasValue) {
+            args.deal = argv[++i];
+        } else if (arg == "--date" && hasValue) {
+            if (!parseDate(argv[++i], args.date)) return false;
         } else if (arg == "--fail-display") {
             args.config.failDisplay = true;
         } else if (args.scriptPath.empty() && arg[0] != '-') {
@@ -115,7 +134,9 @@ int main(int argc, char** argv) {
     // The saved game and the settings stay in --home unless --data names another folder.
     setDataFolder(args.data.empty() ? args.home : args.data);
 
+    fixLocalDate(args.date);
     auto app = std::make_unique<App>();
+    app->extras.startDeal = args.deal;
     headless::setCommandHook([&app](const std::string& line) {
         if (line != "board") return false;
         printBoard(app->gameMenu.board);

@@ -53,8 +53,14 @@ bool parseScriptLine(const std::string& line, ScriptCommand& command, std::strin
         ok = numbers(2);
     } else if (c == "key") {
         command.kind = Kind::Key;
-        command.flag = w.size() == 3 && w[2] == "repeat";
-        ok = (w.size() == 2 || command.flag) && toNumber(w[1], command.numbers[0]);
+        ok = w.size() >= 2 && toNumber(w[1], command.numbers[0]);
+        // After the code, each of `repeat`, `ctrl` and `shift` at most once, in any order.
+        for (size_t i = 2; ok && i < w.size(); ++i) {
+            const int32_t bit = w[i] == "ctrl" ? kScriptKeyCtrl : w[i] == "shift" ? kScriptKeyShift : 0;
+            if (w[i] == "repeat" && !command.flag) command.flag = true;
+            else if (bit != 0 && (command.numbers[1] & bit) == 0) command.numbers[1] |= bit;
+            else ok = false;
+        }
     } else if (c == "answer") {
         command.kind = Kind::Answer;
         ok = w.size() == 2 && (w[1] == "yes" || w[1] == "no" || w[1] == "ok" || w[1] == "unshown");

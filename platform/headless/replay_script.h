@@ -14,7 +14,7 @@ struct ScriptCommand {
         Down,    // down X Y
         Move,    // move X Y
         Up,      // up X Y
-        Key,     // key CODE [repeat]
+        Key,     // key CODE [repeat] [ctrl] [shift]: the modifiers as kScriptKey bits in numbers[1]
         Answer,  // answer yes|no|ok|unshown (the next box could not be shown)
         Colour,  // colour R G B | colour cancel
         File,    // file PATH | file cancel | file unavailable
@@ -32,6 +32,10 @@ struct ScriptCommand {
     // written, for the command hook
     std::string text;
 };
+
+// The modifiers a key line holds down with its key.
+constexpr int32_t kScriptKeyCtrl = 1;
+constexpr int32_t kScriptKeyShift = 2;
 
 // False, with the reason, for a line that is not a command.
 bool parseScriptLine(const std::string& line, ScriptCommand& command, std::string& error);

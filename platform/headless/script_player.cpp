@@ -51,9 +51,13 @@ void ScriptPlayer::run(const ScriptCommand& command, Device& device) {
         case Kind::Down: queue.post(os::kMsgStylusDown, 0, stylusPointOfPixel(n[0], n[1])); break;
         case Kind::Move: queue.post(os::kMsgStylusMove, 0, stylusPointOfPixel(n[0], n[1])); break;
         case Kind::Up: queue.post(os::kMsgStylusUp, 0, stylusPointOfPixel(n[0], n[1])); break;
-        case Kind::Key:
-            queue.post(os::kMsgKeyDown, static_cast<uint32_t>(n[0]), command.flag ? os::kKeyRepeatBit | 1 : 1);
+        case Kind::Key: {
+            uint32_t data = command.flag ? os::kKeyRepeatBit | 1 : 1;
+            if ((n[1] & kScriptKeyCtrl) != 0) data |= os::kKeyControlBit;
+            if ((n[1] & kScriptKeyShift) != 0) data |= os::kKeyShiftBit;
+            queue.post(os::kMsgKeyDown, static_cast<uint32_t>(n[0]), data);
             break;
+        }
         case Kind::Answer: answers.push_back(command.text); break;
         case Kind::Colour: colours.push_back(command.text); break;
         case Kind::File: files.push_back(command.text == "cancel" ? std::string() : command.text); break;

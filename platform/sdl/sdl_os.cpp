@@ -132,7 +132,10 @@ void translateKey(const SDL_KeyboardEvent& e) {
         return;
     }
     const uint32_t code = virtualKey(key);
-    if (code != 0) post(os::kMsgKeyDown, code, e.repeat ? (os::kKeyRepeatBit | 1u) : 1u);
+    uint32_t data = e.repeat ? (os::kKeyRepeatBit | 1u) : 1u;
+    if ((e.keysym.mod & KMOD_CTRL) != 0) data |= os::kKeyControlBit;
+    if ((e.keysym.mod & KMOD_SHIFT) != 0) data |= os::kKeyShiftBit;
+    if (code != 0) post(os::kMsgKeyDown, code, data);
 }
 
 // The left button is the stylus; moves count only while it is down.

@@ -107,7 +107,7 @@ tap 175 131
 frames 1
 shot help_top
 down 309 227
-frames 46
+frames 60
 up 309 227
 frames 1
 shot help_end
@@ -135,7 +135,7 @@ $(for i in $(seq 12); do echo "sound click"; done)
 state 1
 sound click
 state 6
-$(for i in $(seq 44); do echo "sound click"; done)
+$(for i in $(seq 58); do echo "sound click"; done)
 sound click
 state 1
 sound click

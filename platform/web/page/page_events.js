@@ -46,10 +46,15 @@
       return;
     }
     const code = virtualKey(e.code);
-    if (code === 0 || e.ctrlKey || e.metaKey) return;
+    // The browser keeps its Ctrl shortcuts but the game's undo and redo (Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z).
+    const chord = e.ctrlKey && !e.metaKey && (e.code === 'KeyZ' || e.code === 'KeyY');
+    if (code === 0 || ((e.ctrlKey || e.metaKey) && !chord)) return;
     // Arrows, space and the like would scroll the page; the browser keeps its F-keys.
     if (code < 112 || code > 123) e.preventDefault();
-    tv.post(kMsg.keyDown, code, e.repeat ? (kRepeatBit | 1) : 1);
+    let data = e.repeat ? (kRepeatBit | 1) : 1;
+    if (e.ctrlKey) data |= kControlBit;
+    if (e.shiftKey) data |= kShiftBit;
+    tv.post(kMsg.keyDown, code, data);
   }
 
   async function onDrop(e) {

@@ -14,6 +14,9 @@ Module.printErr = (text) => console.warn(text);
 const kMsg = { create: 1, activate: 6, setFocus: 7, killFocus: 8, close: 16, quit: 18, keyDown: 256,
                stylusMove: 512, stylusDown: 513, stylusUp: 514, dropFile: 563 };
 const kRepeatBit = 0x40000000;
+// Ctrl and Shift held with a key (the game's undo and redo chords).
+const kControlBit = 0x04000000;
+const kShiftBit = 0x08000000;
 const kDataFolder = '/data';
 const kPictureFolder = '/data/pictures';
 

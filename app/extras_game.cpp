@@ -1,0 +1,241 @@
+// The additions on the game screen: undo and redo around every gesture, sorting, progress, the clock,
+// the extras panel opened by a long press on the menu's tab, and the finished puzzle's celebration and
+// card.
+#include <string>
+
+#include "app/app.h"
+#include "app/extras.h"
+#include "game/board_progress.h"
+#include "game/clock_file.h"
+#include "game/piece_sorting.h"
+#include "platform/screen_geometry.h"
+
+namespace {
+
+enum ExtrasItem : int32_t { kItemUndo = 1, kItemRedo, kItemEdges, kItemSpread, kItemProgress, kItemClose };
+
+bool onTab(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < kMenuTabWidth && y < kMenuTabHeight; }
+
+Piece* grabbedGroup(const PuzzleBoard& board) {
+    if (board.drawOrder == nullptr) return nullptr;
+    for (uint32_t i = 0; i < board.pieceCount; ++i)
+        if (board.drawOrder[i]->isLeader && board.drawOrder[i]->isGrabbed) return board.drawOrder[i];
+    return nullptr;
+}
+
+std::string timeText(uint32_t ms) {
+    char text[16];
+    formatPlayTime(ms, text);
+    return text;
+}
+
+}  // namespace
+
+void GameExtras::sync(App& app) {
+    const uint32_t now = os::tickCount();
+    const PuzzleBoard& board = app.gameMenu.board;
+    const bool playing = app.screenState == kScreenGame && board.active && !board.completed;
+    clock.setPaused(kPausedByMenu, !playing || app.gameMenu.isOpen || extrasPanel.isOpen, now);
+    clock.setPaused(kPausedHidden, !app.active, now);
+    clock.setPaused(kPausedUnfocused, app.suspended, now);
+    if (pressed != PressPlace::None && now - pressStart >= kLongPress) longPress(app);
+}
+
+void GameExtras::notePress(uint32_t code, bool onPlace, PressPlace place) {
+    if (code == os::kMsgStylusDown) {
+        pressed = onPlace ? place : PressPlace::None;
+        pressStart = os::tickCount();
+    } else if (code == os::kMsgStylusUp || !onPlace) {
+        pressed = PressPlace::None;
+    }
+}
+
+void GameExtras::longPress(App& app) {
+    const PressPlace place = pressed;
+    pressed = PressPlace::None;
+    if (place == PressPlace::MenuTab && app.screenState == kScreenGame && !app.gameMenu.isOpen) openExtras(app);
+    else if (place == PressPlace::MainMenuTitle && app.screenState == kScreenMainMenu) openDeals();
+    else if (place == PressPlace::OptionsTitle && app.screenState == kScreenOptions) openAssists();
+    else return;
+    swallowUp = true;
+}
+
+void GameExtras::gameStylus(App& app, uint32_t code, int32_t x, int32_t y) {
+    const uint32_t now = os::tickCount();
+    GameMenu& menu = app.gameMenu;
+    PuzzleBoard& board = menu.board;
+    // The celebration and the card give way to the first touch, which the game then takes as always.
+    if (code == os::kMsgStylusDown && (celebration.active || card.isOpen)) {
+        celebration.end();
+        card.close();
+    }
+    if (extrasPanel.isOpen) {
+        if (code == os::kMsgStylusUp && !swallowUp) {
+            const int32_t item = extrasPanel.hit(landscapeX(x, y), landscapeY(x, y));
+            if (item == kPanelOutside) extrasPanel.close();
+            else extrasTap(app, item);
+        }
+        if (code == os::kMsgStylusUp) swallowUp = false;
+        return;
+    }
+    notePress(code, !menu.isOpen && onTab(x, y), PressPlace::MenuTab);
+
+    const bool playing = !menu.isOpen && board.active;
+    if (playing && code == os::kMsgStylusDown) history.begin(board);
+    menu.onInput(code, x, y);
+    if (playing && code == os::kMsgStylusDown) {
+        held = grabbedGroup(board);
+        if (held != nullptr) {
+            heldX = held->x;
+            heldY = held->y;
+        }
+    }
+    if (code == os::kMsgStylusUp && held != nullptr) {
+        if (assists.has(kAssistKeepInSight) && !held->isGrabbed && held->isLeader) uncoverLoosePieces(board, *held);
+        const bool moved = held->x != heldX || held->y != heldY;
+        if (history.commit(board) && moved) clock.addMove(now);
+        held = nullptr;
+    }
+    clock.touch(now);
+    if (board.completed && !wasCompleted) finished(app);
+    wasCompleted = board.completed;
+}
+
+void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
+    const uint32_t now = os::tickCount();
+    GameMenu& menu = app.gameMenu;
+    const bool repeat = (keyData & os::kKeyRepeatBit) != 0;
+    // The rotate key keeps its meaning whatever it is, with or without a modifier.
+    if (keyCode == app.settings.rotateKey) {
+        if (repeat) return;
+        const bool turns = !menu.isOpen && menu.rotationEnabled && grabbedGroup(menu.board) != nullptr;
+        menu.onInput(os::kMsgKeyDown, 0, 0);
+        if (turns) clock.addMove(now);
+        else clock.touch(now);
+        return;
+    }
+    if (menu.isOpen) return;
+    clock.touch(now);
+    if (extrasPanel.isOpen && keyCode == os::kKeyEscape) {
+        extrasPanel.close();
+        return;
+    }
+    const bool ctrl = (keyData & os::kKeyControlBit) != 0, shift = (keyData & os::kKeyShiftBit) != 0;
+    if ((ctrl && !shift && keyCode == 'Z') || (!ctrl && keyCode == os::kKeyBackspace)) undo(app);
+    else if (ctrl && (keyCode == 'Y' || (shift && keyCode == 'Z'))) redo(app);
+    else if (ctrl || repeat) return;
+    else if (keyCode == 'E') sortEdges(app);
+    else if (keyCode == 'S') spread(app);
+    else if (keyCode == 'P') showProgress(app);
+}
+
+void GameExtras::undo(App& app) {
+    if (!history.undo(app.gameMenu.board)) notice.show("Nothing to undo", os::tickCount());
+    wasCompleted = app.gameMenu.board.completed;
+}
+
+void GameExtras::redo(App& app) {
+    if (!history.redo(app.gameMenu.board)) notice.show("Nothing to redo", os::tickCount());
+    wasCompleted = app.gameMenu.board.completed;
+}
+
+void GameExtras::sortEdges(App& app) {
+    PuzzleBoard& board = app.gameMenu.board;
+    history.begin(board);
+    if (layOutEdges(board)) history.commit(board);
+    else history.cancel();
+}
+
+void GameExtras::spread(App& app) {
+    PuzzleBoard& board = app.gameMenu.board;
+    history.begin(board);
+    if (spreadCovered(board)) history.commit(board);
+    else history.cancel();
+}
+
+void GameExtras::showProgress(App& app) {
+    notice.show(progressText(boardProgress(app.gameMenu.board)), os::tickCount());
+}
+
+void GameExtras::openExtras(App& app) {
+    const uint32_t now = os::tickCount();
+    std::vector<PanelItem> items = {{"Undo", kItemUndo},     {"Redo", kItemRedo},
+                                    {"Edges", kItemEdges},   {"Spread", kItemSpread},
+                                    {"Progress", kItemProgress}};
+    items.push_back({"Time " + timeText(clock.elapsedAt(now)), kPanelNothing});
+    items.push_back({"Moves " + std::to_string(clock.moves), kPanelNothing});
+    if (!dealCode.empty()) items.push_back({"Deal " + dealCode, kPanelNothing});
+    items.push_back({"Close", kItemClose});
+    // Below the tab, at the screen's right edge.
+    extrasPanel.open("", std::move(items), kLandscapeWidth - 194, 14, 190);
+    (void)app;
+}
+
+void GameExtras::extrasTap(App& app, int32_t item) {
+    switch (item) {
+        case kItemUndo: undo(app); break;
+        case kItemRedo: redo(app); break;
+        case kItemEdges:
+            extrasPanel.close();
+            sortEdges(app);
+            break;
+        case kItemSpread:
+            extrasPanel.close();
+            spread(app);
+            break;
+        case kItemProgress:
+            extrasPanel.close();
+            showProgress(app);
+            break;
+        case kItemClose: extrasPanel.close(); break;
+        default: break;
+    }
+    if (extrasPanel.isOpen) openExtras(app);  // the time and moves again
+}
+
+void GameExtras::finished(App& app) {
+    const uint32_t now = os::tickCount();
+    clock.update(now);
+    lastFlags = records.enter(recordKey, clock.elapsed, clock.moves);
+    if (lastFlags != 0) records.save();
+    celebration.begin(now);
+    (void)app;
+}
+
+void GameExtras::openCard(App& app) {
+    (void)app;
+    std::vector<PanelItem> lines;
+    lines.push_back({"Time " + timeText(clock.elapsed) + "   Moves " + std::to_string(clock.moves), kPanelNothing});
+    if (const PlayRecord* best = records.find(recordKey))
+        lines.push_back({"Best " + timeText(best->bestTime) + "   Fewest " + std::to_string(best->fewestMoves),
+                         kPanelNothing});
+    if ((lastFlags & (kNewBestTime | kNewFewestMoves)) != 0) lines.push_back({"New record!", kPanelNothing});
+    if (!dealCode.empty()) lines.push_back({"Deal " + dealCode, kPanelNothing});
+    card.openCentred("Puzzle complete!", std::move(lines), 200);
+}
+
+bool GameExtras::coversGame(const App& app) const {
+    const uint32_t now = os::tickCount();
+    return coveredLastFrame || celebration.active || card.isOpen || extrasPanel.isOpen || notice.showing(now) ||
+           app.gameMenu.board.outlines;
+}
+
+void GameExtras::drawGame(App& app) {
+    const uint32_t now = os::tickCount();
+    if (celebration.active && !celebration.running(now)) {
+        celebration.end();
+        openCard(app);
+    }
+    coveredLastFrame = celebration.active || card.isOpen || extrasPanel.isOpen || notice.showing(now);
+    celebration.draw(app.display, now);
+    card.draw(app.display, app.font);
+    extrasPanel.draw(app.display, app.font);
+    notice.draw(app.display, app.font, now);
+}
+
+bool GameExtras::unfinished(const App& app) const {
+    const PuzzleBoard& board = app.gameMenu.board;
+    return board.active && !board.completed && board.pieces != nullptr;
+}
+
+void GameExtras::keepClock() { saveClockFile(clock.elapsedAt(os::tickCount()), clock.moves); }
