@@ -10,18 +10,31 @@ start_xvfb
 # Every window mapped on the display from before the game starts: xev on the root window. A property
 # set on the root, once xev tells of it, shows that xev has read everything that happened before. xev
 # writes through stdio: line by line, or it would tell of it only once its buffer fills.
-stdbuf -oL xev -root -event substructure -event property >"$WORK/xev.log" 2>&1 &
-XEV=$!
+start_xev() {
+    stdbuf -oL xev -root -event substructure -event property >"$WORK/xev.log" 2>&1 &
+    XEV=$!
+}
+start_xev
 marks=0
 xev_saw_mark() {
     xprop -root -f "_TAVORINEX_MARK$marks" 8s -set "_TAVORINEX_MARK$marks" 1
     grep -qs "(_TAVORINEX_MARK$marks)" "$WORK/xev.log"
 }
+# Before the game starts nothing is missed by starting xev again, should the first one have ended
+# without reading anything (once in a loaded run it never told of the first mark; its log then says why).
+xev_started() {
+    if ! kill -0 "$XEV" 2>/dev/null; then
+        echo "xev ended before it was needed; its log:" >&2
+        cat "$WORK/xev.log" >&2
+        start_xev
+    fi
+    xev_saw_mark
+}
 mark_and_wait() {
     marks=$((marks + 1))
-    wait_for 60 "xev to catch up" xev_saw_mark
+    wait_for 60 "xev to catch up" "$@"
 }
-mark_and_wait
+mark_and_wait xev_started
 
 GAME_LOG="$WORK/input.log"
 "$BUILD/tests/startup_input" "$WORK/go" >"$GAME_LOG" 2>"$WORK/input.err" &
@@ -44,7 +57,7 @@ wait_for 60 "the input to be read" game_ended
 diff -u --label expected --label read <(printf '%s\n' 'down 30 279' 'up 30 279' 'key 65' 'down 100 119' 'move 120 99' 'up 120 99' 'key 134') "$GAME_LOG" ||
     fail "the input made while the game started did not all come through in order (above)"
 
-mark_and_wait
+mark_and_wait xev_saw_mark
 kill "$XEV"
 mapped=$(sed -n 's/.*event 0x[0-9a-f]*, window \(0x[0-9a-f]*\), override.*/\1/p' "$WORK/xev.log" | tr '\n' ' ')
 kept=$(printf '0x%x' "$window")
