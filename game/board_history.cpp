@@ -142,28 +142,21 @@ bool BoardHistory::commit(const PuzzleBoard& board) {
     return true;
 }
 
-bool BoardHistory::undo(PuzzleBoard& board) {
-    if (done.empty() || !fits(board)) return false;
-    for (uint32_t i = 0; i < pieceCount; ++i)
-        if (board.pieces[i].isGrabbed) return false;
-    SideOfStep side;
-    if (!side.read(done.back().before, pieceCount)) return false;
-    side.applyTo(board);
-    pendingOpen = false;
-    undone.push_back(std::move(done.back()));
-    done.pop_back();
-    return true;
-}
+bool BoardHistory::undo(PuzzleBoard& board) { return moveStep(board, done, undone, &Step::before); }
 
-bool BoardHistory::redo(PuzzleBoard& board) {
-    if (undone.empty() || !fits(board)) return false;
+bool BoardHistory::redo(PuzzleBoard& board) { return moveStep(board, undone, done, &Step::after); }
+
+// Applies one side of the last step of `from` to the board, then hands the step to `to`.
+bool BoardHistory::moveStep(PuzzleBoard& board, std::vector<Step>& from, std::vector<Step>& to,
+                            std::vector<uint8_t> Step::*side) {
+    if (from.empty() || !fits(board)) return false;
     for (uint32_t i = 0; i < pieceCount; ++i)
         if (board.pieces[i].isGrabbed) return false;
-    SideOfStep side;
-    if (!side.read(undone.back().after, pieceCount)) return false;
-    side.applyTo(board);
+    SideOfStep state;
+    if (!state.read(from.back().*side, pieceCount)) return false;
+    state.applyTo(board);
     pendingOpen = false;
-    done.push_back(std::move(undone.back()));
-    undone.pop_back();
+    to.push_back(std::move(from.back()));
+    from.pop_back();
     return true;
 }

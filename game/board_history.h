@@ -53,4 +53,6 @@ private:
     std::vector<Step> undone;
 
     bool fits(const PuzzleBoard& board) const;
+    bool moveStep(PuzzleBoard& board, std::vector<Step>& from, std::vector<Step>& to,
+                  std::vector<uint8_t> Step::*side);
 };
