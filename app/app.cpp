@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gfx/blit_table.h"
+#include "platform/screen_geometry.h"
 #include "platform/random.h"
 #include "platform/file_stream.h"
 
@@ -123,20 +124,24 @@ void App::drawFrame() {
             break;
         case kScreenMainMenu:
             mainMenu.draw(display);
+            keyboard.drawMenus(*this);
             extras.drawMainMenu(*this);
             break;
         case kScreenOptions:
             // The flip shows from the options screen's next frame on, as the handheld's did.
             display.flipped = settings.flipped;
             options.draw(display);
+            keyboard.drawMenus(*this);
             extras.drawOptions(*this);
             apply(options.request);
             break;
         case kScreenGame:
             // What the additions draw over the board is not the game screen's: the frame is drawn whole.
             if (extras.coversGame(*this)) gameMenu.drawn.forget();
+            keyboard.beforeGameFrame(*this);
             gameMenu.draw(display);
             extras.drawGame(*this);
+            keyboard.drawGame(*this);
             break;
         case kScreenHelp: help.draw(display); break;
         default: break;
@@ -192,6 +197,7 @@ void App::windowProcedure(const os::Message& message) {
         case os::kMsgStylusMove:
         case os::kMsgStylusDown:
         case os::kMsgStylusUp:
+            keyboard.onStylus(*this, message.code);
             routeStylus(message.code, message.lParam);
             break;
         default:
@@ -254,6 +260,18 @@ void App::mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const {
     }
 }
 
+void App::stylusAt(uint32_t code, int32_t x, int32_t y) {
+    const int32_t px = display.flipped ? kFrameWidth - x : x, py = display.flipped ? kFrameHeight - y : y;
+    routeStylus(code, static_cast<uint16_t>(px) | (static_cast<uint32_t>(static_cast<uint16_t>(py)) << 16));
+}
+
+void App::tapAt(int32_t X, int32_t Y) {
+    const uint32_t point = stylusPointOfPixel(X, Y);
+    const int32_t x = static_cast<int32_t>(point & 0xFFFF), y = static_cast<int32_t>(point >> 16);
+    stylusAt(os::kMsgStylusDown, x, y);
+    stylusAt(os::kMsgStylusUp, x, y);
+}
+
 void App::routeStylus(uint32_t code, uint32_t position) {
     uint32_t x, y;
     mapStylus(position, x, y);
@@ -290,14 +308,16 @@ void App::routeKey(uint32_t keyCode, uint32_t keyData) {
             intro.skip();
             break;
         case kScreenMainMenu:
+            if (keyboard.onKey(*this, keyCode, keyData)) break;
             extras.mainMenuKey(*this, keyCode, keyData);
             break;
         case kScreenOptions:
-            if (extras.optionsKey(*this, keyCode, keyData)) break;
+            if (extras.optionsKey(*this, keyCode, keyData) || keyboard.onKey(*this, keyCode, keyData)) break;
             options.onInput(os::kMsgKeyDown, keyCode, keyData);
             apply(options.request);
             break;
         case kScreenGame:
+            if (keyboard.onKey(*this, keyCode, keyData)) break;
             extras.gameKey(*this, keyCode, keyData);
             break;
         default:

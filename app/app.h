@@ -7,6 +7,7 @@
 
 #include "app/extras.h"
 #include "app/intro.h"
+#include "app/keyboard.h"
 #include "game/game_menu.h"
 #include "gfx/display.h"
 #include "gfx/figure_masks.h"
@@ -42,6 +43,8 @@ struct App {
     Intro intro;
     // Undo, sorting, the clock and records, deals and assists: what the game adds to the handheld's.
     GameExtras extras;
+    // The highlight and the cursor of play without a mouse.
+    KeyboardPlay keyboard;
 
     // The player's settings: read at start-up, changed through the options screen's requests, written
     // when the player leaves.
@@ -79,6 +82,10 @@ struct App {
     void mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const;
     // Play: the game screen shows at once, and the main menu again when the picture cannot be opened.
     void startGame(const NewGameSettings& settings);
+    // What the keyboard does by the mouse's routes: a stylus message at a frame point of the screen as
+    // drawn (mirrored for the routes when the screen is flipped), and a tap at a landscape point.
+    void stylusAt(uint32_t code, int32_t x, int32_t y);
+    void tapAt(int32_t X, int32_t Y);
 
 private:
     // False when the game goes no further, with the exit code of the run.

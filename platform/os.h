@@ -28,6 +28,7 @@ enum : uint32_t {
 // Virtual-key codes of the keys the game knows by name.
 enum : uint32_t {
     kKeyBackspace = 8,
+    kKeyTab = 9,
     kKeyEscape = 27,
     kKeySpace = 32,
     kKeyLeft = 37,

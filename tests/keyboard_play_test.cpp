@@ -1,0 +1,376 @@
+// Play without a mouse: the highlight's way between the controls of each menu, the cursor's speed, Tab's
+// way over the loose pieces, a drop by key against a stylus release at the same points, and the rotate
+// key kept whatever key it is.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/file_stream.h"
+#include "platform/headless/headless.h"
+#include "temp_folder.h"
+
+namespace {
+
+constexpr uint32_t kLeft = os::kKeyLeft, kUp = os::kKeyUp, kRight = os::kKeyRight, kDown = os::kKeyDown;
+
+std::unique_ptr<App> runScript(const std::vector<std::string>& script) {
+    // Every run starts from an empty data folder: no settings, no menu choices kept by the last run.
+    static fixtures::TempFolder data("keyboard");
+    for (const auto& file : std::filesystem::directory_iterator(data.path)) std::filesystem::remove_all(file.path());
+    setDataFolder(data.path);
+    headless::reset(headless::Config{});
+    std::string error;
+    EXPECT_TRUE(headless::loadScript(script, error)) << error;
+    setAssetFolder(TAVORINEX_BUILD_DIR);
+    auto app = std::make_unique<App>();
+    app->run();
+    return app;
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::string key(uint32_t code, const char* extra = "") { return "key " + std::to_string(code) + extra; }
+
+// The main menu after the intro, the highlight shown by Space and Play taken by Space: a 3 x 3 game of
+// curly pieces.
+const std::vector<std::string> kKeyGame = {"frames 258", "key 32", "key 32", "frames 2"};
+
+size_t countLog(const std::string& line) {
+    size_t n = 0;
+    for (const std::string& l : headless::log()) n += l == line;
+    return n;
+}
+
+// The group on top at a frame point, as a stylus put down there would take it.
+const Piece* topGroupAt(const PuzzleBoard& board, int32_t x, int32_t y) {
+    for (uint32_t i = board.pieceCount; i-- > 0;)
+        if (hitTest(*board.drawOrder[i], x, y)) return board.drawOrder[i];
+    return nullptr;
+}
+
+TEST(KeyHighlight, ArrowsGoToTheNearestControlThatWay) {
+    std::unique_ptr<App> app = runScript({"frames 2"});
+    struct Case {
+        const char* screen;
+        uint32_t from, arrow, to;
+    };
+    // Main menu: 0 left arrow, 1 add, 2 remove, 3 help, 4 right arrow, 5 Play, 6 Options, 7 Exit,
+    // 8..11 styles, 12 fewer, 13 more, 14 rotation. Options: 0 volume, 1 flip, 2 rotate key, 3 Back.
+    // Game menu: 0 colour, 1 hint, 2 main menu, 3 hide, 4 quit.
+    const Case cases[] = {
+        {"main", 5, kUp, 0},    {"main", 0, kDown, 5},   {"main", 5, kDown, 6},   {"main", 6, kDown, 7},
+        {"main", 7, kDown, 7},  {"main", 5, kRight, 8},  {"main", 8, kLeft, 5},   {"main", 0, kRight, 1},
+        {"main", 1, kRight, 2}, {"main", 2, kRight, 3},  {"main", 3, kRight, 4},  {"main", 4, kLeft, 3},
+        {"main", 8, kRight, 9}, {"main", 11, kRight, 11}, {"main", 9, kUp, 4},    {"main", 6, kRight, 12},
+        {"main", 12, kRight, 13}, {"main", 13, kLeft, 12}, {"main", 7, kRight, 14}, {"main", 14, kLeft, 7},
+        {"main", 14, kUp, 12},  {"main", 9, kDown, 12},
+        {"options", 0, kDown, 1}, {"options", 1, kDown, 2}, {"options", 2, kDown, 3}, {"options", 3, kDown, 3},
+        {"options", 3, kUp, 2},   {"options", 2, kUp, 1},   {"options", 1, kUp, 0},   {"options", 0, kUp, 0},
+        {"game", 0, kDown, 1},    {"game", 1, kDown, 2},    {"game", 3, kDown, 4},    {"game", 4, kDown, 4},
+        {"game", 4, kUp, 3},      {"game", 0, kUp, 0},      {"game", 2, kLeft, 2},
+    };
+    const ControlTable main = mainMenuControls(app->mainMenu), options = optionsControls(app->options),
+                       game = gameMenuControls(app->gameMenu);
+    ASSERT_EQ(main.count, 15u);
+    ASSERT_EQ(options.count, 4u);
+    ASSERT_EQ(game.count, 5u);
+    for (const Case& c : cases) {
+        const std::string screen = c.screen;
+        const ControlTable& t = screen == "main" ? main : screen == "options" ? options : game;
+        EXPECT_EQ(nearestControl(t.items, t.count, c.from, c.arrow), c.to)
+            << c.screen << " from " << c.from << " arrow " << c.arrow;
+    }
+}
+
+TEST(KeyHighlight, FirstKeyShowsItWhereItWasAndTabGoesRound) {
+    const ControlTable t = mainMenuControls(MainMenu{});
+    KeyHighlight h{5, false};
+    EXPECT_TRUE(h.arrow(t.items, t.count, kDown));
+    EXPECT_TRUE(h.visible);
+    EXPECT_EQ(h.index, 5u) << "the first key only shows the highlight";
+    h.arrow(t.items, t.count, kDown);
+    EXPECT_EQ(h.index, 6u);
+    h.hide();
+    h.tab(t.count, false);
+    EXPECT_EQ(h.index, 6u);
+    for (uint32_t n = 0; n < t.count; ++n) h.tab(t.count, false);
+    EXPECT_EQ(h.index, 6u);
+    h.tab(t.count, true);
+    h.tab(t.count, true);
+    EXPECT_EQ(h.index, 4u);
+}
+
+TEST(KeyHighlight, MenusFollowTheKeys) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+        int32_t screen;
+        bool highlight;  // the highlight of the screen shown at the end
+        uint32_t index;
+    };
+    const Case cases[] = {
+        {"arrows move before Space shows", {key(kDown), key(kDown)}, kScreenMainMenu, true, 6},
+        {"Options by keys shows its highlight", {key(kDown), key(kDown), key(32)}, kScreenOptions, true, 0},
+        {"Escape goes back from the options", {key(kDown), key(kDown), key(32), key(27)}, kScreenMainMenu, true, 6},
+        {"the mouse hides it", {key(kDown), "move 5 5"}, kScreenMainMenu, false, 5},
+        {"Help by keys", {key(9, " shift"), key(9, " shift"), key(9, " shift"), key(134)}, kScreenHelp, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<App> app = runScript(joined(joined({"frames 258"}, c.keys), {"frames 1"}));
+        EXPECT_EQ(app->screenState, c.screen);
+        const KeyHighlight& h = c.screen == kScreenOptions ? app->keyboard.options : app->keyboard.mainMenu;
+        if (c.screen != kScreenHelp) {
+            EXPECT_EQ(h.visible, c.highlight);
+            EXPECT_EQ(h.index, c.index);
+        }
+    }
+}
+
+TEST(KeyCursor, StepsGrowWithTheAutoRepeatUpToEightAFrame) {
+    // Each press: the key and whether it is an auto-repeat; key 0 starts a new frame.
+    struct Press {
+        uint32_t key;
+        bool repeat;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;
+        std::vector<int32_t> steps;
+    };
+    const Press frame{0, false};
+    const Case cases[] = {
+        {"taps move a pixel each", {{kRight, false}, frame, {kRight, false}, frame, {kRight, false}}, {1, 1, 1}},
+        {"a held key speeds up to 8",
+         {{kRight, false}, frame, {kRight, true}, frame, {kRight, true}, frame, {kRight, true}, frame,
+          {kRight, true}, frame, {kRight, true}, frame, {kRight, true}, frame, {kRight, true}, frame,
+          {kRight, true}, frame, {kRight, true}},
+         {1, 2, 3, 4, 5, 6, 7, 8, 8, 8}},
+        {"another key starts slow again", {{kRight, false}, {kRight, true}, frame, {kDown, true}}, {1, 2, 1}},
+        {"no more than 8 in one frame",
+         {{kRight, false}, {kRight, true}, {kRight, true}, {kRight, true}, {kRight, true}, frame, {kRight, true}},
+         {1, 2, 3, 2, 0, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyCursor cursor;
+        std::vector<int32_t> steps;
+        for (const Press& p : c.presses) {
+            if (p.key == 0) cursor.newFrame();
+            else steps.push_back(cursor.stepFor(p.key, p.repeat));
+        }
+        EXPECT_EQ(steps, c.steps);
+    }
+}
+
+TEST(KeyCursor, ArrowsMoveAsTheLandscapeScreenShowsAndStayOnIt) {
+    struct Case {
+        int32_t x, y;
+        uint32_t arrow;
+        int32_t step, toX, toY;
+        bool moved;
+    };
+    const Case cases[] = {
+        {100, 100, kRight, 3, 100, 97, true},  {100, 100, kLeft, 3, 100, 103, true},
+        {100, 100, kUp, 3, 97, 100, true},     {100, 100, kDown, 3, 103, 100, true},
+        {1, 100, kUp, 8, 0, 100, true},        {0, 100, kUp, 8, 0, 100, false},
+        {239, 319, kDown, 1, 239, 319, false}, {239, 319, kLeft, 1, 239, 319, false},
+        {10, 0, kRight, 2, 10, 0, false},
+    };
+    for (const Case& c : cases) {
+        KeyCursor cursor;
+        cursor.x = c.x;
+        cursor.y = c.y;
+        EXPECT_EQ(cursor.move(c.arrow, c.step), c.moved);
+        EXPECT_EQ(cursor.x, c.toX);
+        EXPECT_EQ(cursor.y, c.toY);
+    }
+}
+
+TEST(KeyCursor, TabVisitsTheLoosePiecesBorderFirst) {
+    std::unique_ptr<App> app = runScript(kKeyGame);
+    PuzzleBoard& board = app->gameMenu.board;
+    ASSERT_EQ(board.pieceCount, 9u);
+    // Piece 1 joins piece 0: it is no longer loose.
+    Piece& p0 = board.pieces[0];
+    Piece& p1 = board.pieces[1];
+    p1.moveBy(p0.shiftX - p1.shiftX, p0.shiftY - p1.shiftY);
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(pickPoint(board, p1, x, y));
+    ASSERT_TRUE(board.grabAt(x, y));
+    ASSERT_TRUE(board.drop());
+    ASSERT_FALSE(isLoosePiece(board.pieces[0]));
+    ASSERT_FALSE(isLoosePiece(board.pieces[1]));
+
+    for (const bool backwards : {false, true}) {
+        KeyCursor cursor;
+        std::vector<int32_t> visited;
+        for (int n = 0; n < 8; ++n) {
+            ASSERT_TRUE(cursor.jumpToLoosePiece(board, backwards));
+            visited.push_back(cursor.tabPiece);
+            // The cursor lies where a stylus takes that very piece.
+            EXPECT_EQ(topGroupAt(board, cursor.x, cursor.y), &board.pieces[cursor.tabPiece]);
+        }
+        const std::vector<int32_t> expected =
+            backwards ? std::vector<int32_t>{4, 8, 7, 6, 5, 3, 2, 4} : std::vector<int32_t>{2, 3, 5, 6, 7, 8, 4, 2};
+        EXPECT_EQ(visited, expected) << (backwards ? "Shift+Tab" : "Tab");
+    }
+}
+
+// The landscape point of a frame point, as the replay script names it.
+std::string at(const char* command, int32_t x, int32_t y) {
+    return std::string(command) + " " + std::to_string(kFrameHeight - 1 - y) + " " + std::to_string(x);
+}
+
+struct BoardLook {
+    std::vector<std::string> pieces;
+    bool operator==(const BoardLook& o) const { return pieces == o.pieces; }
+};
+
+BoardLook lookOf(const PuzzleBoard& board) {
+    BoardLook look;
+    for (uint32_t i = 0; i < board.pieceCount; ++i) {
+        const Piece& p = board.pieces[i];
+        char line[160];
+        std::snprintf(line, sizeof line, "%u leader %d group %u x %.3f y %.3f rot %u shift %d %d order %u", i,
+                      p.isLeader, p.groupId, static_cast<double>(p.x), static_cast<double>(p.y), p.rotation, p.shiftX,
+                      p.shiftY, board.drawOrder[i]->index);
+        look.pieces.push_back(line);
+    }
+    look.pieces.push_back(board.completed ? "completed" : "not completed");
+    return look;
+}
+
+TEST(KeyCursor, DropByKeyEqualsStylusReleaseAtTheSamePoints) {
+    // Tab takes the cursor to piece 0; Space picks it up; the arrows bring it to its place beside piece 1
+    // (a few taps, then a held key); Space drops it, where it joins.
+    std::unique_ptr<App> first = runScript(joined(kKeyGame, {key(9)}));
+    const PuzzleBoard& dealt = first->gameMenu.board;
+    KeyCursor path = first->keyboard.cursor;
+    ASSERT_EQ(path.tabPiece, 0);
+    const int32_t dx = dealt.pieces[1].shiftX - dealt.pieces[0].shiftX;
+    const int32_t dy = dealt.pieces[1].shiftY - dealt.pieces[0].shiftY;
+
+    std::vector<std::string> keys = joined(kKeyGame, {key(9), key(32)});
+    std::vector<std::string> stylus = joined(kKeyGame, {at("down", path.x, path.y)});
+    auto press = [&](uint32_t arrow, bool repeat) {
+        keys.push_back(key(arrow, repeat ? " repeat" : ""));
+        keys.push_back("frames 1");
+        path.newFrame();
+        if (path.move(arrow, path.stepFor(arrow, repeat))) stylus.push_back(at("move", path.x, path.y));
+        stylus.push_back("frames 1");
+    };
+    // Taps while far, the held key's growing steps while they fit, taps again for the last pixels.
+    auto drive = [&](int32_t& coord, int32_t goal, uint32_t plus, uint32_t minus) {
+        while (coord != goal) {
+            const uint32_t arrow = coord < goal ? plus : minus;
+            const int32_t next = std::min<int32_t>(static_cast<int32_t>(path.repeats) + 2, kMaxCursorStep);
+            press(arrow, path.lastKey == arrow && std::abs(goal - coord) >= next);
+        }
+    };
+    ASSERT_TRUE(path.x + dx >= 0 && path.x + dx < kFrameWidth && path.y + dy >= 0 && path.y + dy < kFrameHeight);
+    drive(path.x, path.x + dx, kDown, kUp);
+    drive(path.y, path.y + dy, kLeft, kRight);
+    keys.insert(keys.end(), {key(32), "frames 1"});
+    stylus.insert(stylus.end(), {at("up", path.x, path.y), "frames 1"});
+
+    std::unique_ptr<App> byKeys = runScript(keys);
+    const size_t keyGlue = countLog("sound glue");
+    std::unique_ptr<App> byStylus = runScript(stylus);
+    EXPECT_EQ(countLog("sound glue"), 1u);
+    EXPECT_EQ(keyGlue, 1u);
+    EXPECT_EQ(byKeys->gameMenu.board.pieces[1].groupId, byKeys->gameMenu.board.pieces[0].groupId);
+    const BoardLook a = lookOf(byKeys->gameMenu.board), b = lookOf(byStylus->gameMenu.board);
+    EXPECT_EQ(a.pieces, b.pieces);
+    EXPECT_EQ(byKeys->extras.clock.moves, byStylus->extras.clock.moves);
+}
+
+TEST(KeyCursor, TheRotateKeyOnlyTurnsWhateverKeyItIs) {
+    // Options by the mouse: the rotate key redefined, back, rotation ticked, Play.
+    for (const uint32_t rotate : {32u, 134u, kLeft, 9u, 27u}) {
+        SCOPED_TRACE(rotate);
+        const std::vector<std::string> game = {"frames 258", "tap 60 194", "frames 1", "tap 100 175", key(rotate),
+                                               "tap 160 225", "frames 1", "tap 279 222", "tap 59 166", "frames 2"};
+        // Pressed first, it shows no cursor and opens nothing.
+        std::unique_ptr<App> app = runScript(joined(game, {key(rotate), "frames 1"}));
+        ASSERT_EQ(app->settings.rotateKey, rotate);
+        ASSERT_EQ(app->screenState, kScreenGame);
+        EXPECT_FALSE(app->keyboard.cursor.visible);
+        EXPECT_FALSE(app->gameMenu.isOpen);
+
+        // A piece taken by the cursor: Tab, or the arrows when Tab is the rotate key, then Space or Return.
+        const uint32_t pick = rotate == 32 ? 134 : 32;
+        std::vector<std::string> take = game;
+        if (rotate == 9) {
+            take.insert(take.end(), {key(kDown), "frames 1"});
+            std::unique_ptr<App> probe = runScript(take);
+            const PuzzleBoard& board = probe->gameMenu.board;
+            int32_t x = 0, y = 0;
+            ASSERT_TRUE(pickPoint(board, *board.drawOrder[board.pieceCount - 1], x, y));
+            for (int32_t cx = 120; cx != x; cx += cx < x ? 1 : -1)
+                take.insert(take.end(), {key(cx < x ? kDown : kUp), "frames 1"});
+            for (int32_t cy = 160; cy != y; cy += cy < y ? 1 : -1)
+                take.insert(take.end(), {key(cy < y ? kLeft : kRight), "frames 1"});
+        } else {
+            take.push_back(key(9));
+        }
+        take.push_back(key(pick));
+        std::unique_ptr<App> held = runScript(take);
+        const KeyCursor before = held->keyboard.cursor;
+        ASSERT_TRUE(before.holding);
+        const PuzzleBoard& heldBoard = held->gameMenu.board;
+        const uint8_t turn = heldBoard.drawOrder[heldBoard.pieceCount - 1]->rotation;
+
+        std::unique_ptr<App> turned = runScript(joined(take, {key(rotate), key(rotate, " repeat"), "frames 1"}));
+        const PuzzleBoard& board = turned->gameMenu.board;
+        const Piece& top = *board.drawOrder[board.pieceCount - 1];
+        EXPECT_TRUE(top.isGrabbed);
+        EXPECT_EQ(top.rotation, (turn + 1) % 4) << "turned once: the auto-repeat does not turn";
+        EXPECT_TRUE(turned->keyboard.cursor.holding);
+        EXPECT_EQ(turned->keyboard.cursor.x, before.x);
+        EXPECT_EQ(turned->keyboard.cursor.y, before.y);
+        EXPECT_FALSE(turned->gameMenu.isOpen);
+    }
+}
+
+TEST(KeyCursor, EscapeDropsWhatTheCursorHoldsAndOpensTheMenu) {
+    std::unique_ptr<App> app = runScript(joined(kKeyGame, {key(9), key(32), key(27), "frames 1"}));
+    EXPECT_TRUE(app->gameMenu.isOpen);
+    EXPECT_FALSE(app->keyboard.cursor.holding);
+    const PuzzleBoard& board = app->gameMenu.board;
+    for (uint32_t i = 0; i < board.pieceCount; ++i) EXPECT_FALSE(board.pieces[i].isGrabbed);
+    EXPECT_TRUE(app->keyboard.gameMenu.visible);
+
+    // Down twice and Space: the main menu item; Escape again closes an open menu.
+    std::unique_ptr<App> back = runScript(joined(kKeyGame, {key(27), key(kDown), key(kDown), key(32), "frames 1"}));
+    EXPECT_EQ(back->screenState, kScreenMainMenu);
+    std::unique_ptr<App> closed = runScript(joined(kKeyGame, {key(27), key(27), "frames 1"}));
+    EXPECT_FALSE(closed->gameMenu.isOpen);
+    EXPECT_EQ(closed->screenState, kScreenGame);
+}
+
+TEST(KeyCursor, TheMouseTakesOverFromTheCursor) {
+    // A stylus put down while the cursor holds a group: the group is dropped first, so the stylus holds
+    // only what it took itself, and the cursor hides.
+    std::unique_ptr<App> app = runScript(joined(kKeyGame, {key(9), key(32), "down 314 5", "frames 1"}));
+    EXPECT_FALSE(app->keyboard.cursor.visible);
+    EXPECT_FALSE(app->keyboard.cursor.holding);
+    const PuzzleBoard& board = app->gameMenu.board;
+    for (uint32_t i = 0; i < board.pieceCount; ++i) EXPECT_FALSE(board.pieces[i].isGrabbed) << i;
+    // While the mouse button is down, keys do not move the cursor.
+    std::unique_ptr<App> held = runScript(joined(kKeyGame, {"down 314 5", key(kDown), key(9), "frames 1"}));
+    EXPECT_FALSE(held->keyboard.cursor.visible);
+}
+
+}  // namespace
