@@ -124,15 +124,15 @@ void App::drawFrame() {
             break;
         case kScreenMainMenu:
             mainMenu.draw(display);
-            keyboard.drawMenus(*this);
             extras.drawMainMenu(*this);
+            keyboard.drawMenus(*this);
             break;
         case kScreenOptions:
             // The flip shows from the options screen's next frame on, as the handheld's did.
             display.flipped = settings.flipped;
             options.draw(display);
-            keyboard.drawMenus(*this);
             extras.drawOptions(*this);
+            keyboard.drawMenus(*this);
             apply(options.request);
             break;
         case kScreenGame:
@@ -312,7 +312,7 @@ void App::routeKey(uint32_t keyCode, uint32_t keyData) {
             extras.mainMenuKey(*this, keyCode, keyData);
             break;
         case kScreenOptions:
-            if (extras.optionsKey(*this, keyCode, keyData) || keyboard.onKey(*this, keyCode, keyData)) break;
+            if (keyboard.onKey(*this, keyCode, keyData) || extras.optionsKey(*this, keyCode, keyData)) break;
             options.onInput(os::kMsgKeyDown, keyCode, keyData);
             apply(options.request);
             break;

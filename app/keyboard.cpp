@@ -29,9 +29,12 @@ os::FrameRect frameRectOf(int32_t X, int32_t Y, int32_t width, int32_t height) {
 
 bool KeyboardPlay::onKey(App& app, uint32_t keyCode, uint32_t keyData) {
     if (stylusHeld || (keyData & os::kKeyControlBit) != 0) return false;
+    // The rotate key keeps its meaning on the game screen whatever it is, even with a panel open.
+    if (app.screenState == kScreenGame && keyCode == app.settings.rotateKey) return false;
+    if (const ItemPanel* open = openPanel(app)) return panelKey(app, *open, keyCode, keyData);
     switch (app.screenState) {
         case kScreenMainMenu:
-            if (app.extras.codeEntry.isOpen || app.extras.dealPanel.isOpen) return false;
+            if (app.extras.codeEntry.isOpen) return false;
             return menuKey(app, mainMenu, mainMenuControls(app.mainMenu), keyCode, keyData);
         case kScreenOptions: return optionsKey(app, keyCode, keyData);
         case kScreenGame: return gameKey(app, keyCode, keyData);
@@ -69,7 +72,7 @@ void KeyboardPlay::entered(int32_t screen) {
 
 bool KeyboardPlay::optionsKey(App& app, uint32_t key, uint32_t data) {
     OptionsScreen& screen = app.options;
-    if (screen.waitingForKey || app.extras.assistsPanel.isOpen) return false;
+    if (screen.waitingForKey) return false;
     const ControlTable controls = optionsControls(screen);
     if (key == os::kKeyEscape) {
         if ((data & os::kKeyRepeatBit) != 0) return true;
@@ -93,8 +96,6 @@ bool KeyboardPlay::optionsKey(App& app, uint32_t key, uint32_t data) {
 }
 
 bool KeyboardPlay::gameKey(App& app, uint32_t key, uint32_t data) {
-    // The rotate key keeps its meaning whatever it is.
-    if (key == app.settings.rotateKey || app.extras.extrasPanel.isOpen) return false;
     GameMenu& menu = app.gameMenu;
     if (cursor.holding && !holdsGroup(menu.board)) cursor.holding = false;
     if (!menu.isOpen) return boardKey(app, key, data);
@@ -154,6 +155,28 @@ bool KeyboardPlay::boardKey(App& app, uint32_t key, uint32_t data) {
     return true;
 }
 
+const ItemPanel* KeyboardPlay::openPanel(const App& app) const {
+    const GameExtras& extras = app.extras;
+    if (app.screenState == kScreenMainMenu && extras.dealPanel.isOpen && !extras.codeEntry.isOpen)
+        return &extras.dealPanel;
+    if (app.screenState == kScreenOptions && extras.assistsPanel.isOpen && !app.options.waitingForKey)
+        return &extras.assistsPanel;
+    if (app.screenState == kScreenGame && extras.extrasPanel.isOpen) return &extras.extrasPanel;
+    return nullptr;
+}
+
+bool KeyboardPlay::panelKey(App& app, const ItemPanel& open, uint32_t key, uint32_t data) {
+    if (key == os::kKeyEscape) return false;
+    if (panelOf != &open) {
+        panelOf = &open;
+        panel.index = 0;
+    }
+    // Toggling an item opens the panel again with its new lines: the highlight stays on its row.
+    const ControlTable controls = panelControls(open);
+    if (panel.index >= controls.count) panel.index = 0;
+    return menuKey(app, panel, controls, key, data);
+}
+
 void KeyboardPlay::release(App& app) {
     if (!cursor.holding) return;
     cursor.holding = false;
@@ -171,6 +194,7 @@ void KeyboardPlay::onStylus(App& app, uint32_t code) {
     mainMenu.hide();
     options.hide();
     gameMenu.hide();
+    panel.hide();
 }
 
 KeyboardPlay::Look KeyboardPlay::lookNow(const App& app) const {
@@ -197,6 +221,8 @@ void KeyboardPlay::beforeGameFrame(App& app) {
 
 void KeyboardPlay::drawGame(App& app) {
     Display& display = app.display;
+    // An open panel has the frame drawn whole.
+    if (openPanel(app) != nullptr) drawMenus(app);
     if (shown.cursor) {
         cursor.draw(display);
         const os::FrameRect box = cursor.landscapeBox();
@@ -214,6 +240,13 @@ void KeyboardPlay::drawGame(App& app) {
 }
 
 void KeyboardPlay::drawMenus(App& app) {
+    if (app.extras.codeEntry.isOpen) return;
+    if (const ItemPanel* open = openPanel(app)) {
+        const ControlTable controls = panelControls(*open);
+        if (panel.visible && panelOf == open && panel.index < controls.count)
+            drawHighlight(app.display, controls.items[panel.index]);
+        return;
+    }
     if (app.screenState == kScreenMainMenu && mainMenu.visible) {
         const ControlTable controls = mainMenuControls(app.mainMenu);
         if (mainMenu.index < controls.count) drawHighlight(app.display, controls.items[mainMenu.index]);

@@ -11,6 +11,7 @@
 
 struct App;
 struct GameMenu;
+struct ItemPanel;
 struct MainMenu;
 struct OptionsScreen;
 
@@ -32,6 +33,8 @@ constexpr uint32_t kOptionsBackControl = 3;
 // The open game menu's items from the top: colour, hint, main menu, hide, quit; and its tab.
 ControlTable gameMenuControls(const GameMenu& menu);
 KeyControl gameMenuTab(const GameMenu& menu);
+// An open panel's items (its lines that only inform are passed over), from the top.
+ControlTable panelControls(const ItemPanel& panel);
 
 // An arrow key as the landscape layout takes it: a flipped screen shows everything turned a half turn.
 uint32_t layoutArrow(uint32_t key, bool flipped);
@@ -41,6 +44,7 @@ struct KeyboardPlay {
     KeyHighlight mainMenu{kMainMenuPlayControl, false};
     KeyHighlight options;
     KeyHighlight gameMenu;
+    KeyHighlight panel;  // on the items of the additions' panel that is open
     bool stylusHeld = false;  // the player's mouse button is down: keys do not navigate meanwhile
 
     // A key down after the intro. True when the keyboard play took it; the rotate key is never taken
@@ -69,12 +73,17 @@ private:
         }
     };
     Look shown;  // what the last game frame showed of them
+    const ItemPanel* panelOf = nullptr;  // the panel the panel highlight was last on
 
     Look lookNow(const App& app) const;
     bool menuKey(App& app, KeyHighlight& highlight, const ControlTable& controls, uint32_t key, uint32_t data);
     bool optionsKey(App& app, uint32_t key, uint32_t data);
     bool gameKey(App& app, uint32_t key, uint32_t data);
     bool boardKey(App& app, uint32_t key, uint32_t data);
+    // The keys of an open panel: Escape is left to its owner, which closes it.
+    bool panelKey(App& app, const ItemPanel& open, uint32_t key, uint32_t data);
+    // The additions' panel open on the screen shown, or null.
+    const ItemPanel* openPanel(const App& app) const;
     // Drops the group the cursor holds, where it is.
     void release(App& app);
     // The highlight of a menu screen just entered by a key shows at once.

@@ -3,6 +3,7 @@
 #include "app/keyboard.h"
 #include "game/game_menu.h"
 #include "platform/os.h"
+#include "screens/item_panel.h"
 #include "screens/main_menu.h"
 #include "screens/main_menu_layout.h"
 #include "screens/options_screen.h"
@@ -59,6 +60,16 @@ ControlTable gameMenuControls(const GameMenu& menu) {
 }
 
 KeyControl gameMenuTab(const GameMenu& menu) { return fromFrameArea(menu.toggleArea); }
+
+ControlTable panelControls(const ItemPanel& panel) {
+    ControlTable t;
+    for (size_t i = 0; i < panel.items.size(); ++i) {
+        if (panel.items[i].id == kPanelNothing) continue;
+        const int32_t rowY = panel.firstRowY() + static_cast<int32_t>(i) * kPanelRowHeight;
+        add(t, keyControl(panel.X + 6, rowY + 1, panel.width - 12, kPanelRowHeight - 2));
+    }
+    return t;
+}
 
 uint32_t layoutArrow(uint32_t key, bool flipped) {
     if (!flipped) return key;

@@ -36,9 +36,11 @@ int32_t ItemPanel::height() const {
     return rows * kPanelRowHeight + 2 * kPadding;
 }
 
+int32_t ItemPanel::firstRowY() const { return Y + kPadding + (title.empty() ? 0 : kPanelRowHeight); }
+
 int32_t ItemPanel::hit(int32_t tapX, int32_t tapY) const {
     if (!isOpen || tapX < X || tapX >= X + width || tapY < Y || tapY >= Y + height()) return kPanelOutside;
-    const int32_t first = Y + kPadding + (title.empty() ? 0 : kPanelRowHeight);
+    const int32_t first = firstRowY();
     if (tapY < first) return kPanelNothing;
     const size_t row = static_cast<size_t>((tapY - first) / kPanelRowHeight);
     return row < items.size() ? items[row].id : kPanelNothing;

@@ -34,6 +34,8 @@ struct ItemPanel {
     void openCentred(std::string heading, std::vector<PanelItem> rows, int32_t panelWidth);
     void close() { isOpen = false; }
     int32_t height() const;
+    // The landscape Y of the first item's row; the rows follow kPanelRowHeight apart.
+    int32_t firstRowY() const;
     // The id of the item at landscape (tapX, tapY), kPanelNothing or kPanelOutside.
     int32_t hit(int32_t tapX, int32_t tapY) const;
     void draw(Display& display, const BitmapFont& font) const;

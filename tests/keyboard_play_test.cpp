@@ -138,6 +138,41 @@ TEST(KeyHighlight, MenusFollowTheKeys) {
     }
 }
 
+TEST(KeyHighlight, PanelsTakeTheKeysWhileOpen) {
+    // Options' assists (A opens them): Down shows the highlight, Space ticks the first, Down Down and
+    // Space the third; the lines that only inform are passed over.
+    std::unique_ptr<App> options = runScript({"frames 258", key(kDown), key(kDown), key(32), "frames 1", key('A'),
+                                              key(kDown), key(32), key(kDown), key(kDown), key(32), "frames 1"});
+    EXPECT_EQ(options->screenState, kScreenOptions);
+    EXPECT_TRUE(options->extras.assists.has(kAssistJoinEveryFit));
+    EXPECT_FALSE(options->extras.assists.has(kAssistKeepInSight));
+    EXPECT_TRUE(options->extras.assists.has(kAssistOutlines));
+    EXPECT_TRUE(options->extras.assistsPanel.isOpen);
+
+    // The deals, opened by a long press on the title: the highlight on its first item, where Space plays
+    // today's puzzle.
+    const std::vector<std::string> longPress = {"frames 258", "down 160 15", "frames 80", "up 160 15", key(kDown)};
+    std::unique_ptr<App> deals = runScript(longPress);
+    EXPECT_TRUE(deals->extras.dealPanel.isOpen);
+    EXPECT_TRUE(deals->keyboard.panel.visible);
+    EXPECT_FALSE(deals->keyboard.mainMenu.visible);
+    std::unique_ptr<App> today = runScript(joined(longPress, {key(32), "frames 2"}));
+    EXPECT_EQ(today->screenState, kScreenGame);
+    EXPECT_FALSE(today->extras.dealPanel.isOpen);
+
+    // The game's extras, opened by a long press on the tab: Progress (the fifth item) tells the count;
+    // Escape still closes the panel.
+    std::unique_ptr<App> game = runScript(joined(kKeyGame, {"down 314 5", "frames 80", "up 314 5", key(kDown),
+                                                            key(kDown), key(kDown), key(kDown), key(kDown), key(32),
+                                                            "frames 1"}));
+    EXPECT_FALSE(game->extras.extrasPanel.isOpen);
+    EXPECT_EQ(game->extras.notice.text, "0 of 9 joined");
+    std::unique_ptr<App> closed =
+        runScript(joined(kKeyGame, {"down 314 5", "frames 80", "up 314 5", key(kDown), key(27), "frames 1"}));
+    EXPECT_FALSE(closed->extras.extrasPanel.isOpen);
+    EXPECT_FALSE(closed->gameMenu.isOpen);
+}
+
 TEST(KeyCursor, StepsGrowWithTheAutoRepeatUpToEightAFrame) {
     // Each press: the key and whether it is an auto-repeat; key 0 starts a new frame.
     struct Press {
