@@ -379,6 +379,23 @@ TEST(KeyCursor, TheRotateKeyOnlyTurnsWhateverKeyItIs) {
     }
 }
 
+TEST(KeyCursor, AFlippedScreenKeepsTheKeysWhereThePlayerSeesThem) {
+    // The screen flipped by the mouse in the options, then Escape, Space, Space: a game on the flipped
+    // screen. Tab and Space take the piece Tab went to; Right moves the hand right as the player sees it.
+    const std::vector<std::string> flipped = {"frames 258", "tap 60 194", "frames 1", "tap 208 83", "frames 1",
+                                              key(27), "frames 1", key(32), key(32), "frames 2", key(9)};
+    std::unique_ptr<App> tabbed = runScript(flipped);
+    ASSERT_TRUE(tabbed->display.flipped);
+    const KeyCursor at = tabbed->keyboard.cursor;
+    std::unique_ptr<App> taken = runScript(joined(flipped, {key(32), "frames 1"}));
+    ASSERT_TRUE(taken->keyboard.cursor.holding);
+    const PuzzleBoard& board = taken->gameMenu.board;
+    EXPECT_TRUE(board.pieces[at.tabPiece].isGrabbed);
+    std::unique_ptr<App> moved = runScript(joined(flipped, {key(kRight), "frames 1", key(kRight), "frames 1"}));
+    EXPECT_EQ(moved->keyboard.cursor.y, at.y + 2) << "right on a flipped screen is down the frame";
+    EXPECT_EQ(moved->keyboard.cursor.x, at.x);
+}
+
 TEST(KeyCursor, EscapeDropsWhatTheCursorHoldsAndOpensTheMenu) {
     std::unique_ptr<App> app = runScript(joined(kKeyGame, {key(9), key(32), key(27), "frames 1"}));
     EXPECT_TRUE(app->gameMenu.isOpen);
