@@ -1,54 +1,29 @@
 // A 3 x 3 game of every style, rotation on, played from the intro to the finished picture with the keys
 // alone. A planner watches the game as it runs (at each `board` line of the script) and adds the next
-// keys: Tab to the next loose piece, Space to take it, the rotate key until it is upright, the arrows to
-// its place beside the growing group, Space to drop it. The keys it wrote, a replay script of `key` and
-// `frames` lines only, are then played again from a fresh start and must finish the puzzle with the
-// completion sound. With TAVORINEX_KEY_SCRIPTS set to a folder, the scripts are written there.
+// keys: Tab to each turned piece, Space to take it, the rotate key until it is upright, Space to let it
+// go; then the arrows carry upright groups, taken and dropped by Space, to the growing group until the
+// picture is whole. The keys it wrote, a replay script of `key` and `frames` lines only, are then played
+// again from a fresh start and must finish the puzzle with the completion sound. With
+// TAVORINEX_KEY_SCRIPTS set to a folder, the scripts are written there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "platform/file_stream.h"
-#include "platform/headless/headless.h"
+#include "keyboard_fixtures.h"
 #include "platform/headless/script_player.h"
-#include "temp_folder.h"
 
 namespace {
 
+using namespace keyboard_fixtures;
+
 constexpr uint32_t kSpace = os::kKeySpace, kTab = os::kKeyTab;
-
-void freshDataFolder() {
-    static fixtures::TempFolder data("keysolve");
-    for (const auto& file : std::filesystem::directory_iterator(data.path)) std::filesystem::remove_all(file.path());
-    setDataFolder(data.path);
-    setAssetFolder(TAVORINEX_BUILD_DIR);
-}
-
-// Plays the script; `planner`, when given, runs at each `board` line and may add lines to the script.
-std::unique_ptr<App> play(const std::vector<std::string>& script,
-                          const std::function<void(App&)>& planner = nullptr) {
-    freshDataFolder();
-    headless::reset(headless::Config{});
-    std::string error;
-    EXPECT_TRUE(headless::loadScript(script, error)) << error;
-    auto app = std::make_unique<App>();
-    App* running = app.get();
-    if (planner) headless::setCommandHook([&planner, running](const std::string&) {
-        planner(*running);
-        return true;
-    });
-    app->run();
-    return app;
-}
-
-std::string key(uint32_t code, const char* extra = "") { return "key " + std::to_string(code) + extra; }
 
 // The main menu's keys for a 3 x 3 game of the style (0 rectangles .. 3 fancy) with rotation: the
 // highlight shown on Play, Right to the first style and on to the one wanted, Tab to the rotation box,
@@ -62,13 +37,6 @@ std::vector<std::string> startKeys(int style) {
     for (int i = 0; i < 6; ++i) keys.push_back(key(kTab));
     keys.insert(keys.end(), {key(kSpace), "frames 2"});
     return keys;
-}
-
-// The group on top at a frame point, as a stylus put down there takes it.
-const Piece* topGroupAt(const PuzzleBoard& board, int32_t x, int32_t y) {
-    for (uint32_t i = board.pieceCount; i-- > 0;)
-        if (hitTest(*board.drawOrder[i], x, y)) return board.drawOrder[i];
-    return nullptr;
 }
 
 // A point where the cursor may let go: on the screen and off the menu's tab (both its edges included),
@@ -147,44 +115,42 @@ struct Planner {
         return true;
     }
 
-    // Turned groups are taken and turned upright first: by Tab where it reaches a loose one uncovered,
-    // else where they show, else the group over one moves off it. Then the largest group grows: an upright
-    // group beside it is brought to it, or it to that group.
-    void operator()(App& app) {
+    void endStep() {
+        add("frames 1");
+        add("board");
+    }
+
+    void takeAndTurn(const App& app, const Piece& group) {
+        add(key(kSpace));
+        for (uint8_t r = group.rotation; r % 4 != 0; ++r) add(key(app.settings.rotateKey));
+        endStep();
+    }
+
+    // A turned group is taken and turned upright: by Tab where it reaches a loose one uncovered, else
+    // where one shows, else the group over one moves off it. False when none is turned.
+    bool turnOne(const App& app, KeyCursor& cursor) {
         const PuzzleBoard& board = app.gameMenu.board;
-        if (board.completed || ++steps > 400) {
-            add("frames 2");
-            return;
-        }
-        if (app.keyboard.cursor.holding) {
-            add(key(kSpace));
-            add("frames 1");
-            add("board");
-            return;
-        }
-        KeyCursor cursor = app.keyboard.cursor;
-        const auto takeAndTurn = [&](const Piece& group) {
-            add(key(kSpace));
-            for (uint8_t r = group.rotation; r % 4 != 0; ++r) add(key(app.settings.rotateKey));
-            add("frames 1");
-            add("board");
-        };
         uint32_t loose = 0, turned = 0;
         for (uint32_t i = 0; i < board.pieceCount; ++i) {
-            loose += isLoosePiece(board.pieces[i]);
-            turned += isLoosePiece(board.pieces[i]) && board.pieces[i].rotation != 0;
+            const Piece& g = board.pieces[i];
+            loose += isLoosePiece(g);
+            turned += g.isLeader && g.rotation != 0;
         }
-        for (uint32_t n = 0; n < loose && turned > 0 && cursor.jumpToLoosePiece(board, false); ++n) {
+        if (turned == 0) return false;
+        for (uint32_t n = 0; n < loose && cursor.jumpToLoosePiece(board, false); ++n) {
             add(key(kTab));
             const Piece& p = board.pieces[cursor.tabPiece];
-            if (p.rotation != 0 && topGroupAt(board, cursor.x, cursor.y) == &p) return takeAndTurn(p);
+            if (p.rotation == 0 || topGroupAt(board, cursor.x, cursor.y) != &p) continue;
+            takeAndTurn(app, p);
+            return true;
         }
         for (uint32_t i = 0; i < board.pieceCount; ++i) {
             const Piece& g = board.pieces[i];
             int32_t qx = 0, qy = 0;
             if (!g.isLeader || g.rotation == 0 || !pointFor(board, g, 0, 0, cursor, qx, qy)) continue;
             moveCursor(cursor, qx, qy);
-            return takeAndTurn(g);
+            takeAndTurn(app, g);
+            return true;
         }
         for (uint32_t i = 0; i < board.pieceCount; ++i) {
             const Piece& g = board.pieces[i];
@@ -197,12 +163,17 @@ struct Planner {
                     const int32_t ex = way == 0 ? distance : way == 1 ? -distance : 0;
                     const int32_t ey = way == 2 ? distance : way == 3 ? -distance : 0;
                     if (hitTest(*over, mx - ex, my - ey) || !carry(board, *over, cursor, false, ex, ey)) continue;
-                    add("frames 1");
-                    add("board");
-                    return;
+                    endStep();
+                    return true;
                 }
             }
         }
+        ADD_FAILURE() << "a turned group can be neither taken nor uncovered";
+        return false;
+    }
+
+    // The largest group grows: an upright group beside it is brought to it, or it to that group.
+    bool joinOne(const PuzzleBoard& board, const KeyCursor& cursor) {
         const Piece* largest = nullptr;
         for (uint32_t i = 0; i < board.pieceCount; ++i)
             if (board.pieces[i].isLeader && (largest == nullptr || groupSize(board.pieces[i]) > groupSize(*largest)))
@@ -214,12 +185,29 @@ struct Planner {
                 if (board.pieces[g.neighbours[k]].groupId != largest->index) continue;
                 const int32_t dx = largest->shiftX - g.shiftX, dy = largest->shiftY - g.shiftY;
                 if (!carry(board, g, cursor, false, dx, dy) && !carry(board, *largest, cursor, false, -dx, -dy)) continue;
-                add("frames 1");
-                add("board");
-                return;
+                endStep();
+                return true;
             }
         }
-        FAIL() << "nothing left to do on an unfinished board";
+        return false;
+    }
+
+    // At each `board` line: the group just taken and turned is let go where it is; then every turned
+    // group is turned upright; then the largest group grows to the whole picture.
+    void operator()(App& app) {
+        const PuzzleBoard& board = app.gameMenu.board;
+        if (board.completed || ++steps > 400) {
+            add("frames 2");
+            return;
+        }
+        if (app.keyboard.cursor.holding) {
+            add(key(kSpace));
+            endStep();
+            return;
+        }
+        KeyCursor cursor = app.keyboard.cursor;
+        if (turnOne(app, cursor) || joinOne(board, cursor)) return;
+        ADD_FAILURE() << "nothing left to do on an unfinished board";
     }
 };
 
@@ -231,8 +219,9 @@ TEST(KeyboardSolve, EveryStyleIsFinishedWithTheKeysAlone) {
         Planner planner;
         std::vector<std::string> script = startKeys(style);
         script.push_back("board");
-        std::unique_ptr<App> planned = play(script, std::ref(planner));
-        ASSERT_TRUE(planned->gameMenu.board.completed) << "the planner did not finish the puzzle in " << planner.steps << " steps; state " << planned->screenState << ", " << planner.written.size() << " lines";
+        std::unique_ptr<App> planned = runScript(script, std::ref(planner));
+        ASSERT_TRUE(planned->gameMenu.board.completed)
+            << "the planner did not finish the puzzle in " << planner.steps << " steps";
         EXPECT_EQ(planned->gameMenu.board.flags & kRotationOn, kRotationOn);
         EXPECT_EQ(planned->gameMenu.board.flags & 0x0F, 1 << style);
 
@@ -242,7 +231,7 @@ TEST(KeyboardSolve, EveryStyleIsFinishedWithTheKeysAlone) {
         keys.erase(std::remove(keys.begin(), keys.end(), std::string("board")), keys.end());
         for (const std::string& line : keys)
             ASSERT_TRUE(line.rfind("key ", 0) == 0 || line.rfind("frames ", 0) == 0) << line;
-        std::unique_ptr<App> replayed = play(keys);
+        std::unique_ptr<App> replayed = runScript(keys);
         EXPECT_TRUE(replayed->gameMenu.board.completed);
         const auto& log = headless::log();
         EXPECT_EQ(std::count(log.begin(), log.end(), std::string("sound complete")), 1);
