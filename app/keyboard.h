@@ -74,6 +74,7 @@ private:
     };
     Look shown;  // what the last game frame showed of them
     const ItemPanel* panelOf = nullptr;  // the panel the panel highlight was last on
+    bool redefinedByKey = false;  // the options wait for a new rotate key since a key asked for one
 
     Look lookNow(const App& app) const;
     bool menuKey(App& app, KeyHighlight& highlight, const ControlTable& controls, uint32_t key, uint32_t data);

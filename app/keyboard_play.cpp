@@ -72,7 +72,12 @@ void KeyboardPlay::entered(int32_t screen) {
 
 bool KeyboardPlay::optionsKey(App& app, uint32_t key, uint32_t data) {
     OptionsScreen& screen = app.options;
-    if (screen.waitingForKey) return false;
+    if (screen.waitingForKey) {
+        // The key that asked for a new rotate key, still held, is not taken for it.
+        if (redefinedByKey && (data & os::kKeyRepeatBit) != 0) return true;
+        redefinedByKey = false;
+        return false;
+    }
     const ControlTable controls = optionsControls(screen);
     if (key == os::kKeyEscape) {
         if ((data & os::kKeyRepeatBit) != 0) return true;
@@ -92,7 +97,9 @@ bool KeyboardPlay::optionsKey(App& app, uint32_t key, uint32_t data) {
         }
         return true;
     }
-    return menuKey(app, options, controls, key, data);
+    const bool taken = menuKey(app, options, controls, key, data);
+    redefinedByKey = screen.waitingForKey;
+    return taken;
 }
 
 bool KeyboardPlay::gameKey(App& app, uint32_t key, uint32_t data) {

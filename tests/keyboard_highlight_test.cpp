@@ -94,6 +94,20 @@ TEST(KeyHighlight, MenusFollowTheKeys) {
     }
 }
 
+TEST(KeyHighlight, TheRotateKeyRedefinedByKeys) {
+    // Options by keys, Down Down to the rotate key's line, Space: the options wait for a key. Space held
+    // on (its auto-repeat) is not taken; R is, and Escape then goes back.
+    std::unique_ptr<App> app = runScript({"frames 258", key(kDown), key(kDown), key(32), key(kDown), key(kDown),
+                                          key(32), key(32, " repeat"), key(32, " repeat"), key('R'), key(27),
+                                          "frames 1"});
+    EXPECT_EQ(app->settings.rotateKey, static_cast<uint32_t>('R'));
+    EXPECT_EQ(app->screenState, kScreenMainMenu);
+    // A key pressed anew is taken, whatever it is: Space itself.
+    std::unique_ptr<App> space = runScript({"frames 258", key(kDown), key(kDown), key(32), key(kDown), key(kDown),
+                                            key(32), key(32), "frames 1"});
+    EXPECT_EQ(space->settings.rotateKey, 32u);
+}
+
 TEST(KeyHighlight, PanelsTakeTheKeysWhileOpen) {
     // Options' assists (A opens them): Down shows the highlight, Space ticks the first, Down Down and
     // Space the third; the lines that only inform are passed over.
