@@ -178,7 +178,7 @@ void App::windowProcedure(const os::Message& message) {
             quitByPlayer();
             break;
         case os::kMsgKeyDown:
-            routeKey(message.wParam, message.lParam);
+            routeKey(settings.keyOf(message.wParam), message.lParam);
             break;
         case os::kMsgDropFile: {
             // A picture dropped on the main menu is added as if it had been chosen in the file dialog.
@@ -193,6 +193,10 @@ void App::windowProcedure(const os::Message& message) {
         case os::kMsgStylusDown:
         case os::kMsgStylusUp:
             routeStylus(message.code, message.lParam);
+            break;
+        case os::kMsgWheel:
+            // Only the help screen scrolls.
+            if (screenState == kScreenHelp) help.onWheel(static_cast<int32_t>(message.wParam));
             break;
         default:
             break;
@@ -299,6 +303,10 @@ void App::routeKey(uint32_t keyCode, uint32_t keyData) {
             break;
         case kScreenGame:
             extras.gameKey(*this, keyCode, keyData);
+            break;
+        case kScreenHelp:
+            help.onKey(keyCode, keyData);
+            apply(help.request);
             break;
         default:
             break;

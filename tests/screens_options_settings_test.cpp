@@ -171,4 +171,30 @@ TEST_F(GameFixture, SettingsAreKeptByThePlayersWaysOut) {
     }
 }
 
+// A gamepad's turn and activate buttons stand for the keys of the settings: turning is the chosen key,
+// whatever it is, and activating is never the key that turns. Every other code is its own key.
+TEST(SettingsKeys, ActionsStandForTheSettingsKeys) {
+    struct Case {
+        uint32_t rotateKey;
+        uint32_t code;
+        uint32_t key;
+    };
+    const Case cases[] = {
+        {os::kKeyAction, os::kKeyTurn, os::kKeyAction},
+        {os::kKeyAction, os::kKeyActivate, os::kKeySpace},
+        {'R', os::kKeyTurn, 'R'},
+        {'R', os::kKeyActivate, os::kKeyAction},
+        {os::kKeySpace, os::kKeyActivate, os::kKeyAction},
+        {os::kKeyLeft, os::kKeyTurn, os::kKeyLeft},
+        {os::kKeyAction, os::kKeyAction, os::kKeyAction},
+        {os::kKeyAction, os::kKeyTab, os::kKeyTab},
+        {'R', os::kKeySpace, os::kKeySpace},
+    };
+    for (const Case& c : cases) {
+        Settings settings;
+        settings.rotateKey = c.rotateKey;
+        EXPECT_EQ(settings.keyOf(c.code), c.key) << c.rotateKey << " " << c.code;
+    }
+}
+
 }  // namespace

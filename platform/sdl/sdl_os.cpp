@@ -161,6 +161,12 @@ void translateMouse(const SDL_Event& e) {
     }
 }
 
+// Steps of the wheel away from the player are positive, whichever way the desktop turns the wheel.
+void translateWheel(const SDL_MouseWheelEvent& e) {
+    const int steps = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
+    if (steps != 0) post(os::kMsgWheel, static_cast<uint32_t>(steps));
+}
+
 void translateDrop(const SDL_DropEvent& e) {
     if (e.file == nullptr) return;
     win().queue.postDroppedFile(e.file);
@@ -175,6 +181,7 @@ void translate(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONUP: translateMouse(e); break;
+        case SDL_MOUSEWHEEL: translateWheel(e.wheel); break;
         case SDL_DROPFILE: translateDrop(e.drop); break;
         default: break;
     }
