@@ -75,6 +75,7 @@ TEST(OptionsKeyNames, HandheldAndDesktopTables) {
         {112, "Key Code 112", "F1"},          {123, "Key Code 123", "F12"},
         {32, "Key Code 32", "Space"},         {27, "Key Code 27", "Escape"},
         {8, "Key Code 8", "Backspace"},       {9, "Key Code 9", "Tab"},
+        {33, "Key Code 33", "Page Up"},       {34, "Key Code 34", "Page Down"},
         // Codes no desktop key sends keep the number.
         {124, "Key Code 124", "Key Code 124"},
         {200, "Key Code 200", "Key Code 200"}, {0, "Key Code 0", "Key Code 0"},

@@ -17,10 +17,12 @@
 #include "platform/frame_properties.h"
 #include "platform/screen_geometry.h"
 #include "platform/sdl/audio_mixer.h"
+#include "platform/sdl/gamepads.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/single_instance.h"
 #include "platform/sdl/state_log.h"
 #include "platform/sdl/system_end.h"
+#include "platform/sdl/test_pad.h"
 
 namespace sdl {
 
@@ -60,7 +62,9 @@ uint32_t virtualKey(SDL_Keycode key) {
         case SDLK_SPACE: return os::kKeySpace;
         case SDLK_ESCAPE: return os::kKeyEscape;
         case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
+        case SDLK_TAB: return os::kKeyTab;
+        case SDLK_PAGEUP: return os::kKeyPageUp;
+        case SDLK_PAGEDOWN: return os::kKeyPageDown;
         case SDLK_KP_0: return 96;
         default: return 0;
     }
@@ -79,8 +83,11 @@ void present() {
 // no input; a click on its close button is kept for when the dialog has closed. False when the system
 // closes the game, which ends the dialog.
 bool pumpWhileModal() {
+    // The pads' controls are not seen meanwhile: none is taken as still held afterwards.
+    releasePadKeys();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_JOYDEVICEADDED || e.type == SDL_JOYDEVICEREMOVED) translatePadEvent(e);
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             present();
@@ -109,6 +116,7 @@ void translateWindowEvent(const SDL_WindowEvent& e) {
             post(os::kMsgSetFocus);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            releasePadKeys();
             post(os::kMsgActivate, 0);
             post(os::kMsgKillFocus);
             break;
@@ -183,7 +191,7 @@ void translate(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: translateMouse(e); break;
         case SDL_MOUSEWHEEL: translateWheel(e.wheel); break;
         case SDL_DROPFILE: translateDrop(e.drop); break;
-        default: break;
+        default: translatePadEvent(e); break;
     }
 }
 
@@ -194,8 +202,10 @@ void pollEvents() {
         SDL_RestoreWindow(win().window);
         SDL_RaiseWindow(win().window);
     }
+    driveTestPad();
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e);
+    repeatPadKeys();
 }
 
 // The window's icon, one of the icon files the desktop entry uses too; the window manager scales it.
@@ -288,6 +298,7 @@ bool createWindow(const char* title) {
         std::fprintf(stderr, "tavorinex: %s\n", SDL_GetError());
         return false;
     }
+    sdl::openGamepads();
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) sdl::watchDisplayConnection();
     std::atexit(shutDown);
