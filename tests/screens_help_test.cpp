@@ -105,7 +105,8 @@ TEST(HelpTexts, TheDesktopTextSpeaksOfTheDesktop) {
     for (uint32_t k = 0; k < text.count; ++k) whole += std::string(text.lines[k]) + " ";
     for (const char* word : {"stylus", "pda", "your device", "bmp format", "104x74", "320x240"})
         EXPECT_EQ(whole.find(word), std::string::npos) << word;
-    for (const char* word : {"mouse", "Return", "Alt-Enter", "BMP, JPEG or PNG", "74 to 320 pixels on each side",
+    for (const char* word : {"mouse", "Return", "Alt-Enter", "arrow keys", "Shift-Tab", "Escape", "Page Up",
+                             "mouse wheel", "gamepad", "d-pad", "left stick", "X turns", "shoulder", "Start", "BMP, JPEG or PNG", "74 to 320 pixels on each side",
                              "560 for both sides", "200 megapixels", "at least 74 pixels on each side", "data folder"})
         EXPECT_NE(whole.find(word), std::string::npos) << word;
     EXPECT_STREQ(text.lines[text.count - 1], "Have a nice play!");
