@@ -114,7 +114,10 @@ void HelpScreen::onKey(uint32_t code, uint32_t data) {
 
 void HelpScreen::onWheel(int32_t steps) {
     highlightShown = false;
-    scrollBy(-steps * static_cast<int32_t>(kHelpWheelLines));
+    // Any number of steps, however large, scrolls at most the whole text.
+    const int64_t lines = -static_cast<int64_t>(steps) * kHelpWheelLines;
+    const int64_t whole = text.count;
+    scrollBy(static_cast<int32_t>(std::clamp(lines, -whole, whole)));
 }
 
 int32_t HelpScreen::onInput(uint32_t code, uint32_t px, uint32_t py) {

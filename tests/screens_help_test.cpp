@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,8 @@ TEST_F(HelpKeysFixture, KeysAndTheWheelScroll) {
         {"wheel away", 10, 0, 2, 4},
         {"wheel far away", 2, 0, 1, 0},
         {"wheel at the top", 0, 0, 3, 0},
+        {"wheel, the most steps towards", 9, 0, INT32_MIN, 30},
+        {"wheel, the most steps away", 9, 0, INT32_MAX, 0},
         {"wheel past the end", 20, 0, -5, 30},
     };
     for (const Case& c : cases) {
