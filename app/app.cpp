@@ -183,7 +183,7 @@ void App::windowProcedure(const os::Message& message) {
             quitByPlayer();
             break;
         case os::kMsgKeyDown:
-            routeKey(message.wParam, message.lParam);
+            routeKey(settings.keyOf(message.wParam), message.lParam);
             break;
         case os::kMsgDropFile: {
             // A picture dropped on the main menu is added as if it had been chosen in the file dialog.
@@ -199,6 +199,10 @@ void App::windowProcedure(const os::Message& message) {
         case os::kMsgStylusUp:
             keyboard.onStylus(*this, message.code);
             routeStylus(message.code, message.lParam);
+            break;
+        case os::kMsgWheel:
+            // Only the help screen scrolls.
+            if (screenState == kScreenHelp) help.onWheel(static_cast<int32_t>(message.wParam));
             break;
         default:
             break;
@@ -319,6 +323,10 @@ void App::routeKey(uint32_t keyCode, uint32_t keyData) {
         case kScreenGame:
             if (keyboard.onKey(*this, keyCode, keyData)) break;
             extras.gameKey(*this, keyCode, keyData);
+            break;
+        case kScreenHelp:
+            help.onKey(keyCode, keyData);
+            apply(help.request);
             break;
         default:
             break;

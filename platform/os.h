@@ -22,6 +22,7 @@ enum : uint32_t {
     kMsgStylusMove = 512,  // lParam: frame x in the low 16 bits, frame y in the high 16 bits
     kMsgStylusDown = 513,
     kMsgStylusUp = 514,
+    kMsgWheel = 522,       // wParam: the mouse wheel's steps as a signed number, positive away from the player
     kMsgDropFile = 563,    // a file was dropped on the window; takeDroppedFile gives its path
 };
 
@@ -31,11 +32,17 @@ enum : uint32_t {
     kKeyTab = 9,
     kKeyEscape = 27,
     kKeySpace = 32,
+    kKeyPageUp = 33,
+    kKeyPageDown = 34,
     kKeyLeft = 37,
     kKeyUp = 38,
     kKeyRight = 39,
     kKeyDown = 40,
     kKeyAction = 134,  // the central key of the direction pad
+    // Actions that no key of their own stands for (a gamepad's buttons send them): the app reads each as
+    // the key it stands for now. Beyond every virtual-key code.
+    kKeyTurn = 0x10000,      // the key the player chose to turn pieces with
+    kKeyActivate = 0x10001,  // Return, or Space when Return is the key that turns pieces
 };
 
 constexpr uint32_t kKeyRepeatBit = 1u << 30;

@@ -1,6 +1,10 @@
 // The help screen: a text of lines shown ten at a time, centred, with a scroll bar on the right (an
 // arrow at each end and a scroller that can be dragged) and "Back" to the main menu. Where the text
 // stands is kept when the player leaves and comes back. Laid out in the landscape screen space.
+//
+// Beyond the handheld: the mouse wheel and the keys scroll it too, and the keys move a highlight over its
+// three controls (the up arrow, Back, the down arrow) that Return or Space works as a tap would. The
+// highlight shows from the first key on and goes as soon as the mouse is used.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +24,13 @@ constexpr uint32_t kHelpVisibleLines = 10;
 constexpr int32_t kScrollTop = 22;
 constexpr int32_t kScrollBottom = 211;
 
+// The lines a step of the mouse wheel scrolls, and a Page Up or Page Down key.
+constexpr uint32_t kHelpWheelLines = 3;
+constexpr uint32_t kHelpPageLines = kHelpVisibleLines - 1;
+
+// The controls the highlight moves over, in the order Right and Tab take it.
+enum class HelpControl : uint8_t { UpArrow, Back, DownArrow };
+
 struct HelpScreen {
     HelpText text = handheldHelpText();
     uint32_t topLine = 0;  // the first line shown, 0 to lastTopLine()
@@ -32,6 +43,8 @@ struct HelpScreen {
     bool downHeld = false;
     bool upHeld = false;
     bool dragging = false;
+    bool highlightShown = false;
+    HelpControl highlighted = HelpControl::Back;
 
     // What the screen uses of the application, set by loadPictures.
     const BitmapFont* font = nullptr;
@@ -54,9 +67,20 @@ struct HelpScreen {
     void draw(Display& display);
     // 513 stylus down, 512 move, 514 up with the frame point. Returns 6 when the back button acted,
     // 11 when the scroll bar took the event, -1 otherwise.
+    // Hides the highlight: the mouse is in use.
     int32_t onInput(uint32_t code, uint32_t px, uint32_t py);
+    // A key message (virtual-key code, key data with the repeat and shift bits): Up and Down scroll a
+    // line, Page Up and Page Down a page, Left, Right, Tab and Shift+Tab move the highlight, Return and
+    // Space work the highlighted control, Escape goes back. Only the arrows and the scroll keys repeat.
+    void onKey(uint32_t code, uint32_t data);
+    // Steps of the mouse wheel, positive away from the player (towards the top of the text).
+    void onWheel(int32_t steps);
 
 private:
     void placeScroller();
+    // Moves the text by `lines`, up when negative, as far as it goes; a click when it moved.
+    void scrollBy(int32_t lines);
+    void goBack();
+    void drawHighlight(Display& display) const;
     void click() const;
 };

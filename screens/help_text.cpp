@@ -46,8 +46,8 @@ const char* const kHandheldLines[] = {
     "Have a nice play!",
 };
 
-// The same help for a desktop: the mouse and the keys, the picture formats and sizes the game takes,
-// and where the game keeps its files.
+// The same help for a desktop: the mouse, the keys and a gamepad, the picture formats and sizes the
+// game takes, and where the game keeps its files.
 const char* const kDesktopLines[] = {
     "To move a piece, press the left mouse",
     "button on it and drag it to another",
@@ -116,6 +116,24 @@ const char* const kDesktopLines[] = {
     "long press on the title offers both.",
     "A long press on the Options title, or",
     "A there, opens the assists.",
+    "Without a mouse: the arrow keys move",
+    "the highlight in the menus and the",
+    "hand in a game. Space or Return picks",
+    "up a piece, drops it and works the",
+    "highlighted control (while Return is",
+    "the rotate key, it turns the piece).",
+    "Tab and Shift-Tab jump to the next",
+    "and the previous loose piece, Escape",
+    "goes back or opens the Game menu.",
+    "Here the arrows, Page Up, Page Down",
+    "and the mouse wheel scroll the text.",
+    "A gamepad plays too: the d-pad or the",
+    "left stick moves, A picks up, drops",
+    "and works, B goes back, X turns the",
+    "piece, Y and the right shoulder jump",
+    "to the next loose piece, the left",
+    "shoulder to the previous one, and",
+    "Start opens the Game menu.",
     "Have a nice play!",
 };
 

@@ -32,9 +32,11 @@ std::string desktopKeyName(uint32_t keyCode) {
         case os::kKeyDown: return "Down Arrow";
         case os::kKeyAction: return "Return";
         case os::kKeySpace: return "Space";
+        case os::kKeyPageUp: return "Page Up";
+        case os::kKeyPageDown: return "Page Down";
         case os::kKeyEscape: return "Escape";
         case 8: return "Backspace";
-        case 9: return "Tab";
+        case os::kKeyTab: return "Tab";
         default: return codeName(keyCode);
     }
 }

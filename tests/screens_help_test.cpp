@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,8 @@ TEST(HelpTexts, TheDesktopTextSpeaksOfTheDesktop) {
     for (uint32_t k = 0; k < text.count; ++k) whole += std::string(text.lines[k]) + " ";
     for (const char* word : {"stylus", "pda", "your device", "bmp format", "104x74", "320x240"})
         EXPECT_EQ(whole.find(word), std::string::npos) << word;
-    for (const char* word : {"mouse", "Return", "Alt-Enter", "BMP, JPEG or PNG", "74 to 320 pixels on each side",
+    for (const char* word : {"mouse", "Return", "Alt-Enter", "arrow keys", "Shift-Tab", "Escape", "Page Up",
+                             "mouse wheel", "gamepad", "d-pad", "left stick", "X turns", "shoulder", "Start", "BMP, JPEG or PNG", "74 to 320 pixels on each side",
                              "560 for both sides", "200 megapixels", "at least 74 pixels on each side", "data folder"})
         EXPECT_NE(whole.find(word), std::string::npos) << word;
     EXPECT_STREQ(text.lines[text.count - 1], "Have a nice play!");
@@ -268,6 +270,183 @@ TEST_F(HelpFixture, BackButton) {
         EXPECT_EQ(stylus(c.code, c.X, c.Y), c.result);
         EXPECT_EQ(state, c.state);
         EXPECT_EQ(clicks(), c.result == 6 ? 1u : 0u);
+    }
+}
+
+// Beyond the handheld: keys, the wheel and the highlight.
+struct HelpKeysFixture : HelpFixture {
+    void key(uint32_t code, uint32_t data = 1) {
+        help.onKey(code, data);
+        if (help.request.kind == ScreenRequest::Kind::Show) state = help.request.screen;
+        help.request = ScreenRequest();
+    }
+    void scrollTo(uint32_t top) {
+        help.topLine = top;
+        help.scrollerY = 22 + 189 * static_cast<int32_t>(top) / 30;
+    }
+    // The highlight's one-pixel border, two pixels clear of a control at (X, Y) of the given size.
+    bool framed(int32_t X, int32_t Y, int32_t width, int32_t height) const {
+        return at(X - 2, Y - 2) == 0xEF07 && at(X + width + 1, Y + height + 1) == 0xEF07 &&
+               at(X - 2, Y + height + 1) == 0xEF07 && at(X + width + 1, Y - 2) == 0xEF07;
+    }
+    bool backFramed() const { return framed(140, 217, 40, 17); }
+    bool upFramed() const { return framed(301, 6, 16, 16); }
+    bool downFramed() const { return framed(301, 219, 16, 16); }
+};
+
+// Each way of scrolling moves the text as far as it goes, places the scroller as the arrows do and
+// clicks once when the text moved.
+TEST_F(HelpKeysFixture, KeysAndTheWheelScroll) {
+    constexpr uint32_t kRepeat = os::kKeyRepeatBit | 1;
+    struct Case {
+        const char* what;
+        uint32_t from;
+        uint32_t code;  // 0: the wheel
+        int32_t data;   // key data, or the wheel's steps
+        uint32_t to;
+    };
+    const Case cases[] = {
+        {"down", 0, os::kKeyDown, 1, 1},
+        {"down, repeated", 4, os::kKeyDown, kRepeat, 5},
+        {"down at the end", 30, os::kKeyDown, 1, 30},
+        {"up", 7, os::kKeyUp, kRepeat, 6},
+        {"up at the top", 0, os::kKeyUp, 1, 0},
+        {"page down", 0, os::kKeyPageDown, 1, 9},
+        {"page down near the end", 25, os::kKeyPageDown, 1, 30},
+        {"page up", 20, os::kKeyPageUp, 1, 11},
+        {"page up near the top", 5, os::kKeyPageUp, 1, 0},
+        {"wheel towards the player", 0, 0, -1, 3},
+        {"wheel away", 10, 0, 2, 4},
+        {"wheel far away", 2, 0, 1, 0},
+        {"wheel at the top", 0, 0, 3, 0},
+        {"wheel, the most steps towards", 9, 0, INT32_MIN, 30},
+        {"wheel, the most steps away", 9, 0, INT32_MAX, 0},
+        {"wheel past the end", 20, 0, -5, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scrollTo(c.from);
+        headless::reset({});
+        if (c.code == 0) help.onWheel(c.data);
+        else key(c.code, static_cast<uint32_t>(c.data));
+        EXPECT_EQ(help.topLine, c.to);
+        EXPECT_EQ(clicks(), c.to != c.from ? 1u : 0u);
+        if (c.to != c.from) {
+            EXPECT_EQ(help.scroller.x, 22 + 189 * static_cast<int32_t>(c.to) / 30);
+        }
+        EXPECT_EQ(state, kScreenHelp);
+    }
+    // The last case left the text at its end.
+    frames(1);
+    expectFirstLine(30);
+    // A text that fits the screen does not move at all.
+    const char* const lines[] = {"One", "Two"};
+    help.useText({lines, 2});
+    help.onWheel(-1);
+    key(os::kKeyPageDown);
+    EXPECT_EQ(help.topLine, 0u);
+    EXPECT_EQ(help.scroller.x, 22);
+}
+
+// The first key shows the highlight on Back; then Right and Tab go up arrow, Back, down arrow and round
+// again, Left and Shift+Tab the other way. Scrolling keys show it without moving it.
+TEST_F(HelpKeysFixture, TheHighlightGoesRoundTheControls) {
+    frames(1);
+    EXPECT_FALSE(backFramed() || upFramed() || downFramed());
+    struct Step {
+        uint32_t code;
+        uint32_t data;
+        HelpControl after;
+    };
+    const Step steps[] = {
+        {os::kKeyRight, 1, HelpControl::Back},  // only shown
+        {os::kKeyRight, 1, HelpControl::DownArrow},
+        {os::kKeyRight, os::kKeyRepeatBit | 1, HelpControl::UpArrow},
+        {os::kKeyTab, 1, HelpControl::Back},
+        {os::kKeyTab, os::kKeyShiftBit | 1, HelpControl::UpArrow},
+        {os::kKeyLeft, 1, HelpControl::DownArrow},
+        {os::kKeyDown, 1, HelpControl::DownArrow},
+        {os::kKeyLeft, 1, HelpControl::Back},
+    };
+    for (const Step& s : steps) {
+        key(s.code, s.data);
+        frames(1);
+        SCOPED_TRACE(static_cast<int>(s.after));
+        EXPECT_EQ(help.highlighted, s.after);
+        EXPECT_EQ(backFramed(), s.after == HelpControl::Back);
+        EXPECT_EQ(upFramed(), s.after == HelpControl::UpArrow);
+        EXPECT_EQ(downFramed(), s.after == HelpControl::DownArrow);
+    }
+    EXPECT_EQ(help.topLine, 1u);
+}
+
+// Return and Space work the highlighted control as a tap would; Escape goes back from anywhere. Nothing
+// is worked before the highlight shows, and a held key goes back only once.
+TEST_F(HelpKeysFixture, ActivatingAndGoingBack) {
+    struct Case {
+        const char* what;
+        bool shown;
+        HelpControl highlighted;
+        uint32_t code;
+        uint32_t data;
+        uint32_t topLine;  // from 5
+        int32_t state;
+    };
+    const Case cases[] = {
+        {"Return on the down arrow", true, HelpControl::DownArrow, os::kKeyAction, 1, 6, kScreenHelp},
+        {"Space on the up arrow, held", true, HelpControl::UpArrow, os::kKeySpace, os::kKeyRepeatBit | 1, 4, kScreenHelp},
+        {"Return on Back", true, HelpControl::Back, os::kKeyAction, 1, 5, kScreenMainMenu},
+        {"Space on Back", true, HelpControl::Back, os::kKeySpace, 1, 5, kScreenMainMenu},
+        {"Return held on Back", true, HelpControl::Back, os::kKeyAction, os::kKeyRepeatBit | 1, 5, kScreenHelp},
+        {"Return before the highlight", false, HelpControl::DownArrow, os::kKeyAction, 1, 5, kScreenHelp},
+        {"Escape", false, HelpControl::DownArrow, os::kKeyEscape, 1, 5, kScreenMainMenu},
+        {"Escape held", true, HelpControl::Back, os::kKeyEscape, os::kKeyRepeatBit | 1, 5, kScreenHelp},
+        {"another key", true, HelpControl::Back, 'A', 1, 5, kScreenHelp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scrollTo(5);
+        help.highlightShown = c.shown;
+        help.highlighted = c.highlighted;
+        state = kScreenHelp;
+        headless::reset({});
+        key(c.code, c.data);
+        EXPECT_EQ(help.topLine, c.topLine);
+        EXPECT_EQ(state, c.state);
+        EXPECT_EQ(clicks(), c.topLine != 5 || c.state != kScreenHelp ? 1u : 0u);
+        EXPECT_TRUE(help.highlightShown);
+    }
+}
+
+// The mouse in any use, the wheel included, takes the highlight away; the next key brings it back
+// where it was.
+TEST_F(HelpKeysFixture, TheMouseHidesTheHighlight) {
+    struct Case {
+        const char* what;
+        uint32_t code;  // 0: the wheel
+    };
+    const Case cases[] = {
+        {"a stylus move", os::kMsgStylusMove},
+        {"a tap elsewhere", os::kMsgStylusDown},
+        {"a release", os::kMsgStylusUp},
+        {"the wheel", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        key(os::kKeyLeft);
+        key(os::kKeyLeft);
+        frames(1);
+        ASSERT_TRUE(upFramed());
+        if (c.code == 0) help.onWheel(-1);
+        else stylus(c.code, 100, 100);
+        frames(1);
+        EXPECT_FALSE(upFramed());
+        key(os::kKeyLeft);
+        frames(1);
+        EXPECT_TRUE(upFramed());
+        help.highlightShown = false;
+        help.highlighted = HelpControl::Back;
+        scrollTo(0);
     }
 }
 

@@ -75,6 +75,7 @@ TEST(OptionsKeyNames, HandheldAndDesktopTables) {
         {112, "Key Code 112", "F1"},          {123, "Key Code 123", "F12"},
         {32, "Key Code 32", "Space"},         {27, "Key Code 27", "Escape"},
         {8, "Key Code 8", "Backspace"},       {9, "Key Code 9", "Tab"},
+        {33, "Key Code 33", "Page Up"},       {34, "Key Code 34", "Page Down"},
         // Codes no desktop key sends keep the number.
         {124, "Key Code 124", "Key Code 124"},
         {200, "Key Code 200", "Key Code 200"}, {0, "Key Code 0", "Key Code 0"},
@@ -168,6 +169,32 @@ TEST_F(GameFixture, SettingsAreKeptByThePlayersWaysOut) {
         // Five frames of the right arrow take the ball from 198 to 208: 60 %.
         if (c.saved) EXPECT_EQ(readSettings(), le32(39, 60));
         else EXPECT_EQ(readSettings(), std::nullopt);
+    }
+}
+
+// A gamepad's turn and activate buttons stand for the keys of the settings: turning is the chosen key,
+// whatever it is, and activating is never the key that turns. Every other code is its own key.
+TEST(SettingsKeys, ActionsStandForTheSettingsKeys) {
+    struct Case {
+        uint32_t rotateKey;
+        uint32_t code;
+        uint32_t key;
+    };
+    const Case cases[] = {
+        {os::kKeyAction, os::kKeyTurn, os::kKeyAction},
+        {os::kKeyAction, os::kKeyActivate, os::kKeySpace},
+        {'R', os::kKeyTurn, 'R'},
+        {'R', os::kKeyActivate, os::kKeyAction},
+        {os::kKeySpace, os::kKeyActivate, os::kKeyAction},
+        {os::kKeyLeft, os::kKeyTurn, os::kKeyLeft},
+        {os::kKeyAction, os::kKeyAction, os::kKeyAction},
+        {os::kKeyAction, os::kKeyTab, os::kKeyTab},
+        {'R', os::kKeySpace, os::kKeySpace},
+    };
+    for (const Case& c : cases) {
+        Settings settings;
+        settings.rotateKey = c.rotateKey;
+        EXPECT_EQ(settings.keyOf(c.code), c.key) << c.rotateKey << " " << c.code;
     }
 }
 

@@ -10,6 +10,13 @@ constexpr const char* kSettingsFile = "settings.dat";
 
 }  // namespace
 
+uint32_t Settings::keyOf(uint32_t code) const {
+    if (code == os::kKeyTurn) return rotateKey;
+    // Activating must never turn a piece instead.
+    if (code == os::kKeyActivate) return rotateKey == os::kKeyAction ? os::kKeySpace : os::kKeyAction;
+    return code;
+}
+
 void loadSettings(Settings& settings) {
     FileStream stream;
     const std::string path = dataPath(kSettingsFile);

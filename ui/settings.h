@@ -19,6 +19,10 @@ struct Settings {
     uint32_t rotateKey = kDefaultRotateKey;
     uint32_t volumePercent = kDefaultVolumePercent;  // 0 to 100
     bool flipped = false;  // the picture is presented turned by 180 degrees
+
+    // The key that an action without a key of its own (os::kKeyTurn, os::kKeyActivate) stands for under
+    // these settings; any other code is its own key.
+    uint32_t keyOf(uint32_t code) const;
 };
 
 // Reads the settings file of the data folder: a missing file keeps the defaults, a short one keeps them

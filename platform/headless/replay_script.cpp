@@ -81,6 +81,9 @@ bool parseScriptLine(const std::string& line, ScriptCommand& command, std::strin
         command.kind = Kind::Focus;
         ok = w.size() == 2 && (w[1] == "lost" || w[1] == "gained");
         command.flag = ok && w[1] == "gained";
+    } else if (c == "wheel") {
+        command.kind = Kind::Wheel;
+        ok = numbers(1);
     } else if (c == "close" || c == "board" || c == "memory") {
         command.kind = c == "close" ? Kind::Close : c == "board" ? Kind::Board : Kind::Memory;
         ok = w.size() == 1;

@@ -24,6 +24,7 @@ struct ScriptCommand {
         Close,   // close
         Board,   // board: left to the command hook
         Memory,  // memory: the heap in use, logged as `memory BYTES`
+        Wheel,   // wheel N: N steps of the mouse wheel, positive away from the player
     };
     Kind kind = Kind::Blank;
     int32_t numbers[3] = {0, 0, 0};

@@ -80,6 +80,7 @@ void ScriptPlayer::run(const ScriptCommand& command, Device& device) {
             if (hook) hook(command.text);
             break;
         case Kind::Memory: device.logLine("memory " + std::to_string(heapInUse())); break;
+        case Kind::Wheel: queue.post(os::kMsgWheel, static_cast<uint32_t>(n[0]), 0); break;
     }
 }
 

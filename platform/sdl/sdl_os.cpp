@@ -17,10 +17,13 @@
 #include "platform/frame_properties.h"
 #include "platform/screen_geometry.h"
 #include "platform/sdl/audio_mixer.h"
+#include "platform/sdl/gamepads.h"
+#include "platform/sdl/key_codes.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/single_instance.h"
 #include "platform/sdl/state_log.h"
 #include "platform/sdl/system_end.h"
+#include "platform/sdl/test_pad.h"
 
 namespace sdl {
 
@@ -45,27 +48,6 @@ uint32_t framePoint(int X, int Y) {
     return stylusPointOfPixel(X, Y);
 }
 
-uint32_t virtualKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint32_t>('A' + (key - SDLK_a));
-    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint32_t>('0' + (key - SDLK_0));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<uint32_t>(112 + (key - SDLK_F1));
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<uint32_t>(97 + (key - SDLK_KP_1));
-    switch (key) {
-        case SDLK_LEFT: return os::kKeyLeft;
-        case SDLK_UP: return os::kKeyUp;
-        case SDLK_RIGHT: return os::kKeyRight;
-        case SDLK_DOWN: return os::kKeyDown;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return os::kKeyAction;
-        case SDLK_SPACE: return os::kKeySpace;
-        case SDLK_ESCAPE: return os::kKeyEscape;
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        case SDLK_KP_0: return 96;
-        default: return 0;
-    }
-}
-
 void present() {
     Window& w = win();
     if (w.renderer == nullptr) return;
@@ -79,8 +61,11 @@ void present() {
 // no input; a click on its close button is kept for when the dialog has closed. False when the system
 // closes the game, which ends the dialog.
 bool pumpWhileModal() {
+    // The pads' controls are not seen meanwhile: none is taken as still held afterwards.
+    releasePadKeys();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_JOYDEVICEADDED || e.type == SDL_JOYDEVICEREMOVED) translatePadEvent(e);
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             present();
@@ -109,6 +94,7 @@ void translateWindowEvent(const SDL_WindowEvent& e) {
             post(os::kMsgSetFocus);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            releasePadKeys();
             post(os::kMsgActivate, 0);
             post(os::kMsgKillFocus);
             break;
@@ -161,6 +147,12 @@ void translateMouse(const SDL_Event& e) {
     }
 }
 
+// Steps of the wheel away from the player are positive, whichever way the desktop turns the wheel.
+void translateWheel(const SDL_MouseWheelEvent& e) {
+    const int steps = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
+    if (steps != 0) post(os::kMsgWheel, static_cast<uint32_t>(steps));
+}
+
 void translateDrop(const SDL_DropEvent& e) {
     if (e.file == nullptr) return;
     win().queue.postDroppedFile(e.file);
@@ -175,8 +167,9 @@ void translate(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONUP: translateMouse(e); break;
+        case SDL_MOUSEWHEEL: translateWheel(e.wheel); break;
         case SDL_DROPFILE: translateDrop(e.drop); break;
-        default: break;
+        default: translatePadEvent(e); break;
     }
 }
 
@@ -187,8 +180,10 @@ void pollEvents() {
         SDL_RestoreWindow(win().window);
         SDL_RaiseWindow(win().window);
     }
+    driveTestPad();
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e);
+    repeatPadKeys();
 }
 
 // The window's icon, one of the icon files the desktop entry uses too; the window manager scales it.
@@ -281,6 +276,7 @@ bool createWindow(const char* title) {
         std::fprintf(stderr, "tavorinex: %s\n", SDL_GetError());
         return false;
     }
+    sdl::openGamepads();
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) sdl::watchDisplayConnection();
     std::atexit(shutDown);

@@ -30,6 +30,10 @@ void logShownScreen() {
     std::fprintf(stderr, "state %d\n", static_cast<int>(s.logged));
 }
 
+void logStateLine(const char* line) {
+    if (shownScreen().logging) std::fprintf(stderr, "%s\n", line);
+}
+
 }  // namespace sdl
 
 namespace os {

@@ -7,5 +7,7 @@ namespace sdl {
 
 // Called after each frame has gone to the window.
 void logShownScreen();
+// Writes a line of the log (the gamepads' words), when the log is kept.
+void logStateLine(const char* line);
 
 }  // namespace sdl
