@@ -140,6 +140,11 @@ void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
 void GameExtras::undo(App& app) {
     if (!history.undo(app.gameMenu.board)) notice.show("Nothing to undo", os::tickCount());
     wasCompleted = app.gameMenu.board.completed;
+    // The finish taken back takes its celebration and card with it.
+    if (!wasCompleted) {
+        celebration.end();
+        card.close();
+    }
 }
 
 void GameExtras::redo(App& app) {

@@ -113,4 +113,27 @@ TEST(FinishedPuzzle, ATapSkipsTheCelebrationToTheCardAndTheGameGoesOn) {
     EXPECT_EQ(*(chime - 1), "sound glue");
 }
 
+// Undo during the celebration takes the finish back: no card then claims a complete puzzle.
+TEST(FinishedPuzzle, UndoingTheLastDropEndsTheCelebration) {
+    Session s;
+    HomeRun placing(s, HomeRun::Order::Connected);
+    s.then([&](Lines& out) { return placing.step(out); });
+    s.then([&](Lines& out) {
+        EXPECT_TRUE(s.extras().celebration.active);
+        out.insert(out.end(), {"frames 20", "key 90 ctrl", "frames 1"});
+        return false;
+    });
+    s.then([&](Lines& out) {
+        EXPECT_FALSE(s.board().completed);
+        EXPECT_FALSE(s.extras().celebration.active) << "the celebration went on over an unfinished puzzle";
+        out.push_back("frames 400");
+        return false;
+    });
+    s.run(encodeDeal(kDeal));
+
+    ASSERT_FALSE(placing.stuck);
+    EXPECT_FALSE(s.board().completed);
+    EXPECT_FALSE(s.extras().card.isOpen) << "a card over an unfinished puzzle";
+}
+
 }  // namespace
