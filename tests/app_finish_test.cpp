@@ -1,7 +1,7 @@
 // The finished puzzle, played to its end: a 3 x 3 deal brought together piece by piece where the
 // picture belongs, the celebration over the finished picture (at most three seconds on the game's
-// clock; a tap skips it to the card), the completion chime as before, and the game going on after the
-// card.
+// clock; a tap skips it to the card), the completion chime as before, the game going on after the
+// card, and undo taking the finish back.
 #include <gtest/gtest.h>
 
 #include "play_session.h"
