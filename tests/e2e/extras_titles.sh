@@ -15,12 +15,17 @@ dump() { awk -v n="$2" '/^board /{k++} k==n{print} k==n && /^order/{exit}' "$WOR
 # gives them 10 and 20 ms on average).
 long_press() { printf 'down %s\nframes %d\nup %s\nframes 1\n' "$1" "$2" "$1"; }
 
+# One home serves every run: a run that ends with its script saves nothing, and only the last one
+# switches an assist on.
+home=$(make_home home)
 printf 'frames 2\nboard\n' >"$WORK/dealt.txt"
-replay todaycode "$WORK/dealt.txt" --home "$(make_home todaycode)" --deal "$today" || fail "today's code exited $?"
-replay code "$WORK/dealt.txt" --home "$(make_home code)" --deal "$code" || fail "the code exited $?"
+replay todaycode "$WORK/dealt.txt" --home "$home" --deal "$today" || fail "today's code exited $?"
+replay code "$WORK/dealt.txt" --home "$home" --deal "$code" || fail "the code exited $?"
+# The intro is skipped by a tap.
+skip_intro() { printf 'frames 1\ntap 10 10\nframes 2\n'; }
 
 {
-    echo "frames 258"
+    skip_intro
     echo "shot menu"
     echo "tap 160 15"
     echo "frames 2"
@@ -32,7 +37,7 @@ replay code "$WORK/dealt.txt" --home "$(make_home code)" --deal "$code" || fail 
     echo "board"
 } >"$WORK/today.txt"
 mkdir -p "$WORK/shots"
-replay today "$WORK/today.txt" --home "$(make_home today)" --shots "$WORK/shots" || fail "the today run exited $?"
+replay today "$WORK/today.txt" --home "$home" --shots "$WORK/shots" || fail "the today run exited $?"
 cmp -s "$WORK/shots/menu.png" "$WORK/shots/menu_tapped.png" || fail "a short tap on the main menu's title did something"
 cmp -s "$WORK/shots/menu.png" "$WORK/shots/deals.png" && fail "a long press on the main menu's title showed nothing"
 [ -s "$WORK/shots/deals.png" ] || fail "no shot of the deals panel"
@@ -40,7 +45,7 @@ cmp -s "$WORK/shots/menu.png" "$WORK/shots/deals.png" && fail "a long press on t
 
 # Enter a code: the keypad's own keys are tapped elsewhere; here the code is typed, as a keyboard would.
 {
-    echo "frames 258"
+    skip_intro
     long_press "160 15" 70
     echo "tap 160 128"
     echo "frames 1"
@@ -49,13 +54,13 @@ cmp -s "$WORK/shots/menu.png" "$WORK/shots/deals.png" && fail "a long press on t
     echo "frames 2"
     echo "board"
 } >"$WORK/typed.txt"
-replay typed "$WORK/typed.txt" --home "$(make_home typed)" || fail "the typed run exited $?"
+replay typed "$WORK/typed.txt" --home "$home" || fail "the typed run exited $?"
 [ "$(dump typed 1)" = "$(dump code 1)" ] || fail "the code entered through the title's panel dealt another puzzle"
 
 # The options' title: a short tap leaves no assists file, a long press opens the page, a tap switches
 # "Join every fit" on and keeps it.
 {
-    echo "frames 258"
+    skip_intro
     echo "tap 60 194"
     echo "frames 1"
     echo "shot options"
@@ -67,7 +72,6 @@ replay typed "$WORK/typed.txt" --home "$(make_home typed)" || fail "the typed ru
     echo "tap 160 101"
     echo "frames 1"
 } >"$WORK/assists.txt"
-home=$(make_home assists)
 replay assists "$WORK/assists.txt" --home "$home" --shots "$WORK/shots" || fail "the assists run exited $?"
 [ "$(od -An -tx1 "$home/assists.dat" | tr -d ' \n')" = "545641530101" ] ||
     fail "assists.dat does not hold join every fit: $(od -An -tx1 "$home/assists.dat" 2>&1)"
