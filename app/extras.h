@@ -40,7 +40,8 @@ struct GameExtras {
     // The group held since the stylus went down, and where it was then.
     Piece* held = nullptr;
     float heldX = 0.0f, heldY = 0.0f;
-    // A press that may become a long press, and the stylus up that ends one, which nothing else sees.
+    // A press that may become a long press, and the rest of a touch that opened a panel or skipped the
+    // celebration, to its stylus up, which nothing else sees.
     PressPlace pressed = PressPlace::None;
     uint32_t pressStart = 0;
     bool swallowUp = false;

@@ -64,11 +64,19 @@ void GameExtras::gameStylus(App& app, uint32_t code, int32_t x, int32_t y) {
     const uint32_t now = os::tickCount();
     GameMenu& menu = app.gameMenu;
     PuzzleBoard& board = menu.board;
-    // The celebration and the card give way to the first touch, which the game then takes as always.
-    if (code == os::kMsgStylusDown && (celebration.active || card.isOpen)) {
+    // A touch during the celebration skips it to the card and is its own to the stylus up; the card gives
+    // way to the next touch, which the game then takes as always.
+    if (code == os::kMsgStylusDown && celebration.active) {
         celebration.end();
-        card.close();
+        openCard(app);
+        swallowUp = true;
+        return;
     }
+    if (swallowUp && !extrasPanel.isOpen) {
+        if (code == os::kMsgStylusUp) swallowUp = false;
+        return;
+    }
+    if (code == os::kMsgStylusDown && card.isOpen) card.close();
     if (extrasPanel.isOpen) {
         if (code == os::kMsgStylusUp && !swallowUp) {
             const int32_t item = extrasPanel.hit(landscapeX(x, y), landscapeY(x, y));
@@ -132,6 +140,11 @@ void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
 void GameExtras::undo(App& app) {
     if (!history.undo(app.gameMenu.board)) notice.show("Nothing to undo", os::tickCount());
     wasCompleted = app.gameMenu.board.completed;
+    // The finish taken back takes its celebration and card with it.
+    if (!wasCompleted) {
+        celebration.end();
+        card.close();
+    }
 }
 
 void GameExtras::redo(App& app) {

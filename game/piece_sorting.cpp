@@ -166,16 +166,19 @@ int32_t takenIn(const std::vector<int32_t>& sums, int32_t x, int32_t y, int32_t 
 }
 
 // The place with the fewest taken pixels under the group's box, the nearest of equals; the box stays
-// on the frame and off the tab wherever it fits.
-void findFreePlace(GroupBox& g, const std::vector<int32_t>& sums) {
+// on the frame and off the tab wherever it fits. With `avoid`, the fewest of its pixels count first.
+void findFreePlace(GroupBox& g, const std::vector<int32_t>& sums, const std::vector<int32_t>* avoid = nullptr) {
     const int32_t maxX = std::max(0, kFrameWidth - g.width), maxY = std::max(0, kFrameHeight - g.height);
-    int32_t bestCost = INT32_MAX, bestDistance = INT32_MAX;
+    int32_t bestAvoided = INT32_MAX, bestCost = INT32_MAX, bestDistance = INT32_MAX;
     for (int32_t y = 0; y <= maxY; y += 2) {
         for (int32_t x = 0; x <= maxX; x += 2) {
             if (overlapsTab(x, y) && (maxX >= kMenuTabWidth || maxY >= kMenuTabHeight)) continue;
+            const int32_t avoided = avoid != nullptr ? takenIn(*avoid, x, y, g.width, g.height) : 0;
             const int32_t cost = takenIn(sums, x, y, g.width, g.height);
             const int32_t distance = std::abs(x - g.left) + std::abs(y - g.top);
-            if (cost < bestCost || (cost == bestCost && distance < bestDistance)) {
+            if (avoided < bestAvoided || (avoided == bestAvoided && cost < bestCost) ||
+                (avoided == bestAvoided && cost == bestCost && distance < bestDistance)) {
+                bestAvoided = avoided;
                 bestCost = cost;
                 bestDistance = distance;
                 g.targetX = x;
@@ -301,10 +304,13 @@ bool uncoverLoosePieces(PuzzleBoard& board, const Piece& dropped) {
         else take(taken, g, 0, 0);
     }
     if (hidden.empty()) return false;
-    std::vector<int32_t> sums(static_cast<size_t>(kFrameWidth + 1) * (kFrameHeight + 1), 0);
+    // A screen full of pieces has no free place: a place clear of the dropped group comes first.
+    std::vector<int32_t> overSums(static_cast<size_t>(kFrameWidth + 1) * (kFrameHeight + 1), 0);
+    sumTaken(over, overSums);
+    std::vector<int32_t> sums(overSums.size(), 0);
     for (GroupBox* g : hidden) {
         sumTaken(taken, sums);
-        findFreePlace(*g, sums);
+        findFreePlace(*g, sums, &overSums);
         take(taken, *g, g->targetX - g->left, g->targetY - g->top);
         g->leader->moveBy(g->targetX - g->left, g->targetY - g->top);
     }

@@ -14,7 +14,8 @@ constexpr Burst kBursts[] = {
     {80, 70, 0, {0xFFE0, 0xF800}},      {230, 60, 350, {0x07FF, 0xFFFF}},  {160, 150, 700, {0xF81F, 0xFFE0}},
     {60, 180, 1050, {0x07E0, 0xFFFF}}, {250, 170, 1400, {0xFD20, 0x07FF}}, {150, 50, 1750, {0xFFFF, 0xF800}},
 };
-constexpr uint32_t kBurstLength = 1200;  // ms
+// The last burst lasts to the celebration's end: no bare frame comes between the sparks and the card.
+constexpr uint32_t kBurstLength = kCelebrationLength - kBursts[5].delay;  // ms
 // Sixteen directions, scaled by 64.
 constexpr int32_t kDirections[16][2] = {{64, 0},  {59, 24},  {45, 45},  {24, 59},  {0, 64},   {-24, 59},
                                         {-45, 45}, {-59, 24}, {-64, 0}, {-59, -24}, {-45, -45}, {-24, -59},

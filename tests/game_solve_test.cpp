@@ -14,6 +14,7 @@
 #include "platform/file_stream.h"
 #include "screens/picture_catalogue.h"
 #include "platform/headless/headless.h"
+#include "drag_fixtures.h"
 #include "game_test_fixtures.h"
 
 namespace {
@@ -22,13 +23,6 @@ size_t countLog(const std::string& line) {
     const auto& log = headless::log();
     return static_cast<size_t>(std::count(log.begin(), log.end(), line));
 }
-
-// A frame point as the script's landscape coordinates.
-std::string at(const char* command, int32_t x, int32_t y) {
-    return std::string(command) + " " + std::to_string(319 - y) + " " + std::to_string(x);
-}
-
-bool onScreen(int32_t x, int32_t y) { return x >= 0 && x < 240 && y >= 0 && y < 320; }
 
 struct Planner {
     App* app = nullptr;
@@ -44,62 +38,18 @@ struct Planner {
 
     PuzzleBoard& board() const { return app->gameMenu.board; }
 
-    const Piece* topLeaderAt(int32_t x, int32_t y) const {
-        for (uint32_t i = board().pieceCount; i-- > 0;) {
-            const Piece* g = board().drawOrder[i];
-            if (g->isLeader && hitTest(*g, x, y)) return g;
-        }
-        return nullptr;
-    }
-
-    // A stylus point on a visible pixel of g from which a drag by (dx, dy) stays on the screen and
-    // neither end lies on the menu tab.
-    bool grabPoint(const Piece& g, int32_t dx, int32_t dy, int32_t& qx, int32_t& qy) const {
-        const Button& tab = app->gameMenu.toggleArea;
-        for (const Piece* p = &g; p != nullptr; p = p->next) {
-            for (int32_t r = 1; r < p->height; r += 3) {
-                for (int32_t c = 1; c < p->width; c += 3) {
-                    if (p->mask[r * p->width + c] == 0) continue;
-                    const int32_t x = static_cast<int32_t>(p->x) + c, y = static_cast<int32_t>(p->y) + r;
-                    if (!onScreen(x, y) || !onScreen(x + dx + 1, y + dy) || !onScreen(x + dx, y + dy)) continue;
-                    if (tab.hit(x, y) != -1 || tab.hit(x + dx, y + dy) != -1) continue;
-                    if (topLeaderAt(x, y) != &g) continue;
-                    qx = x;
-                    qy = y;
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    // Stylus down on g, a jitter inside the dead zone, the move, stylus up.
-    bool drag(const Piece& g, int32_t dx, int32_t dy, std::vector<std::string>& lines) const {
-        int32_t x = 0, y = 0;
-        if (!grabPoint(g, dx, dy, x, y)) return false;
-        lines.push_back(at("down", x, y));
-        lines.push_back(at("move", x + 1, y));
-        if (std::abs(dx) > 2 || std::abs(dy) > 2) {
-            lines.push_back(at("move", x + dx, y + dy));
-            x += dx;
-            y += dy;
-        }
-        lines.push_back(at("up", x, y));
-        return true;
-    }
-
     // Turns a group back to rotation 0 with the rotate key while it is held.
     bool straighten(std::vector<std::string>& lines) const {
         for (uint32_t i = 0; i < board().pieceCount; ++i) {
             const Piece& g = board().pieces[i];
             if (!g.isLeader || g.rotation == 0) continue;
             int32_t x = 0, y = 0;
-            if (!grabPoint(g, 0, 0, x, y)) continue;
-            lines.push_back(at("down", x, y));
+            if (!fixtures::grabPoint(*app, g, 0, 0, x, y)) continue;
+            lines.push_back(fixtures::at("down", x, y));
             for (uint32_t n = g.rotation; n < 4; ++n, ++turnKeys)
                 lines.push_back("key " + std::to_string(app->settings.rotateKey));
             lines.push_back("key " + std::to_string(app->settings.rotateKey) + " repeat");  // ignored
-            lines.push_back(at("up", x, y));
+            lines.push_back(fixtures::at("up", x, y));
             return true;
         }
         return false;
@@ -116,13 +66,13 @@ struct Planner {
                 // A joined group's list may name the group itself; groups turned apart never snap, and
                 // a hidden turned group is straightened once it shows.
                 if (&p == &g || p.rotation != g.rotation) continue;
-                if (drag(g, p.shiftX - g.shiftX, p.shiftY - g.shiftY, lines)) return true;
+                if (fixtures::drag(*app, g, p.shiftX - g.shiftX, p.shiftY - g.shiftY, lines)) return true;
             }
         }
         for (uint32_t i = board().pieceCount; i-- > 0;) {
             const Piece& g = *board().drawOrder[i];
             if (g.isLeader && (std::abs(g.shiftX) > 2 || std::abs(g.shiftY) > 2) &&
-                drag(g, -g.shiftX, -g.shiftY, lines))
+                fixtures::drag(*app, g, -g.shiftX, -g.shiftY, lines))
                 return true;
         }
         return false;

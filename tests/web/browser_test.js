@@ -1,9 +1,10 @@
 // The browser edition in headless Chromium, in one browser session: the page loads cleanly and the
 // intro plays; Play starts a game; a saved game made by the desktop resumes with the desktop's very
-// frame; pieces dragged with the mouse and by touch join with the glue sound; a hidden page keeps the
-// puzzle and plays on; the quit item saves and a reload resumes the same frame; a picture added through
-// the file input plays; with the server gone the page still offers the saved game and plays from its
-// service worker.
+// frame; pieces dragged with the mouse and by touch join with the glue sound; the keys of undo, redo and
+// the edges reach the game (Ctrl+Z and Ctrl+Y among them, which the page keeps from the browser); a
+// hidden page keeps the puzzle and plays on; the quit item saves and a reload resumes the same frame; a
+// picture added through the file input plays; with the server gone the page still offers the saved game
+// and plays from its service worker.
 // node tests/web/browser_test.js SITE REPLAY_TOOL ASSETS WORK
 'use strict';
 const fs = require('fs');
@@ -45,6 +46,11 @@ async function mouse(page, type, X, Y) {
 async function tap(page, X, Y) {
   await mouse(page, 'mousePressed', X, Y);
   await mouse(page, 'mouseReleased', X, Y);
+}
+// A key pressed and let go, as the keyboard gives it; modifiers: 2 Ctrl, 8 Shift.
+async function key(page, code, keyCode, modifiers = 0) {
+  for (const type of ['keyDown', 'keyUp'])
+    await page.send('Input.dispatchKeyEvent', { type, code, key: code, windowsVirtualKeyCode: keyCode, modifiers });
 }
 async function touch(page, type, X, Y) {
   const [x, y] = await canvasPoint(page, X, Y);
@@ -252,6 +258,17 @@ function crc32(bytes) {
       before = await canvasRgb(page);
       const diff = differingPixels(before, native.joinedShot.rgb);
       expect(diff === 0, diff + ' pixels differ from the desktop\'s frame after the joins');
+    });
+
+    await check('E lays out the edges; Ctrl+Z and Backspace undo it, Ctrl+Y and Ctrl+Shift+Z redo it', async () => {
+      const steps = [['KeyE', 69, 0, true], ['KeyZ', 90, 2, false], ['KeyY', 89, 2, true], ['Backspace', 8, 0, false],
+                     ['KeyZ', 90, 2 | 8, true], ['Backspace', 8, 0, false]];
+      for (const [code, keyCode, modifiers, moved] of steps) {
+        await key(page, code, keyCode, modifiers);
+        await settle(page);
+        const diff = differingPixels(await canvasRgb(page), before);
+        expect((diff > 0) === moved, `after ${code} (modifiers ${modifiers}) ${diff} pixels differ from the board before`);
+      }
     });
 
     await check('a hidden page keeps the puzzle and plays on when shown again; a reload then resumes it', async () => {

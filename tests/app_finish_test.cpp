@@ -1,0 +1,139 @@
+// The finished puzzle, played to its end: a 3 x 3 deal brought together piece by piece where the
+// picture belongs, the celebration over the finished picture (at most three seconds on the game's
+// clock; a tap skips it to the card), the completion chime as before, the game going on after the
+// card, and undo taking the finish back.
+#include <gtest/gtest.h>
+
+#include "play_session.h"
+
+namespace {
+
+using namespace fixtures;
+
+TEST(FinishedPuzzle, CelebrationAtMostThreeSecondsOverThePictureThenTheCard) {
+    Session s;
+    HomeRun placing(s, HomeRun::Order::Connected);
+    s.then([&](Lines& out) { return placing.step(out); });
+    struct Seen {
+        uint32_t time;
+        bool celebrating, card;
+        std::vector<uint8_t> frame;
+    };
+    std::vector<Seen> seen;
+    uint32_t start = 0;
+    s.then(eachFrame([&] {
+        if (seen.empty()) start = s.extras().celebration.start;
+        const GameExtras& extras = s.extras();
+        seen.push_back({headless::now(), extras.celebration.active, extras.card.isOpen, headless::landscapeRgb()});
+        return !seen.back().card && seen.size() < 400;
+    }));
+    // The touch that takes the card away is the game's as always: here it grabs the finished picture.
+    s.then(Lines{"shot card", "tap 160 120", "frames 1", "shot after_card"});
+    std::vector<uint8_t> bare;
+    s.then([&](Lines& out) {
+        bare = headless::landscapeRgb();
+        out.push_back("frames 1");
+        return false;
+    });
+    s.run(encodeDeal(kDeal));
+
+    ASSERT_FALSE(placing.stuck);
+    EXPECT_TRUE(placing.allPlaced());
+    EXPECT_TRUE(s.board().completed);
+    EXPECT_EQ(countLog("sound complete"), 1u);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_TRUE(seen.front().celebrating) << "no celebration after the last drop";
+    EXPECT_TRUE(seen.back().card) << "no card after the celebration";
+    // Each entry is taken after its frame was drawn and its period slept.
+    for (const Seen& f : seen) {
+        if (!f.celebrating) continue;
+        EXPECT_LE(f.time - start, kCelebrationLength + 20) << "the celebration lasted too long";
+        // Sparks in every frame of it, over the picture that shows once the card is gone.
+        EXPECT_NE(f.frame, bare) << "a bare frame " << f.time - start << " ms into the celebration";
+    }
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_TRUE(seen[seen.size() - 2].celebrating);
+    EXPECT_GE(seen[seen.size() - 2].time - start, kCelebrationLength - 40) << "the celebration ended early";
+    EXPECT_LE(seen.back().time - start, kCelebrationLength + 40) << "the card came late";
+    EXPECT_FALSE(s.extras().card.isOpen);
+    EXPECT_FALSE(s.extras().coversGame(*s.app));
+}
+
+TEST(FinishedPuzzle, ATapSkipsTheCelebrationToTheCardAndTheGameGoesOn) {
+    Session s;
+    HomeRun placing(s, HomeRun::Order::Connected);
+    s.then([&](Lines& out) { return placing.step(out); });
+    float x = 0, y = 0;
+    uint32_t tapped = 0;
+    s.then([&](Lines& out) {
+        EXPECT_TRUE(s.extras().celebration.active);
+        out.insert(out.end(), {"frames 25", "shot celebration"});
+        return false;
+    });
+    s.then([&](Lines& out) {
+        const Piece* picture = s.board().drawOrder[s.board().pieceCount - 1];
+        x = picture->x;
+        y = picture->y;
+        tapped = headless::now();
+        out.insert(out.end(), {"down 160 120", "move 170 130", "up 170 130", "frames 1", "shot skipped"});
+        return false;
+    });
+    s.then([&](Lines& out) {
+        EXPECT_FALSE(s.extras().celebration.active) << "the tap did not end the celebration";
+        EXPECT_TRUE(s.extras().card.isOpen) << "the card did not follow the skipped celebration";
+        EXPECT_LT(headless::now() - tapped, 100u);
+        const Piece* picture = s.board().drawOrder[s.board().pieceCount - 1];
+        EXPECT_EQ(picture->x, x) << "the skipping tap moved the picture";
+        EXPECT_EQ(picture->y, y);
+        // The card goes with the next touch, which then drags the finished picture as the game always did.
+        out.insert(out.end(), {"down 160 120", "move 180 130", "up 180 130", "frames 1"});
+        return false;
+    });
+    s.then([&](Lines& out) {
+        EXPECT_FALSE(s.extras().card.isOpen);
+        const Piece* picture = s.board().drawOrder[s.board().pieceCount - 1];
+        EXPECT_NE(picture->x, x) << "the finished picture could not be dragged after the card";
+        // The menu's tab opens the menu.
+        out.insert(out.end(), {"tap 314 5", "frames 1"});
+        return false;
+    });
+    s.then([&](Lines& out) {
+        EXPECT_TRUE(s.app->gameMenu.isOpen);
+        out.push_back("frames 1");
+        return false;
+    });
+    s.run(encodeDeal(kDeal));
+
+    ASSERT_FALSE(placing.stuck);
+    EXPECT_TRUE(s.board().completed);
+    EXPECT_EQ(countLog("sound complete"), 1u);
+    const auto& log = headless::log();
+    const auto chime = std::find(log.begin(), log.end(), "sound complete");
+    ASSERT_NE(chime, log.begin());
+    EXPECT_EQ(*(chime - 1), "sound glue");
+}
+
+// Undo during the celebration takes the finish back: no card then claims a complete puzzle.
+TEST(FinishedPuzzle, UndoingTheLastDropEndsTheCelebration) {
+    Session s;
+    HomeRun placing(s, HomeRun::Order::Connected);
+    s.then([&](Lines& out) { return placing.step(out); });
+    s.then([&](Lines& out) {
+        EXPECT_TRUE(s.extras().celebration.active);
+        out.insert(out.end(), {"frames 20", "key 90 ctrl", "frames 1"});
+        return false;
+    });
+    s.then([&](Lines& out) {
+        EXPECT_FALSE(s.board().completed);
+        EXPECT_FALSE(s.extras().celebration.active) << "the celebration went on over an unfinished puzzle";
+        out.push_back("frames 400");
+        return false;
+    });
+    s.run(encodeDeal(kDeal));
+
+    ASSERT_FALSE(placing.stuck);
+    EXPECT_FALSE(s.board().completed);
+    EXPECT_FALSE(s.extras().card.isOpen) << "a card over an unfinished puzzle";
+}
+
+}  // namespace
