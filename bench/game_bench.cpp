@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -235,6 +236,32 @@ void GameFrameDrag(benchmark::State& state) {
     }
 }
 BENCHMARK(GameFrameDrag)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The same drag frame as a real game meets it: between two frames the window system, the browser or
+// other programs have run, and the board's data is no longer in the processor's caches. Before every
+// frame 8 MB of other memory is touched; only the frame itself counts (its wall-clock time, as a page's
+// clock counts it).
+void GameFrameDragColdCache(benchmark::State& state) {
+    GameScreen screen;
+    screen.startFrameGame(true);
+    screen.grab(120);
+    screen.frame();
+    std::vector<uint8_t> other(8u << 20, 1);
+    int32_t x = screen.menu.board.dragX, y = screen.menu.board.dragY, step = 3;
+    uint32_t n = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < other.size(); i += 64) ++other[i];
+        benchmark::ClobberMemory();
+        if (++n % 40 == 0) step = -step;
+        x += step;
+        y += step;
+        const auto start = std::chrono::steady_clock::now();
+        screen.menu.onInput(os::kMsgStylusMove, x, y);
+        screen.frame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(GameFrameDragColdCache)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The frame after a drop that joins: pieces 2k + 1 of the unturned game, dragged to within a few pixels
 // of piece 2k (one drag frame) and dropped, snap and join; the frame draws again both pieces' boxes
