@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -193,6 +194,12 @@ void GameFrame256Pieces(benchmark::State& state) {
 }
 BENCHMARK(GameFrame256Pieces)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Every frame drawn and presented whole, as after a change of the background or the menu.
+void wholeFrame(GameScreen& screen) {
+    screen.menu.drawn.forget();
+    screen.frame();
+}
+
 // The real game frame with the menu closed and no hint: background, every group, the tab, present.
 void GameFrame(benchmark::State& state) {
     GameScreen screen;
@@ -205,11 +212,7 @@ void GameFrame(benchmark::State& state) {
         const int32_t h = std::min<int32_t>(y + p.height, 320) - std::max(y, 0);
         if (w > 0 && h > 0) boxPixels += static_cast<uint64_t>(w) * h;
     }
-    for (auto _ : state) {
-        // Every frame drawn and presented whole, as after a change of the background or the menu.
-        screen.menu.drawn.forget();
-        screen.frame();
-    }
+    for (auto _ : state) wholeFrame(screen);
     state.counters["boxPixels"] = static_cast<double>(boxPixels);
 }
 BENCHMARK(GameFrame)->Unit(benchmark::kMicrosecond);
@@ -235,6 +238,32 @@ void GameFrameDrag(benchmark::State& state) {
     }
 }
 BENCHMARK(GameFrameDrag)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The same drag frame as a real game meets it: between two frames the window system, the browser or
+// other programs have run, and the board's data is no longer in the processor's caches. Before every
+// frame 8 MB of other memory is touched; only the frame itself counts (its wall-clock time, as a page's
+// clock counts it).
+void GameFrameDragColdCache(benchmark::State& state) {
+    GameScreen screen;
+    screen.startFrameGame(true);
+    screen.grab(120);
+    screen.frame();
+    std::vector<uint8_t> other(8u << 20, 1);
+    int32_t x = screen.menu.board.dragX, y = screen.menu.board.dragY, step = 3;
+    uint32_t n = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < other.size(); i += 64) ++other[i];
+        benchmark::ClobberMemory();
+        if (++n % 40 == 0) step = -step;
+        x += step;
+        y += step;
+        const auto start = std::chrono::steady_clock::now();
+        screen.menu.onInput(os::kMsgStylusMove, x, y);
+        screen.frame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(GameFrameDragColdCache)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The frame after a drop that joins: pieces 2k + 1 of the unturned game, dragged to within a few pixels
 // of piece 2k (one drag frame) and dropped, snap and join; the frame draws again both pieces' boxes
@@ -288,39 +317,37 @@ void GameFrameUnchanged(benchmark::State& state) {
 BENCHMARK(GameFrameUnchanged)->Unit(benchmark::kMicrosecond);
 
 // The memory limit of the same frame: fill, one memcpy per clipped row of every piece's box, present.
+void memcpyLimitFrame(GameScreen& screen) {
+    const PuzzleBoard& board = screen.menu.board;
+    Display& d = screen.display;
+    beginFrame(d);
+    fillBackBuffer(d, 0x1111);
+    for (uint32_t i = 0; i < board.pieceCount; ++i) {
+        const Piece& p = *board.drawOrder[i];
+        const int32_t x = static_cast<int32_t>(p.x), y = static_cast<int32_t>(p.y);
+        const int32_t left = std::max(x, 0), top = std::max(y, 0);
+        const int32_t right = std::min<int32_t>(x + p.width, d.width);
+        const int32_t bottom = std::min<int32_t>(y + p.height, d.height);
+        for (int32_t row = top; row < bottom && left < right; ++row) {
+            std::memcpy(d.backBuffer.get() + row * d.width + left, p.pixels.get() + (row - y) * p.width + (left - x),
+                        static_cast<size_t>(right - left) * 2);
+        }
+    }
+    benchmark::ClobberMemory();
+    endFrame(d);
+}
+
 void GameFrameMemcpyLimit(benchmark::State& state) {
     GameScreen screen;
     screen.startFrameGame();
-    const PuzzleBoard& board = screen.menu.board;
-    Display& d = screen.display;
-    for (auto _ : state) {
-        beginFrame(d);
-        fillBackBuffer(d, 0x1111);
-        for (uint32_t i = 0; i < board.pieceCount; ++i) {
-            const Piece& p = *board.drawOrder[i];
-            const int32_t x = static_cast<int32_t>(p.x), y = static_cast<int32_t>(p.y);
-            const int32_t left = std::max(x, 0), top = std::max(y, 0);
-            const int32_t right = std::min<int32_t>(x + p.width, d.width);
-            const int32_t bottom = std::min<int32_t>(y + p.height, d.height);
-            for (int32_t row = top; row < bottom && left < right; ++row) {
-                std::memcpy(d.backBuffer.get() + row * d.width + left, p.pixels.get() + (row - y) * p.width + (left - x),
-                            static_cast<size_t>(right - left) * 2);
-            }
-        }
-        benchmark::ClobberMemory();
-        endFrame(d);
-    }
+    for (auto _ : state) memcpyLimitFrame(screen);
 }
 BENCHMARK(GameFrameMemcpyLimit)->Unit(benchmark::kMicrosecond);
 
 #if defined(TAVORINEX_HAVE_PIXMAN)
 // pixman compositing the same pieces, each through its mask, into the same back buffer. pixman wants
 // rows on 4-byte boundaries, so every piece gets a padded copy first.
-void GameFramePixman(benchmark::State& state) {
-    GameScreen screen;
-    screen.startFrameGame();
-    const PuzzleBoard& board = screen.menu.board;
-    Display& d = screen.display;
+struct PixmanFrame {
     struct Sprite {
         std::vector<uint16_t> pixels;
         std::vector<uint8_t> mask;
@@ -328,42 +355,86 @@ void GameFramePixman(benchmark::State& state) {
         pixman_image_t* alpha = nullptr;
         int32_t x = 0, y = 0, w = 0, h = 0;
     };
-    std::vector<Sprite> sprites(board.pieceCount);
-    for (uint32_t i = 0; i < board.pieceCount; ++i) {
-        const Piece& p = *board.drawOrder[i];
-        Sprite& s = sprites[i];
-        s.x = static_cast<int32_t>(p.x);
-        s.y = static_cast<int32_t>(p.y);
-        s.w = p.width;
-        s.h = p.height;
-        const int32_t pixelStride = (s.w + 1) & ~1, maskStride = (s.w + 3) & ~3;
-        s.pixels.assign(static_cast<size_t>(pixelStride) * s.h, 0);
-        s.mask.assign(static_cast<size_t>(maskStride) * s.h, 0);
-        for (int32_t row = 0; row < s.h; ++row) {
-            std::memcpy(&s.pixels[row * pixelStride], p.pixels.get() + row * s.w, static_cast<size_t>(s.w) * 2);
-            std::memcpy(&s.mask[row * maskStride], p.mask.get() + row * s.w, static_cast<size_t>(s.w));
+    Display& d;
+    std::vector<Sprite> sprites;
+    pixman_image_t* target = nullptr;
+
+    explicit PixmanFrame(GameScreen& screen) : d(screen.display), sprites(screen.menu.board.pieceCount) {
+        const PuzzleBoard& board = screen.menu.board;
+        for (uint32_t i = 0; i < board.pieceCount; ++i) {
+            const Piece& p = *board.drawOrder[i];
+            Sprite& s = sprites[i];
+            s.x = static_cast<int32_t>(p.x);
+            s.y = static_cast<int32_t>(p.y);
+            s.w = p.width;
+            s.h = p.height;
+            const int32_t pixelStride = (s.w + 1) & ~1, maskStride = (s.w + 3) & ~3;
+            s.pixels.assign(static_cast<size_t>(pixelStride) * s.h, 0);
+            s.mask.assign(static_cast<size_t>(maskStride) * s.h, 0);
+            for (int32_t row = 0; row < s.h; ++row) {
+                std::memcpy(&s.pixels[row * pixelStride], p.pixels.get() + row * s.w, static_cast<size_t>(s.w) * 2);
+                std::memcpy(&s.mask[row * maskStride], p.mask.get() + row * s.w, static_cast<size_t>(s.w));
+            }
+            s.source = pixman_image_create_bits(PIXMAN_r5g6b5, s.w, s.h, reinterpret_cast<uint32_t*>(s.pixels.data()),
+                                                pixelStride * 2);
+            s.alpha = pixman_image_create_bits(PIXMAN_a8, s.w, s.h, reinterpret_cast<uint32_t*>(s.mask.data()), maskStride);
         }
-        s.source = pixman_image_create_bits(PIXMAN_r5g6b5, s.w, s.h, reinterpret_cast<uint32_t*>(s.pixels.data()),
-                                            pixelStride * 2);
-        s.alpha = pixman_image_create_bits(PIXMAN_a8, s.w, s.h, reinterpret_cast<uint32_t*>(s.mask.data()), maskStride);
+        target = pixman_image_create_bits(PIXMAN_r5g6b5, d.width, d.height, reinterpret_cast<uint32_t*>(d.backBuffer.get()),
+                                          d.width * 2);
     }
-    pixman_image_t* target = pixman_image_create_bits(PIXMAN_r5g6b5, d.width, d.height,
-                                                      reinterpret_cast<uint32_t*>(d.backBuffer.get()), d.width * 2);
-    for (auto _ : state) {
+    PixmanFrame(const PixmanFrame&) = delete;
+    PixmanFrame& operator=(const PixmanFrame&) = delete;
+    ~PixmanFrame() {
+        pixman_image_unref(target);
+        for (Sprite& s : sprites) {
+            pixman_image_unref(s.source);
+            pixman_image_unref(s.alpha);
+        }
+    }
+    void frame() {
         beginFrame(d);
         fillBackBuffer(d, 0x1111);
-        for (const Sprite& s : sprites) {
+        for (const Sprite& s : sprites)
             pixman_image_composite32(PIXMAN_OP_OVER, s.source, s.alpha, target, 0, 0, 0, 0, s.x, s.y, s.w, s.h);
-        }
         endFrame(d);
     }
-    pixman_image_unref(target);
-    for (Sprite& s : sprites) {
-        pixman_image_unref(s.source);
-        pixman_image_unref(s.alpha);
-    }
+};
+
+void GameFramePixman(benchmark::State& state) {
+    GameScreen screen;
+    screen.startFrameGame();
+    PixmanFrame pixman(screen);
+    for (auto _ : state) pixman.frame();
 }
 BENCHMARK(GameFramePixman)->Unit(benchmark::kMicrosecond);
+
+// The whole frame, the memory limit and pixman taken in turns, a few milliseconds of each, so that all
+// three meet the same machine: on a shared machine the benchmarks above, one after the other, can meet
+// another program's load in one of them only. Its counters are the ratios (processor time).
+void GameFrameInTurns(benchmark::State& state) {
+    GameScreen screen;
+    screen.startFrameGame();
+    PixmanFrame pixman(screen);
+    double whole = 0, limit = 0, composited = 0;
+    const auto timed = [](double& sum, uint32_t frames, auto draw) {
+        const double start = threadSeconds();
+        for (uint32_t i = 0; i < frames; ++i) draw();
+        sum += threadSeconds() - start;
+    };
+    for (auto _ : state) {
+        // pixman's frame takes some fifteen times the others: some 0.5 ms of each.
+        timed(whole, 16, [&] { wholeFrame(screen); });
+        timed(limit, 16, [&] { memcpyLimitFrame(screen); });
+        timed(composited, 1, [&] { pixman.frame(); });
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["whole_us"] = whole / n / 16 * 1e6;
+    state.counters["limit_us"] = limit / n / 16 * 1e6;
+    state.counters["pixman_us"] = composited / n * 1e6;
+    state.counters["whole_per_limit"] = whole / limit;
+    state.counters["pixman_per_whole"] = composited * 16 / whole;
+}
+BENCHMARK(GameFrameInTurns)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

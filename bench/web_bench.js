@@ -78,19 +78,22 @@ async function firstFrame(page, url) {
     await page.evaluate('new Promise((r) => setTimeout(r, 500))');
     if (shots) await page.screenshot(path.join(shots, 'web_256_pieces.png'));
     await page.evaluate('window.__longTasks = []; tavorinex.frameTimes = []; tavorinex.drawTimes = [];');
-    // Pieces lie everywhere: a press in the middle holds one, which then circles for some 400 frames.
+    // Pieces lie everywhere: a press in the middle holds one, which then moves as in game_bench's drag
+    // frames, three pixels across and down a frame, turning back every 40 frames, for 1000 frames.
     await mouse(page, 'mousePressed', 160, 120);
-    for (let i = 0; i < 400; ++i) {
-      const a = i / 40 * Math.PI;
-      await mouse(page, 'mouseMoved', Math.round(160 + 90 * Math.cos(a)), Math.round(120 + 80 * Math.sin(a)));
+    let x = 160, y = 120, step = 3;
+    for (let i = 1; i <= 1000; ++i) {
+      if (i % 40 === 0) step = -step;
+      x += step;
+      y += step;
+      await mouse(page, 'mouseMoved', x, y);
       await nextFrame(page);
     }
-    await mouse(page, 'mouseReleased', 160, 120);
+    await mouse(page, 'mouseReleased', x, y);
     const times = await page.evaluate('tavorinex.frameTimes');
     const drawing = await page.evaluate('tavorinex.drawTimes');
     result.drawMeanMs = drawing.reduce((a, b) => a + b, 0) / drawing.length;
     result.drawMedianMs = median(drawing);
-    // On a busy machine the median counts the other programs' turns: the quickest tenth shows the work.
     result.drawP10Ms = percentile(drawing, 0.1);
     result.dragFrames = times.length;
     // The page's clock counts in steps of 0.1 ms with jitter: the mean of many frames is the figure.
@@ -108,16 +111,21 @@ async function firstFrame(page, url) {
     } catch (e) { /* Chromium's helpers still writing: the temporary folder keeps it */ }
   }
   if (gameBench) {
-    const out = JSON.parse(execFileSync(gameBench, ['--benchmark_filter=^GameFrameDrag/1$', '--benchmark_format=json',
+    const out = JSON.parse(execFileSync(gameBench, ['--benchmark_filter=^GameFrameDrag(/1|ColdCache)(/manual_time)?$', '--benchmark_format=json',
                                                     '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'],
                                        { encoding: 'utf8' }));
-    const m = out.benchmarks.find((b) => b.aggregate_name === 'median');
+    const aggregate = (name) => out.benchmarks.find((b) => b.aggregate_name === 'median' && b.run_name.split('/manual_time')[0] === name);
     // Wall-clock time, as the page's clock counts.
-    const unit = m.time_unit === 'us' ? 1000 : m.time_unit === 'ns' ? 1e6 : 1;
-    result.nativeFrameMs = m.real_time / unit;
-    result.nativeCpuMs = m.cpu_time / unit;
-    result.ratio = result.drawMedianMs / result.nativeFrameMs;
-    result.quickRatio = result.drawP10Ms / result.nativeCpuMs;
+    const ms = (b, t) => t / (b.time_unit === 'us' ? 1000 : b.time_unit === 'ns' ? 1e6 : 1);
+    const hot = aggregate('GameFrameDrag/1'), cold = aggregate('GameFrameDragColdCache');
+    result.nativeFrameMs = ms(hot, hot.real_time);
+    result.nativeCpuMs = ms(hot, hot.cpu_time);
+    result.nativeColdMs = ms(cold, cold.real_time);
+    // game_bench's figure is a mean over many frames; the page's clock, clamped to 5 µs steps at a random
+    // point within each step, gives the true time on the mean of many frames as well.
+    result.ratio = result.drawMeanMs / result.nativeFrameMs;
+    result.medianRatio = result.drawMedianMs / result.nativeFrameMs;
+    result.coldRatio = result.drawMeanMs / result.nativeColdMs;
     result.wholeRatio = result.dragFrameMedianMs / result.nativeFrameMs;
   }
   console.log(`Download (gzip -9):          ${mb(result.gzipBytes)} (${mb(result.rawBytes)} as served)  goal <= 3 MB`);
@@ -126,7 +134,12 @@ async function firstFrame(page, url) {
   console.log(`256-piece frame, dragging:   drawing median ${result.drawMedianMs.toFixed(3)} ms (mean ${result.drawMeanMs.toFixed(3)}, 10th percentile ${result.drawP10Ms.toFixed(3)});` +
               ` whole frame with the input, the canvas and the wait's unwinding median ${result.dragFrameMedianMs.toFixed(3)} ms` +
               ` (mean ${result.dragFrameMeanMs.toFixed(3)}, 95th ${result.dragFrameP95Ms.toFixed(3)}) over ${result.dragFrames} frames`);
-  if (gameBench) console.log(`Desktop drag frame (game_bench GameFrameDrag/1): ${result.nativeFrameMs.toFixed(3)} ms (CPU ${result.nativeCpuMs.toFixed(3)} ms); drawing in the browser/desktop ${result.ratio.toFixed(2)}x  goal <= 3x; whole frame ${result.wholeRatio.toFixed(2)}x; quickest tenth against the CPU time ${result.quickRatio.toFixed(2)}x`);
+  if (gameBench) {
+    console.log(`Desktop drag frame (game_bench): ${result.nativeFrameMs.toFixed(4)} ms (GameFrameDrag/1, CPU ${result.nativeCpuMs.toFixed(4)} ms),` +
+                ` ${result.nativeColdMs.toFixed(4)} ms with cold caches (GameFrameDragColdCache)`);
+    console.log(`Drawing, browser/desktop:    means ${result.ratio.toFixed(2)}x against GameFrameDrag/1 (medians ${result.medianRatio.toFixed(2)}x),` +
+                ` ${result.coldRatio.toFixed(2)}x against the cold frame  goal <= 3x; whole frame ${result.wholeRatio.toFixed(2)}x`);
+  }
   console.log(`Long tasks over 50 ms:       ${result.longTasksOver50Ms} (longest ${result.longestTaskMs.toFixed(0)} ms)  goal 0`);
   console.log(`Machine load while measuring: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
 })().catch((e) => {

@@ -68,13 +68,15 @@ void SpriteRuns::prepare(const uint16_t* newPixels, const uint8_t* newMask, uint
                          const Display& display) {
     const uint32_t(&masks)[3] = display.channelMasks;
     if (!rowRuns.empty() && pixels == newPixels && mask == newMask && width == newWidth && height == newHeight &&
-        channelMasks[0] == masks[0] && channelMasks[1] == masks[1] && channelMasks[2] == masks[2])
+        channelMasks[0] == masks[0] && channelMasks[1] == masks[1] && channelMasks[2] == masks[2] &&
+        stride == display.width)
         return;
     clear();
     std::vector<Run> found;
     std::vector<uint16_t> copied;
     rowRuns.resize(static_cast<size_t>(newHeight) + 1);
     std::copy(masks, masks + 3, channelMasks);
+    stride = display.width;
     for (uint32_t row = 0; row < newHeight; ++row) {
         rowRuns[row] = static_cast<uint32_t>(found.size());
         const uint8_t* a = newMask + static_cast<size_t>(row) * newWidth;
@@ -89,7 +91,7 @@ void SpriteRuns::prepare(const uint16_t* newPixels, const uint8_t* newMask, uint
             const uint32_t source = full ? static_cast<uint32_t>(copied.size()) : kPartlyCovered;
             for (; col < newWidth && a[col] != 0 && (a[col] == 255) == full; ++col)
                 if (full) copied.push_back(darken(channelMasks, s[col]));
-            found.push_back(Run{static_cast<uint16_t>(start), static_cast<uint16_t>(col), source});
+            found.push_back(Run{static_cast<uint16_t>(start), static_cast<uint16_t>(col), row, source, row * stride + start});
         }
     }
     rowRuns[newHeight] = static_cast<uint32_t>(found.size());
@@ -113,6 +115,20 @@ void SpriteRuns::draw(Display& display, int32_t x, int32_t y) const {
     const int64_t right = std::min<int64_t>(width, static_cast<int64_t>(area.right) - x);
     if (top >= bottom || left >= right) return;
     const bool clipped = left > 0 || right < width;
+    if (!clipped) {
+        // Every run of the rows drawn, one after another: no row bookkeeping and no clipping.
+        uint16_t* corner = display.backBuffer.get() + y * display.width + x;
+        const Run* end = runs.data() + rowRuns[bottom];
+        for (const Run* run = runs.data() + rowRuns[top]; run != end; ++run) {
+            if (run->source != kPartlyCovered) {
+                copyRun(corner + run->offset, darkened.data() + run->source, run->end - run->start);
+            } else {
+                display.blits->blitAlpha(display, x + run->start, static_cast<int32_t>(y + run->row), width, 1,
+                                         run->end - run->start, run->start, static_cast<int32_t>(run->row), pixels, mask);
+            }
+        }
+        return;
+    }
     for (int64_t row = top; row < bottom; ++row) {
         const int64_t screenY = y + row;
         uint16_t* line = display.backBuffer.get() + screenY * display.width;

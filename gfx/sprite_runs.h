@@ -14,7 +14,9 @@ struct SpriteRuns {
     struct Run {
         uint16_t start;   // columns start .. end - 1 of the row
         uint16_t end;
+        uint32_t row;
         uint32_t source;  // where the run's darkened pixels start, or kPartlyCovered
+        uint32_t offset;  // of its first pixel from the picture's corner in the back buffer
     };
 
     std::vector<uint16_t> darkened;  // the runs of mask 255, one after another
@@ -26,6 +28,7 @@ struct SpriteRuns {
     uint16_t width = 0;
     uint16_t height = 0;
     uint32_t channelMasks[3] = {0, 0, 0};
+    uint32_t stride = 0;  // of the back buffer's rows
 
     SpriteRuns() = default;
     SpriteRuns(const SpriteRuns&) = delete;

@@ -3,6 +3,7 @@
 // the game's own loop runs unchanged and gives the browser its turn whenever it sleeps or waits.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -65,7 +66,8 @@ const uint32_t* rgbaTable() {
 EM_JS(void, tv_window_created, (), { Module.tv.windowCreated(); });
 EM_JS(int, tv_take_event, (uint32_t* out), { return Module.tv.takeEvent(out >> 2); });
 EM_JS(char*, tv_take_dropped, (), { return Module.tv.takeDropped(); });
-EM_JS(void, tv_present, (const uint32_t* rgba), { Module.tv.present(rgba); });
+EM_JS(void, tv_present, (const uint32_t* rgba, int x, int y, int width, int height),
+      { Module.tv.present(rgba, x, y, width, height); });
 EM_JS(void, tv_frame_drawn, (double drawing), { Module.tv.frameDrawn(drawing); });
 EM_JS(void, tv_leave_full_screen, (), { Module.tv.leaveFullScreen(); });
 EM_JS(void, tv_note_state, (int state), { Module.tv.noteState(state); });
@@ -175,28 +177,62 @@ uint16_t* beginDraw() {
     return screen().displayOpen ? screen().frame.data() : nullptr;
 }
 
+namespace {
+
+// Turns the frame's columns left .. right - 1 and rows top .. bottom - 1 into the landscape picture and
+// remembers them as shown; the landscape rectangle they make.
+FrameRect turnToLandscape(Screen& s, const FrameRect& r) {
+    const uint32_t* rgba = rgbaTable();
+    const int32_t firstX = landscapeColumnOfRow(r.bottom - 1), lastX = landscapeColumnOfRow(r.top);
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        const size_t row = static_cast<size_t>(y) * kFrameWidth;
+        std::copy(s.frame.begin() + row + r.left, s.frame.begin() + row + r.right, s.shown.begin() + row + r.left);
+    }
+    for (int32_t Y = r.left; Y < r.right; ++Y) {
+        uint32_t* out = s.landscape.data() + Y * kLandscapeWidth;
+        for (int32_t X = firstX; X <= lastX; ++X) out[X] = rgba[s.frame[frameRowOfPixel(X) * kFrameWidth + Y]];
+    }
+    return FrameRect{firstX, r.left, lastX + 1, r.right};
+}
+
+// The drawing's share of the frame for the page's figures; gives the browser its turn when the game has
+// drawn without sleeping for long (a long cut, a slow frame), so that the page still paints and answers.
+int frameDone(Screen& s, double drawing) {
+    tv_frame_drawn(drawing);
+    if (web::now() - s.lastPause >= kLongestBusySpell) web::pause(0);
+    return 1;
+}
+
+}  // namespace
+
 int endDraw() {
     Screen& s = screen();
     if (!s.displayOpen) return 0;
     const double drawing = tv_now() - s.drawStart;
     // A frame like the one on the canvas already is not sent again.
     if (s.shown != s.frame) {
-        s.shown = s.frame;
-        const uint32_t* rgba = rgbaTable();
-        for (int32_t Y = 0; Y < kLandscapeHeight; ++Y) {
-            uint32_t* out = s.landscape.data() + Y * kLandscapeWidth;
-            for (int32_t X = 0; X < kLandscapeWidth; ++X) out[X] = rgba[s.frame[frameRowOfPixel(X) * kFrameWidth + Y]];
-        }
-        tv_present(s.landscape.data());
+        s.shown.resize(s.frame.size());
+        const FrameRect all = turnToLandscape(s, FrameRect{0, 0, kFrameWidth, kFrameHeight});
+        tv_present(s.landscape.data(), all.left, all.top, all.right - all.left, all.bottom - all.top);
     }
-    tv_frame_drawn(drawing);
-    // A game that draws without sleeping (a long cut, a slow frame) still lets the page paint and answer.
-    if (web::now() - s.lastPause >= kLongestBusySpell) web::pause(0);
-    return 1;
+    return frameDone(s, drawing);
 }
 
-// The canvas takes the whole frame, which endDraw sends only when it differs from the one shown.
-int endDrawRects(const FrameRect*, uint32_t) { return endDraw(); }
+// Only the rectangles that changed are turned and sent to the canvas.
+int endDrawRects(const FrameRect* rects, uint32_t count) {
+    Screen& s = screen();
+    if (!s.displayOpen) return 0;
+    const double drawing = tv_now() - s.drawStart;
+    if (s.shown.size() != s.frame.size()) return endDraw();
+    for (uint32_t i = 0; i < count; ++i) {
+        const FrameRect r{std::max(rects[i].left, 0), std::max(rects[i].top, 0), std::min(rects[i].right, kFrameWidth),
+                          std::min(rects[i].bottom, kFrameHeight)};
+        if (r.left >= r.right || r.top >= r.bottom) continue;
+        const FrameRect shown = turnToLandscape(s, r);
+        tv_present(s.landscape.data(), shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top);
+    }
+    return frameDone(s, drawing);
+}
 
 void suspendDisplay() {}
 void resumeDisplay() {}

@@ -111,7 +111,8 @@ const tv = {
   },
 
   // --- The canvas ------------------------------------------------------------------------------------
-  present(pointer) {
+  // Sends the rectangle (x, y, width, height) of the landscape picture at `pointer` to the canvas.
+  present(pointer, x, y, width, height) {
     if (!this.context) this.context = document.getElementById('screen').getContext('2d', { alpha: false });
     // The canvas takes the frame straight from the game's memory: the view is made again only when that
     // memory grew (which gives it a new buffer).
@@ -119,7 +120,7 @@ const tv = {
       this.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, 320 * 240 * 4), 320, 240);
       this.imageAt = pointer;
     }
-    this.context.putImageData(this.image, 0, 0);
+    this.context.putImageData(this.image, 0, 0, x, y, width, height);
     if (++this.framesPresented === 1) {
       this.firstFrameTime = performance.now();
       document.body.classList.add('playing');
