@@ -115,7 +115,7 @@ bool DrawnFrame::takeChanges(const Display& display, const PuzzleBoard& board, c
     changed.clear();
     bool moved[kMaxPieces] = {};
     bool seen[kMaxPieces] = {};
-    uint16_t currentOrder[kMaxPieces];
+    uint16_t currentOrder[kMaxPieces] = {};
     uint32_t count = 0;
     const auto replace = [&](uint32_t i, const PieceLook& look) {
         if (sameLook(looks[i], look)) return;

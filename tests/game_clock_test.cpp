@@ -98,7 +98,9 @@ TEST_F(ProgressTest, CountsThePiecesInGroupsOfTwoOrMore) {
     ASSERT_TRUE(pieces[5].join(pieces[6], pieces, 16, nullptr));
     EXPECT_EQ(progressText(boardProgress(board)), "5 of 16 joined");
     for (uint32_t i = 3; i < 16; ++i)
-        if (pieces[i].isLeader) ASSERT_TRUE(pieces[0].join(pieces[i], pieces, 16, nullptr));
+        if (pieces[i].isLeader) {
+            ASSERT_TRUE(pieces[0].join(pieces[i], pieces, 16, nullptr));
+        }
     EXPECT_EQ(progressText(boardProgress(board)), "16 of 16 joined");
     PuzzleBoard empty;
     EXPECT_EQ(progressText(boardProgress(empty)), "0 of 0 joined");

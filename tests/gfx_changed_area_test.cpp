@@ -41,7 +41,9 @@ TEST(ChangedArea, KeepsEveryAddedPixelCoveredOnce) {
         for (const os::FrameRect& r : c.added) a.add(r, 240, 320);
         EXPECT_FALSE(a.whole);
         EXPECT_EQ(a.count, c.count);
-        if (c.area != 0) EXPECT_EQ(a.area(), c.area);
+        if (c.area != 0) {
+            EXPECT_EQ(a.area(), c.area);
+        }
         for (const os::FrameRect& r : c.added)
             for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, 320); ++y)
                 for (int32_t x = std::max(r.left, 0); x < std::min(r.right, 240); ++x)

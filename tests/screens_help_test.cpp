@@ -147,7 +147,9 @@ TEST_F(HelpFixture, TextsOfOtherLengthsScrollToTheirEnd) {
         EXPECT_EQ(help.scroller.x, c.lastTop > 0 ? 211 : 22);
         const uint32_t shown = std::min<uint32_t>(c.text.count, 10);
         expectLineAt(c.lastTop + shown - 1, 27 + 19 * static_cast<int32_t>(shown - 1));
-        if (shown < 10) EXPECT_EQ(at(lineX(0), 27 + 19 * static_cast<int32_t>(shown)), kBackground);
+        if (shown < 10) {
+            EXPECT_EQ(at(lineX(0), 27 + 19 * static_cast<int32_t>(shown)), kBackground);
+        }
         stylus(os::kMsgStylusUp, kArrowX, kDownY);
         // Taken from the top of the track, the scroller drags the text along.
         help.useText(c.text);

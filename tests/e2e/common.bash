@@ -96,6 +96,11 @@ describe_windows() {
     for id in $(xwininfo -root -children 2>/dev/null | awk '/"Tavorinex"/ {print $1}'); do
         echo "$id $(xwininfo -id "$id" 2>&1 | grep 'Map State') $(xprop -id "$id" _NET_WM_PID 2>&1)" >&2
     done
+    # A game still running without its window once went unexplained: where it waits tells why.
+    echo "The game's output: $(cat "${GAME_LOG:-/dev/null}" 2>&1)" >&2
+    if [ -n "${GAME:-}" ] && kill -0 "$GAME" 2>/dev/null && command -v gdb >/dev/null; then
+        timeout 60 gdb -p "$GAME" -batch -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)' >&2 || true
+    fi
 }
 
 # Waits for the window of the game $GAME to be on the screen; sets window and scale.
