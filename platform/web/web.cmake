@@ -34,12 +34,15 @@ add_custom_target(web_assets DEPENDS ${WEB_ASSET_STAMP})
 add_dependencies(tavorinex web_assets)
 
 # The drawing code never waits, but reached through the blit table's pointers Asyncify would instrument
-# it all the same: these functions are left as they are, which keeps a game frame fast.
+# it all the same: these functions are left as they are, which keeps a game frame fast. The optimizer
+# runs before Asyncify and would inline a function with one caller (the game screen's draw, say) into
+# the main loop, which waits and is instrumented whole: large functions keep their own bodies.
 set(WEB_NO_ASYNCIFY ${CMAKE_SOURCE_DIR}/platform/web/no_asyncify.json)
 
 set(WEB_PRE_JS ${WEB_PAGE}/tavorinex_page.js ${WEB_PAGE}/page_events.js)
 target_link_options(tavorinex PRIVATE -O2
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${WEB_NO_ASYNCIFY}
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
