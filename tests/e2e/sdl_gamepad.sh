@@ -2,7 +2,8 @@
 # Gamepads in the real window under Xvfb: SDL's virtual joystick, plugged in while the game runs and
 # worked through the game's test pad (TAVORINEX_TEST_PAD names a file of commands), sends its events
 # through SDL as a real pad does. In a deal with turned pieces, X turns the piece held by the mouse (four
-# turns bring the frame back); on the help screen the d-pad scrolls the text, repeating while held, and A
+# turns bring the frame back), and Y, A and the d-pad move the game's cursor to a piece, pick it up and
+# carry it; on the help screen the d-pad scrolls the text, repeating while held, and A
 # works the highlighted Back; unplugged, the controller gives way to a plain joystick whose hat and
 # first four buttons do the same.
 . "$(dirname "$0")/common.bash"
@@ -54,6 +55,26 @@ press 2
 wait_for 30 "three more turns" logged "pad key 65536" 4
 wait_for 30 "the piece to come round" matches "$WORK/held.xwd"
 xdotool mouseup 1
+
+# The game's cursor by the pad: Y jumps it to a loose piece, A picks that piece up, the held d-pad carries
+# it (far more of the window changes than the hand alone covers), A drops it.
+: >"$WORK/dropped.xwd"
+wait_for 30 "a still frame after the mouse's drop" still_window "$WORK/dropped.xwd"
+press 3
+wait_for 30 "Y to send Tab" logged "pad key 9" 1
+press 0
+wait_for 30 "A to send the activate key" logged "pad key 65537" 1
+: >"$WORK/picked.xwd"
+wait_for 30 "a still frame with the piece picked up" still_window "$WORK/picked.xwd"
+pad "button 14 1"
+wait_for 30 "the d-pad to repeat" logged "pad key 39 repeat" 8
+pad "button 14 0"
+: >"$WORK/carried.xwd"
+wait_for 30 "a still frame with the piece carried" still_window "$WORK/carried.xwd"
+changed=$(cmp -l "$WORK/picked.xwd" "$WORK/carried.xwd" | wc -l)
+[ "$changed" -gt 20000 ] || fail "the d-pad changed only $changed bytes of the window: the piece did not go with the cursor"
+press 0
+wait_for 30 "A to drop the piece" logged "pad key 65537" 2
 
 # To the main menu through the game menu, then the help.
 : >"$WORK/game.xwd"
