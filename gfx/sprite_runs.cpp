@@ -117,14 +117,17 @@ void SpriteRuns::draw(Display& display, int32_t x, int32_t y) const {
     const bool clipped = left > 0 || right < width;
     if (!clipped) {
         // Every run of the rows drawn, one after another: no row bookkeeping and no clipping.
-        uint16_t* corner = display.backBuffer.get() + y * display.width + x;
+        // The corner itself may lie above the drawable area: only the runs' own places are formed.
+        const int64_t corner = static_cast<int64_t>(y) * display.width + x;
         const Run* end = runs.data() + rowRuns[bottom];
         for (const Run* run = runs.data() + rowRuns[top]; run != end; ++run) {
+            const int32_t row = static_cast<int32_t>(run->row);
             if (run->source != kPartlyCovered) {
-                copyRun(corner + run->offset, darkened.data() + run->source, run->end - run->start);
+                copyRun(display.backBuffer.get() + (corner + run->offset), darkened.data() + run->source,
+                        run->end - run->start);
             } else {
-                display.blits->blitAlpha(display, x + run->start, static_cast<int32_t>(y + run->row), width, 1,
-                                         run->end - run->start, run->start, static_cast<int32_t>(run->row), pixels, mask);
+                display.blits->blitAlpha(display, x + run->start, y + row, width, 1, run->end - run->start, run->start,
+                                         row, pixels, mask);
             }
         }
         return;
