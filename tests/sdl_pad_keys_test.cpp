@@ -3,8 +3,6 @@
 // direction held (after a delay, then at a steady pace, one direction at a time).
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <string>
 #include <vector>
 
@@ -41,23 +39,23 @@ TEST(PadKeys, EachButtonSendsItsKey) {
         std::string sent;  // on the press; a release sends nothing
     };
     const Case cases[] = {
-        {SDL_CONTROLLER_BUTTON_A, kActivate},
-        {SDL_CONTROLLER_BUTTON_B, "27"},
-        {SDL_CONTROLLER_BUTTON_X, kTurn},
-        {SDL_CONTROLLER_BUTTON_Y, "9"},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "9s"},
-        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "9"},
-        {SDL_CONTROLLER_BUTTON_START, "27"},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "37"},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, "38"},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "39"},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "40"},
-        {SDL_CONTROLLER_BUTTON_BACK, ""},
-        {SDL_CONTROLLER_BUTTON_GUIDE, ""},
-        {SDL_CONTROLLER_BUTTON_LEFTSTICK, ""},
-        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, ""},
-        {SDL_CONTROLLER_BUTTON_MISC1, ""},
-        {SDL_CONTROLLER_BUTTON_INVALID, ""},
+        {sdl::kPadA, kActivate},
+        {sdl::kPadB, "27"},
+        {sdl::kPadX, kTurn},
+        {sdl::kPadY, "9"},
+        {sdl::kPadLeftShoulder, "9s"},
+        {sdl::kPadRightShoulder, "9"},
+        {sdl::kPadStart, "27"},
+        {sdl::kPadLeft, "37"},
+        {sdl::kPadUp, "38"},
+        {sdl::kPadRight, "39"},
+        {sdl::kPadDown, "40"},
+        {sdl::kPadBack, ""},
+        {sdl::kPadGuide, ""},
+        {sdl::kPadLeftStick, ""},
+        {sdl::kPadRightStick, ""},
+        {sdl::kPadMisc1, ""},
+        {sdl::kPadNoButton, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -110,9 +108,9 @@ void play(const char* what, const std::vector<Step>& steps, uint32_t start = 0) 
     }
 }
 
-constexpr int32_t kRight = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
-constexpr int32_t kX = SDL_CONTROLLER_AXIS_LEFTX;
-constexpr int32_t kY = SDL_CONTROLLER_AXIS_LEFTY;
+constexpr int32_t kRight = sdl::kPadRight;
+constexpr int32_t kX = sdl::kPadLeftX;
+constexpr int32_t kY = sdl::kPadLeftY;
 
 TEST(PadKeys, HeldDirectionsRepeatLikeAHeldKey) {
     play("the d-pad held: a delay, then a steady pace; nothing once let go",
@@ -121,7 +119,7 @@ TEST(PadKeys, HeldDirectionsRepeatLikeAHeldKey) {
           {Op::Repeat, 0, 0, 400, "39r"},
           {Op::Repeat, 0, 0, 439, ""},
           {Op::Repeat, 0, 0, 440, "39r"},
-          {Op::Button, SDL_CONTROLLER_BUTTON_A, 1, 450, kActivate.c_str()},
+          {Op::Button, sdl::kPadA, 1, 450, kActivate.c_str()},
           {Op::Repeat, 0, 0, 480, "39r"},
           {Op::Button, kRight, 0, 490, ""},
           {Op::Repeat, 0, 0, 2000, ""}});
@@ -170,19 +168,19 @@ TEST(PadKeys, SticksAndHats) {
     play("a stick thrown across lets go, then presses",
          {{Op::Axis, kX, -20000, 0, "37"}, {Op::Axis, kX, 20000, 10, "39"}, {Op::Repeat, 0, 0, 410, "39r"}});
     play("the right stick and the triggers steer nothing",
-         {{Op::Axis, SDL_CONTROLLER_AXIS_RIGHTX, 30000, 0, ""},
-          {Op::Axis, SDL_CONTROLLER_AXIS_RIGHTY, 30000, 0, ""},
-          {Op::Axis, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, 0, ""}});
+         {{Op::Axis, sdl::kPadRightX, 30000, 0, ""},
+          {Op::Axis, sdl::kPadRightY, 30000, 0, ""},
+          {Op::Axis, sdl::kPadTriggerRight, 32767, 0, ""}});
     play("a plain joystick's first two axes steer",
          {{Op::JoyAxis, 1, 20000, 0, "40"}, {Op::JoyAxis, 0, -20000, 10, "37"},
           {Op::JoyAxis, 2, 20000, 20, ""}, {Op::Repeat, 0, 0, 410, "37r"}});
     play("the hat: a diagonal presses both, the last in turn repeats; back to one, that one repeats",
-         {{Op::Hat, 0, SDL_HAT_RIGHTUP, 0, "38 39"},
+         {{Op::Hat, 0, (sdl::kHatRight | sdl::kHatUp), 0, "38 39"},
           {Op::Repeat, 0, 0, 400, "39r"},
-          {Op::Hat, 0, SDL_HAT_UP, 410, ""},
+          {Op::Hat, 0, sdl::kHatUp, 410, ""},
           {Op::Repeat, 0, 0, 450, "38r"},
-          {Op::Hat, 0, SDL_HAT_LEFT, 460, "37"},
-          {Op::Hat, 0, SDL_HAT_CENTERED, 470, ""},
+          {Op::Hat, 0, sdl::kHatLeft, 460, "37"},
+          {Op::Hat, 0, sdl::kHatCentred, 470, ""},
           {Op::Repeat, 0, 0, 2000, ""}});
 }
 

@@ -6,6 +6,22 @@
 
 namespace sdl {
 
+// The names above carry SDL's own numbers.
+static_assert(+kPadA == +SDL_CONTROLLER_BUTTON_A && +kPadB == +SDL_CONTROLLER_BUTTON_B && +kPadX == +SDL_CONTROLLER_BUTTON_X &&
+              +kPadY == +SDL_CONTROLLER_BUTTON_Y && +kPadBack == +SDL_CONTROLLER_BUTTON_BACK &&
+              +kPadGuide == +SDL_CONTROLLER_BUTTON_GUIDE && +kPadStart == +SDL_CONTROLLER_BUTTON_START &&
+              +kPadLeftStick == +SDL_CONTROLLER_BUTTON_LEFTSTICK && +kPadRightStick == +SDL_CONTROLLER_BUTTON_RIGHTSTICK &&
+              +kPadLeftShoulder == +SDL_CONTROLLER_BUTTON_LEFTSHOULDER &&
+              +kPadRightShoulder == +SDL_CONTROLLER_BUTTON_RIGHTSHOULDER && +kPadUp == +SDL_CONTROLLER_BUTTON_DPAD_UP &&
+              +kPadDown == +SDL_CONTROLLER_BUTTON_DPAD_DOWN && +kPadLeft == +SDL_CONTROLLER_BUTTON_DPAD_LEFT &&
+              +kPadRight == +SDL_CONTROLLER_BUTTON_DPAD_RIGHT && +kPadMisc1 == +SDL_CONTROLLER_BUTTON_MISC1 &&
+              +kPadNoButton == +SDL_CONTROLLER_BUTTON_INVALID);
+static_assert(+kPadLeftX == +SDL_CONTROLLER_AXIS_LEFTX && +kPadLeftY == +SDL_CONTROLLER_AXIS_LEFTY &&
+              +kPadRightX == +SDL_CONTROLLER_AXIS_RIGHTX && +kPadRightY == +SDL_CONTROLLER_AXIS_RIGHTY &&
+              +kPadTriggerLeft == +SDL_CONTROLLER_AXIS_TRIGGERLEFT && +kPadTriggerRight == +SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+static_assert(+kHatCentred == +SDL_HAT_CENTERED && +kHatUp == +SDL_HAT_UP && +kHatRight == +SDL_HAT_RIGHT &&
+              +kHatDown == +SDL_HAT_DOWN && +kHatLeft == +SDL_HAT_LEFT);
+
 namespace {
 
 enum Arrow : int32_t { kLeft, kUp, kRight, kDown, kArrowCount };
@@ -26,21 +42,21 @@ struct ButtonKey {
 };
 
 const ButtonKey kButtonKeys[] = {
-    {SDL_CONTROLLER_BUTTON_A, os::kKeyActivate, kPressed},
-    {SDL_CONTROLLER_BUTTON_B, os::kKeyEscape, kPressed},
-    {SDL_CONTROLLER_BUTTON_X, os::kKeyTurn, kPressed},
-    {SDL_CONTROLLER_BUTTON_Y, os::kKeyTab, kPressed},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, os::kKeyTab, os::kKeyShiftBit | kPressed},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, os::kKeyTab, kPressed},
-    {SDL_CONTROLLER_BUTTON_START, os::kKeyEscape, kPressed},
+    {kPadA, os::kKeyActivate, kPressed},
+    {kPadB, os::kKeyEscape, kPressed},
+    {kPadX, os::kKeyTurn, kPressed},
+    {kPadY, os::kKeyTab, kPressed},
+    {kPadLeftShoulder, os::kKeyTab, os::kKeyShiftBit | kPressed},
+    {kPadRightShoulder, os::kKeyTab, kPressed},
+    {kPadStart, os::kKeyEscape, kPressed},
 };
 
 int32_t arrowOfButton(int32_t button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return kUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kRight;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kDown;
+        case kPadLeft: return kLeft;
+        case kPadUp: return kUp;
+        case kPadRight: return kRight;
+        case kPadDown: return kDown;
         default: return -1;
     }
 }
@@ -74,19 +90,19 @@ void PadKeys::controllerButton(int32_t button, bool pressed, uint32_t now, Messa
 }
 
 void PadKeys::controllerAxis(int32_t axis, int32_t value, uint32_t now, MessageQueue& queue) {
-    if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY)
-        steerAxis(axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1, value, kFromStick, now, queue);
+    if (axis == kPadLeftX || axis == kPadLeftY)
+        steerAxis(axis == kPadLeftX ? 0 : 1, value, kFromStick, now, queue);
 }
 
 void PadKeys::joystickButton(int32_t button, bool pressed, uint32_t now, MessageQueue& queue) {
-    static constexpr int32_t kFirstFour[] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
-                                             SDL_CONTROLLER_BUTTON_Y};
+    static constexpr int32_t kFirstFour[] = {kPadA, kPadB, kPadX,
+                                             kPadY};
     if (button >= 0 && button < 4) controllerButton(kFirstFour[button], pressed, now, queue);
 }
 
 void PadKeys::joystickHat(uint32_t hat, uint32_t now, MessageQueue& queue) {
-    const bool on[kArrowCount] = {(hat & SDL_HAT_LEFT) != 0, (hat & SDL_HAT_UP) != 0, (hat & SDL_HAT_RIGHT) != 0,
-                                  (hat & SDL_HAT_DOWN) != 0};
+    const bool on[kArrowCount] = {(hat & kHatLeft) != 0, (hat & kHatUp) != 0, (hat & kHatRight) != 0,
+                                  (hat & kHatDown) != 0};
     // Let go first, so that a newly pressed arrow is the one that repeats.
     for (int32_t arrow = 0; arrow < kArrowCount; ++arrow)
         if (!on[arrow]) steer(arrow, kFromHat, false, now, queue);

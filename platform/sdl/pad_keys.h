@@ -11,6 +11,16 @@
 
 namespace sdl {
 
+// A game controller's buttons and axes and a joystick hat's bits, numbered as SDL numbers them (checked
+// against SDL's own names in pad_keys.cpp), so that the table below reads without SDL's header.
+enum PadButton : int32_t {
+    kPadNoButton = -1,
+    kPadA, kPadB, kPadX, kPadY, kPadBack, kPadGuide, kPadStart, kPadLeftStick, kPadRightStick,
+    kPadLeftShoulder, kPadRightShoulder, kPadUp, kPadDown, kPadLeft, kPadRight, kPadMisc1,
+};
+enum PadAxis : int32_t { kPadLeftX, kPadLeftY, kPadRightX, kPadRightY, kPadTriggerLeft, kPadTriggerRight };
+enum PadHat : uint32_t { kHatCentred = 0, kHatUp = 1, kHatRight = 2, kHatDown = 4, kHatLeft = 8 };
+
 // The stick leans far enough to press an arrow beyond kStickPress, and lets it go again within
 // kStickRelease: the gap keeps a stick held near the edge from chattering.
 constexpr int32_t kStickPress = 16000;
@@ -19,16 +29,16 @@ constexpr int32_t kStickRelease = 10000;
 constexpr uint32_t kRepeatDelay = 400;
 constexpr uint32_t kRepeatInterval = 40;
 
-// The key message a game controller's button (an SDL_GameControllerButton) sends when pressed; false
+// The key message a game controller's button (a PadButton) sends when pressed; false
 // for a button that sends none. The d-pad's buttons give their arrows.
 bool keyOfControllerButton(int32_t button, uint32_t& code, uint32_t& data);
 
 struct PadKeys {
-    // A game controller's button (SDL_GameControllerButton) pressed or let go at `now` (milliseconds).
+    // A game controller's button (a PadButton) pressed or let go at `now` (milliseconds).
     void controllerButton(int32_t button, bool pressed, uint32_t now, MessageQueue& queue);
-    // A game controller's axis (SDL_GameControllerAxis); the left stick steers.
+    // A game controller's axis (a PadAxis); the left stick steers.
     void controllerAxis(int32_t axis, int32_t value, uint32_t now, MessageQueue& queue);
-    // A plain joystick's button, its hat (SDL_HAT_* bits) and its axes.
+    // A plain joystick's button, its hat (PadHat bits) and its axes.
     void joystickButton(int32_t button, bool pressed, uint32_t now, MessageQueue& queue);
     void joystickHat(uint32_t hat, uint32_t now, MessageQueue& queue);
     void joystickAxis(int32_t axis, int32_t value, uint32_t now, MessageQueue& queue);
