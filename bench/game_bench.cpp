@@ -217,6 +217,20 @@ void GameFrame(benchmark::State& state) {
 }
 BENCHMARK(GameFrame)->Unit(benchmark::kMicrosecond);
 
+// The held group's way across the board: three pixels across and down a frame, turning back every 40.
+struct DragPath {
+    int32_t x, y, step = 3;
+    uint32_t n = 0;
+    explicit DragPath(const GameScreen& screen) : x(screen.menu.board.dragX), y(screen.menu.board.dragY) {}
+    void dragFrame(GameScreen& screen) {
+        if (++n % 40 == 0) step = -step;
+        x += step;
+        y += step;
+        screen.menu.onInput(os::kMsgStylusMove, x, y);
+        screen.frame();
+    }
+};
+
 // A frame while a group is dragged across the 256 pieces, three pixels a frame, back and forth: only
 // the boxes it leaves and enters are drawn and presented. The argument is the group's size: one turned
 // piece, or 16 joined unturned pieces.
@@ -227,15 +241,8 @@ void GameFrameDrag(benchmark::State& state) {
     if (group) screen.joinBlock();
     screen.grab(group ? 0 : 120);
     screen.frame();
-    int32_t x = screen.menu.board.dragX, y = screen.menu.board.dragY, step = 3;
-    uint32_t n = 0;
-    for (auto _ : state) {
-        if (++n % 40 == 0) step = -step;
-        x += step;
-        y += step;
-        screen.menu.onInput(os::kMsgStylusMove, x, y);
-        screen.frame();
-    }
+    DragPath path(screen);
+    for (auto _ : state) path.dragFrame(screen);
 }
 BENCHMARK(GameFrameDrag)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
 
@@ -249,17 +256,12 @@ void GameFrameDragColdCache(benchmark::State& state) {
     screen.grab(120);
     screen.frame();
     std::vector<uint8_t> other(8u << 20, 1);
-    int32_t x = screen.menu.board.dragX, y = screen.menu.board.dragY, step = 3;
-    uint32_t n = 0;
+    DragPath path(screen);
     for (auto _ : state) {
         for (size_t i = 0; i < other.size(); i += 64) ++other[i];
         benchmark::ClobberMemory();
-        if (++n % 40 == 0) step = -step;
-        x += step;
-        y += step;
         const auto start = std::chrono::steady_clock::now();
-        screen.menu.onInput(os::kMsgStylusMove, x, y);
-        screen.frame();
+        path.dragFrame(screen);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
