@@ -15,15 +15,19 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if defined(TAVORINEX_HAVE_PIXMAN)
 #include <pixman.h>
 #endif
 
-#include "gfx/progress_bar.h"
-#include "ui/screen_request.h"
+#include "game/deal_code.h"
 #include "game/game_menu.h"
+#include "gfx/progress_bar.h"
+#include "pieces/cut_pattern.h"
+#include "screens/picture_catalogue.h"
+#include "ui/screen_request.h"
 #include "gfx/blit_table.h"
 #include "gfx/display.h"
 #include "gfx/figure_masks.h"
@@ -31,6 +35,7 @@
 #include "platform/headless/headless.h"
 #include "platform/os.h"
 #include "platform/random.h"
+#include "platform/screen_geometry.h"
 
 namespace {
 
@@ -266,6 +271,70 @@ void GameFrameDragColdCache(benchmark::State& state) {
     }
 }
 BENCHMARK(GameFrameDragColdCache)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The browser's drag frame (bench/web_bench.js) on the desktop: the deal below, which the page starts
+// as a player does, by typing its code (this benchmark's label); a press near the middle of the screen,
+// then the pointer three pixels right and down a landscape frame, turning back every 40 frames. The
+// same pieces lie under the same way in both, so the two times compare the same work. The argument
+// paces the frames: 0 draws them back to back; 1 draws one each 16 ms with the processor idle in
+// between, as a game shows them, so that each frame meets cold caches and a processor slow to wake, as
+// the page's frames do. Only the frame itself counts (its wall-clock time, as the page's clock counts).
+void GameFrameDragDeal(benchmark::State& state) {
+    GameScreen screen;
+    const Deal deal{0, 2, 25, true, 4242};
+    seedRandom(deal.seed);
+    GameMenu& menu = screen.menu;
+    if (!menu.board.newGame(kPresetPictures[deal.picture], static_cast<uint8_t>(1u << deal.style), deal.rotation, false,
+                            kDifficultyTable[deal.difficulty][0], kDifficultyTable[deal.difficulty][1])) {
+        state.SkipWithError("the deal's picture did not open");
+        return;
+    }
+    menu.rotationEnabled = deal.rotation;
+    screen.frame();
+    const auto press = [&](uint32_t code, int32_t X, int32_t Y) {
+        const uint32_t point = stylusPointOfPixel(X, Y);
+        menu.onInput(code, static_cast<int32_t>(point & 0xFFFF), static_cast<int32_t>(point >> 16));
+    };
+    // The press nearest the middle of the screen that holds a piece; the page presses there too.
+    int32_t X = 160, Y = 120, step = 3;
+    const auto holds = [&] { return menu.board.drawOrder[menu.board.pieceCount - 1]->isGrabbed; };
+    for (int32_t ring = 0; ring < 40 && !holds(); ++ring) {
+        for (int32_t dy = -ring; dy <= ring && !holds(); ++dy) {
+            for (int32_t dx = -ring; dx <= ring && !holds(); ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+                X = 160 + dx;
+                Y = 120 + dy;
+                press(os::kMsgStylusDown, X, Y);
+            }
+        }
+    }
+    if (!holds()) {
+        state.SkipWithError("no press near the middle held a piece");
+        return;
+    }
+    const std::string label = encodeDeal(deal) + " " + std::to_string(X) + " " + std::to_string(Y);
+    screen.frame();
+    uint32_t n = 0;
+    const bool paced = state.range(0) != 0;
+    double area = 0;
+    for (auto _ : state) {
+        if (++n % 40 == 0) step = -step;
+        X += step;
+        Y += step;
+        if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        const auto start = std::chrono::steady_clock::now();
+        press(os::kMsgStylusMove, X, Y);
+        beginFrame(screen.display);
+        menu.draw(screen.display);
+        area += screen.display.changed.whole ? 76800 : static_cast<double>(screen.display.changed.area());
+        endFrame(screen.display);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetLabel(label);
+    state.counters["area"] = area / static_cast<double>(state.iterations());
+}
+BENCHMARK(GameFrameDragDeal)->UseManualTime()->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameFrameDragDeal)->UseManualTime()->Arg(1)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 // The frame after a drop that joins: pieces 2k + 1 of the unturned game, dragged to within a few pixels
 // of piece 2k (one drag frame) and dropped, snap and join; the frame draws again both pieces' boxes

@@ -40,6 +40,9 @@ async function tap(page, X, Y) {
   await mouse(page, 'mousePressed', X, Y);
   await mouse(page, 'mouseReleased', X, Y);
 }
+async function key(page, code) {
+  for (const type of ['keyDown', 'keyUp']) await page.send('Input.dispatchKeyEvent', { type, code, key: code });
+}
 const nextFrame = (page) => page.evaluate('new Promise((r) => requestAnimationFrame(() => r(true)))');
 
 async function firstFrame(page, url) {
@@ -48,8 +51,20 @@ async function firstFrame(page, url) {
   return page.evaluate('tavorinex.firstFrameTime');
 }
 
+// The desktop's drag frames; the deal benchmark's label is the code the page types.
+function nativeFrames() {
+  const out = JSON.parse(execFileSync(gameBench, ['--benchmark_filter=^GameFrameDrag(/1|ColdCache|Deal/[01])', '--benchmark_format=json',
+                                                  '--benchmark_repetitions=3', '--benchmark_report_aggregates_only=true'],
+                                     { encoding: 'utf8' }));
+  return out;
+}
+
 (async () => {
   const size = downloadSize();
+  const native = gameBench ? nativeFrames() : null;
+  // The deal's code and the landscape point whose press holds a piece near the middle.
+  const [dealCode, pressX, pressY] = (native ? native.benchmarks.find((b) => b.run_name.startsWith('GameFrameDragDeal/0')).label
+                                             : 'HXZ58F6GAKK6 158 120' /* GameFrameDragDeal's label */).split(' ').map((v, i) => (i ? Number(v) : v));
   const server = await serveSite(site, 0);
   const url = 'http://127.0.0.1:' + server.address().port + '/';
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tavorinex-web-bench-'));
@@ -67,21 +82,21 @@ async function firstFrame(page, url) {
     for (let i = 0; i < 3; ++i) cached.push(await firstFrame(page, url));
     result.cachedVisitMs = median(cached);
 
-    // Curly pieces, 16 x 16, turned: skip the intro, pick the style, 26 steps of +, rotation, Play.
+    // The deal of game_bench's GameFrameDragDeal (curly pieces, 16 x 16, turned), started as a player
+    // does: skip the intro, D on the main menu, its code, Return.
     await tap(page, 10, 10);
     await page.waitFor(`tavorinex.log.includes('state 1')`, 'the main menu');
-    await tap(page, 275, 162);
-    for (let i = 0; i < 26; ++i) await tap(page, 305, 193);
-    await tap(page, 279, 222);
-    await tap(page, 59, 166);
+    await key(page, 'KeyD');
+    for (const c of dealCode) await key(page, /[0-9]/.test(c) ? 'Digit' + c : 'Key' + c);
+    await key(page, 'Enter');
     await page.waitFor(`tavorinex.log.includes('state 5')`, 'the game', 60000);
     await page.evaluate('new Promise((r) => setTimeout(r, 500))');
     if (shots) await page.screenshot(path.join(shots, 'web_256_pieces.png'));
-    await page.evaluate('window.__longTasks = []; tavorinex.frameTimes = []; tavorinex.drawTimes = [];');
-    // Pieces lie everywhere: a press in the middle holds one, which then moves as in game_bench's drag
-    // frames, three pixels across and down a frame, turning back every 40 frames, for 1000 frames.
-    await mouse(page, 'mousePressed', 160, 120);
-    let x = 160, y = 120, step = 3;
+    await page.evaluate('window.__longTasks = []; tavorinex.frameTimes = []; tavorinex.drawTimes = []; tavorinex.frameAreas = [];');
+    // A press holds a piece near the middle, which then moves as in game_bench's drag frames, three
+    // pixels across and down a frame, turning back every 40 frames, for 1000 frames.
+    await mouse(page, 'mousePressed', pressX, pressY);
+    let x = pressX, y = pressY, step = 3;
     for (let i = 1; i <= 1000; ++i) {
       if (i % 40 === 0) step = -step;
       x += step;
@@ -90,8 +105,13 @@ async function firstFrame(page, url) {
       await nextFrame(page);
     }
     await mouse(page, 'mouseReleased', x, y);
-    const times = await page.evaluate('tavorinex.frameTimes');
-    const drawing = await page.evaluate('tavorinex.drawTimes');
+    // The game draws more often than the pointer moves: only the frames that sent something to the
+    // canvas are the drag's frames.
+    const areas = await page.evaluate('tavorinex.frameAreas');
+    const moved = (v) => v.filter((_, i) => areas[i] > 0);
+    const times = moved(await page.evaluate('tavorinex.frameTimes'));
+    const drawing = moved(await page.evaluate('tavorinex.drawTimes'));
+    result.dragArea = moved(areas).reduce((a, b) => a + b, 0) / drawing.length;
     result.drawMeanMs = drawing.reduce((a, b) => a + b, 0) / drawing.length;
     result.drawMedianMs = median(drawing);
     result.drawP10Ms = percentile(drawing, 0.1);
@@ -111,34 +131,36 @@ async function firstFrame(page, url) {
     } catch (e) { /* Chromium's helpers still writing: the temporary folder keeps it */ }
   }
   if (gameBench) {
-    const out = JSON.parse(execFileSync(gameBench, ['--benchmark_filter=^GameFrameDrag(/1|ColdCache)(/manual_time)?$', '--benchmark_format=json',
-                                                    '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'],
-                                       { encoding: 'utf8' }));
-    const aggregate = (name) => out.benchmarks.find((b) => b.aggregate_name === 'median' && b.run_name.split('/manual_time')[0] === name);
+    const aggregate = (name) => native.benchmarks.find((b) => b.aggregate_name === 'median' && b.run_name.startsWith(name));
     // Wall-clock time, as the page's clock counts.
-    const ms = (b, t) => t / (b.time_unit === 'us' ? 1000 : b.time_unit === 'ns' ? 1e6 : 1);
-    const hot = aggregate('GameFrameDrag/1'), cold = aggregate('GameFrameDragColdCache');
-    result.nativeFrameMs = ms(hot, hot.real_time);
-    result.nativeCpuMs = ms(hot, hot.cpu_time);
-    result.nativeColdMs = ms(cold, cold.real_time);
-    // game_bench's figure is a mean over many frames; the page's clock, clamped to 5 µs steps at a random
-    // point within each step, gives the true time on the mean of many frames as well.
-    result.ratio = result.drawMeanMs / result.nativeFrameMs;
-    result.medianRatio = result.drawMedianMs / result.nativeFrameMs;
-    result.coldRatio = result.drawMeanMs / result.nativeColdMs;
-    result.wholeRatio = result.dragFrameMedianMs / result.nativeFrameMs;
+    const ms = (b) => b.real_time / (b.time_unit === 'us' ? 1000 : b.time_unit === 'ns' ? 1e6 : 1);
+    const deal = aggregate('GameFrameDragDeal/0/'), paced = aggregate('GameFrameDragDeal/1/');
+    result.nativeFrameMs = ms(aggregate('GameFrameDrag/1'));
+    result.nativeColdMs = ms(aggregate('GameFrameDragColdCache'));
+    result.nativeDealMs = ms(deal);
+    result.nativePacedMs = ms(paced);
+    result.nativeDealArea = deal.area;
+    // The page's frames come one at a time with the browser's own work between them, as the paced
+    // frames on the desktop do: that is the like-for-like figure. The page's clock, clamped to 5 µs
+    // steps at a random point within each step, gives the true time on the mean of many frames.
+    result.ratio = result.drawMeanMs / result.nativePacedMs;
+    result.medianRatio = result.drawMedianMs / result.nativePacedMs;
+    result.backToBackRatio = result.drawMeanMs / result.nativeDealMs;
   }
   console.log(`Download (gzip -9):          ${mb(result.gzipBytes)} (${mb(result.rawBytes)} as served)  goal <= 3 MB`);
   console.log(`First frame, first visit:    ${result.firstVisitMs.toFixed(0)} ms (runtime ready at ${result.firstReadyMs.toFixed(0)} ms)  goal <= 1500 ms`);
   console.log(`First frame, cached visit:   ${result.cachedVisitMs.toFixed(0)} ms  goal <= 500 ms`);
   console.log(`256-piece frame, dragging:   drawing median ${result.drawMedianMs.toFixed(3)} ms (mean ${result.drawMeanMs.toFixed(3)}, 10th percentile ${result.drawP10Ms.toFixed(3)});` +
               ` whole frame with the input, the canvas and the wait's unwinding median ${result.dragFrameMedianMs.toFixed(3)} ms` +
-              ` (mean ${result.dragFrameMeanMs.toFixed(3)}, 95th ${result.dragFrameP95Ms.toFixed(3)}) over ${result.dragFrames} frames`);
+              ` (mean ${result.dragFrameMeanMs.toFixed(3)}, 95th ${result.dragFrameP95Ms.toFixed(3)}) over ${result.dragFrames} frames,` +
+              ` ${Math.round(result.dragArea)} pixels a frame`);
   if (gameBench) {
-    console.log(`Desktop drag frame (game_bench): ${result.nativeFrameMs.toFixed(4)} ms (GameFrameDrag/1, CPU ${result.nativeCpuMs.toFixed(4)} ms),` +
-                ` ${result.nativeColdMs.toFixed(4)} ms with cold caches (GameFrameDragColdCache)`);
-    console.log(`Drawing, browser/desktop:    means ${result.ratio.toFixed(2)}x against GameFrameDrag/1 (medians ${result.medianRatio.toFixed(2)}x),` +
-                ` ${result.coldRatio.toFixed(2)}x against the cold frame  goal <= 3x; whole frame ${result.wholeRatio.toFixed(2)}x`);
+    console.log(`Desktop, the same deal and way: ${result.nativePacedMs.toFixed(4)} ms a frame paced as a game shows them` +
+                ` (GameFrameDragDeal/1), ${result.nativeDealMs.toFixed(4)} ms back to back (GameFrameDragDeal/0),` +
+                ` ${Math.round(result.nativeDealArea)} pixels a frame; the usual scatter: ${result.nativeFrameMs.toFixed(4)} ms` +
+                ` (GameFrameDrag/1), ${result.nativeColdMs.toFixed(4)} ms with cold caches (GameFrameDragColdCache)`);
+    console.log(`Drawing, browser/desktop:    ${result.ratio.toFixed(2)}x the paced frame (means; the page's median frame ${result.medianRatio.toFixed(2)}x)` +
+                `  goal <= 3x; ${result.backToBackRatio.toFixed(2)}x the frames drawn back to back`);
   }
   console.log(`Long tasks over 50 ms:       ${result.longTasksOver50Ms} (longest ${result.longestTaskMs.toFixed(0)} ms)  goal 0`);
   console.log(`Machine load while measuring: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);

@@ -55,8 +55,11 @@ const tv = {
   storageStored: 0,       // the latest of them that IndexedDB holds
   framesPresented: 0,   // frames that changed the canvas
   framesCalled: 0,      // frames the game drew, changed or not
-  frameTimes: [],       // milliseconds of work for each frame, from the wake or the frame before (the latest 1000)
-  drawTimes: [],        // of that, the game's own drawing (the latest 1000)
+  // The latest 4000 frames or more (trimmed in one go when twice as many):
+  frameTimes: [],       // milliseconds of work for each frame, from the wake or the frame before
+  drawTimes: [],        // of that, the game's own drawing
+  frameAreas: [],       // the pixels each of those frames sent to the canvas
+  presented: 0,         // of the frame being drawn
   wokeAt: 0,
   firstFrameTime: 0,
   keepAsked: false,     // the page was hidden: the game keeps the puzzle at its next wait
@@ -90,8 +93,11 @@ const tv = {
     this.framesCalled += 1;
     this.frameTimes.push(performance.now() - this.wokeAt);
     this.drawTimes.push(drawing);
-    if (this.frameTimes.length > 1000) this.frameTimes.shift();
-    if (this.drawTimes.length > 1000) this.drawTimes.shift();
+    this.frameAreas.push(this.presented);
+    this.presented = 0;
+    if (this.frameTimes.length > 8000) {
+      for (const figures of [this.frameTimes, this.drawTimes, this.frameAreas]) figures.splice(0, 4000);
+    }
     this.wokeAt = performance.now();
   },
 
@@ -113,6 +119,7 @@ const tv = {
   // --- The canvas ------------------------------------------------------------------------------------
   // Sends the rectangle (x, y, width, height) of the landscape picture at `pointer` to the canvas.
   present(pointer, x, y, width, height) {
+    this.presented += width * height;
     if (!this.context) this.context = document.getElementById('screen').getContext('2d', { alpha: false });
     // The canvas takes the frame straight from the game's memory: the view is made again only when that
     // memory grew (which gives it a new buffer).
