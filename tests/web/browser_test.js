@@ -3,8 +3,8 @@
 // frame; pieces dragged with the mouse and by touch join with the glue sound; the keys of undo, redo and
 // the edges reach the game (Ctrl+Z and Ctrl+Y among them, which the page keeps from the browser); a
 // hidden page keeps the puzzle and plays on; the quit item saves and a reload resumes the same frame; a
-// picture added through the file input plays; with the server gone the page still offers the saved game
-// and plays from its service worker.
+// picture added through the file input plays; the wheel and the page keys scroll help; with the server
+// gone the page still offers the saved game and plays from its service worker.
 // node tests/web/browser_test.js SITE REPLAY_TOOL ASSETS WORK
 'use strict';
 const fs = require('fs');
@@ -15,7 +15,7 @@ const { prepareNativeGame, withPicturePath } = require('./native_game.js');
 const { serveSite } = require('../../tools/serve_site.js');
 
 const [site, replayTool, assets, work] = process.argv.slice(2);
-const kState = { intro: 0, mainMenu: 1, game: 5 };
+const kState = { intro: 0, mainMenu: 1, game: 5, help: 6 };
 
 let failures = 0;
 async function check(name, body) {
@@ -339,6 +339,34 @@ function crc32(bytes) {
       await settle(page);
       const messages = await page.evaluate(`tavorinex.log.filter((l) => l.startsWith('message') && l.includes('Error'))`);
       expect(messages.length === 0, 'messages: ' + messages.join(' | '));
+    });
+
+    await check('the wheel and Page Down / Page Up scroll help, and the page itself never scrolls', async () => {
+      const menus = await logCount(page, 'state ' + kState.mainMenu);
+      await tap(page, 175, 131);
+      await waitForLog(page, 'state ' + kState.help);
+      await settle(page);
+      let top = await canvasRgb(page);
+      const [x, y] = await canvasPoint(page, 160, 120);
+      // A notch of the wheel away from the player gives a negative deltaY. The first key shows the
+      // keyboard's highlight: Page Up at the top only shows it.
+      const steps = [['a wheel notch down', 100, true], ['a wheel notch up', -100, false], ['PageUp', 33, null],
+                     ['PageDown', 34, true], ['PageUp', 33, false]];
+      for (const [what, value, scrolled] of steps) {
+        if (what.startsWith('a wheel')) await page.send('Input.dispatchMouseEvent', { type: 'mouseWheel', x, y, deltaX: 0, deltaY: value });
+        else await key(page, what, value);
+        await settle(page);
+        const now = await canvasRgb(page);
+        if (scrolled === null) {
+          top = now;
+          continue;
+        }
+        const diff = differingPixels(now, top);
+        expect((diff > 0) === scrolled, `after ${what} ${diff} pixels differ from help's first page`);
+      }
+      expect(await page.evaluate('window.scrollX === 0 && window.scrollY === 0'), 'the page scrolled');
+      await key(page, 'Escape', 27);
+      await waitForLog(page, 'state ' + kState.mainMenu, menus + 1);
     });
 
     await check('with the network off a reload offers the saved game and plays (service worker)', async () => {

@@ -57,6 +57,19 @@
     tv.post(kMsg.keyDown, code, data);
   }
 
+  // The wheel over the canvas scrolls the game (help), never the page: whole steps, positive away from
+  // the player, as the desktop's wheel gives them. A step is three lines, or 100 pixels of a wheel or
+  // touchpad that counts in pixels; what is left over waits for the next turn of the wheel.
+  let wheelRest = 0;
+  function onWheel(e) {
+    e.preventDefault();
+    if (tv.modal) return;
+    wheelRest += e.deltaMode === 1 ? e.deltaY / 3 : e.deltaMode === 2 ? e.deltaY : e.deltaY / 100;
+    const steps = Math.trunc(wheelRest);
+    wheelRest -= steps;
+    if (steps !== 0) tv.post(kMsg.wheel, -steps, 0);
+  }
+
   async function onDrop(e) {
     e.preventDefault();
     const file = e.dataTransfer && e.dataTransfer.files[0];
@@ -99,6 +112,7 @@
     c.addEventListener('pointerup', onPointerUp);
     c.addEventListener('pointercancel', onPointerUp);
     c.addEventListener('contextmenu', (e) => e.preventDefault());
+    c.addEventListener('wheel', onWheel, { passive: false });
     // No scrolling, zooming or selecting while a piece is dragged on a touch screen.
     c.addEventListener('touchstart', (e) => e.preventDefault(), { passive: false });
     c.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });

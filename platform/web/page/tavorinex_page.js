@@ -12,7 +12,7 @@ Module.print = (text) => console.log(text);
 Module.printErr = (text) => console.warn(text);
 
 const kMsg = { create: 1, activate: 6, setFocus: 7, killFocus: 8, close: 16, quit: 18, keyDown: 256,
-               stylusMove: 512, stylusDown: 513, stylusUp: 514, dropFile: 563 };
+               stylusMove: 512, stylusDown: 513, stylusUp: 514, wheel: 522, dropFile: 563 };
 const kRepeatBit = 0x40000000;
 // Ctrl and Shift held with a key (the game's undo and redo chords).
 const kControlBit = 0x04000000;
@@ -22,7 +22,7 @@ const kPictureFolder = '/data/pictures';
 
 // The keys the game knows, by KeyboardEvent.code; letters, digits and F-keys follow from their names.
 const kNamedKeys = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Enter: 134, NumpadEnter: 134,
-                     Space: 32, Escape: 27, Backspace: 8, Tab: 9 };
+                     Space: 32, Escape: 27, Backspace: 8, Tab: 9, PageUp: 33, PageDown: 34 };
 
 function virtualKey(code) {
   if (code in kNamedKeys) return kNamedKeys[code];
