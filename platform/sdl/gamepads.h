@@ -1,6 +1,6 @@
 // The gamepads, plugged in before the start or while the game runs: SDL's game controllers, and plain
 // joysticks that SDL has no layout for. Their controls reach the window's queue as key messages
-// (platform/sdl/pad_keys.h). With TAVORINEX_STATE_LOG set, each pad that comes or goes and each key it
+// (platform/pad_keys.h). With TAVORINEX_STATE_LOG set, each pad that comes or goes and each key it
 // sends is told on stderr ("pad added NAME", "pad removed", "pad key CODE [repeat] [shift]").
 #pragma once
 

@@ -133,6 +133,7 @@ void destroyWindow() {}
 void hideWindow() { tv_leave_full_screen(); }
 
 bool peekMessage(Message& message) {
+    if (web::takePadMessage(message)) return true;
     uint32_t event[3] = {0, 0, 0};
     if (!tv_take_event(event)) return false;
     message.code = event[0];

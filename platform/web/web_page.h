@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/os.h"
+
 namespace web {
 
 // Gives the browser its turn for `milliseconds` (Asyncify unwinds the game's stack and rewinds it
@@ -14,6 +16,8 @@ void pause(uint32_t milliseconds);
 uint32_t now();
 // Appends one line to the page's log, which tests read (as the headless backend logs).
 void logLine(const std::string& line);
+// The next key message of the page's gamepads (platform/web/web_gamepads.cpp); false when there is none.
+bool takePadMessage(os::Message& message);
 // Copies a string the page handed over (a pointer made with malloc) and frees it; empty for null.
 std::string takeString(char* text);
 

@@ -3,8 +3,8 @@
 // frame; pieces dragged with the mouse and by touch join with the glue sound; the keys of undo, redo and
 // the edges reach the game (Ctrl+Z and Ctrl+Y among them, which the page keeps from the browser); a
 // hidden page keeps the puzzle and plays on; the quit item saves and a reload resumes the same frame; a
-// picture added through the file input plays; the wheel and the page keys scroll help; with the server
-// gone the page still offers the saved game and plays from its service worker.
+// picture added through the file input plays; the wheel, the page keys and a gamepad scroll help; with
+// the server gone the page still offers the saved game and plays from its service worker.
 // node tests/web/browser_test.js SITE REPLAY_TOOL ASSETS WORK
 'use strict';
 const fs = require('fs');
@@ -365,8 +365,30 @@ function crc32(bytes) {
         expect((diff > 0) === scrolled, `after ${what} ${diff} pixels differ from help's first page`);
       }
       expect(await page.evaluate('window.scrollX === 0 && window.scrollY === 0'), 'the page scrolled');
-      await key(page, 'Escape', 27);
+    });
+
+    await check('a gamepad\'s held d-pad scrolls help on and B goes back, as on the desktop', async () => {
+      const menus = await logCount(page, 'state ' + kState.mainMenu);
+      const top = await canvasRgb(page);
+      // The browser's own pad object, as a pad with the standard layout gives it.
+      await page.evaluate(`(() => {
+        window.__pad = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                         buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+        navigator.getGamepads = () => [window.__pad];
+        window.dispatchEvent(new Event('gamepadconnected')); })()`);
+      const press = (button, pressed) => page.evaluate(`window.__pad.buttons[${button}] = { pressed: ${pressed}, value: ${pressed ? 1 : 0} }`);
+      await press(13, true);  // the d-pad's down
+      await settle(page);
+      const once = await canvasRgb(page);
+      expect(differingPixels(once, top) > 0, 'the d-pad did not scroll help');
+      // Held, it repeats after 0.4 s.
+      await page.evaluate('new Promise((r) => setTimeout(r, 700))');
+      await settle(page);
+      expect(differingPixels(await canvasRgb(page), once) > 0, 'the held d-pad did not go on scrolling');
+      await press(13, false);
+      await press(1, true);  // B
       await waitForLog(page, 'state ' + kState.mainMenu, menus + 1);
+      await press(1, false);
     });
 
     await check('with the network off a reload offers the saved game and plays (service worker)', async () => {

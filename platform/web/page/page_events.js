@@ -1,5 +1,6 @@
 // The page's events for the game: Pointer Events (mouse, touch and pen) on the canvas are the stylus,
-// the keyboard gives the handheld's keys, a picture dropped on the page is added, and the canvas keeps
+// the keyboard gives the handheld's keys (the game reads gamepads itself, once one was connected), the
+// wheel scrolls, a picture dropped on the page is added, and the canvas keeps
 // the largest sharp size that fits. Placed after tavorinex_page.js in front of emscripten's script.
 'use strict';
 
@@ -117,6 +118,7 @@
     c.addEventListener('touchstart', (e) => e.preventDefault(), { passive: false });
     c.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
     window.addEventListener('keydown', onKeyDown);
+    window.addEventListener('gamepadconnected', () => { tv.padSeen = true; });
     document.addEventListener('dragover', (e) => e.preventDefault());
     document.addEventListener('drop', onDrop);
     document.addEventListener('visibilitychange', () => {

@@ -42,6 +42,7 @@ const tv = {
   events: [],           // [code, wParam, lParam]; stylus events carry the landscape point
   dropped: [],          // paths of dropped pictures, one per dropFile event
   restarts: 0,
+  padSeen: false,       // a gamepad was connected: the game reads the pads from then on
   running: false,
   modal: false,         // a dialog waits for the player: the game cannot act before it is answered
   waiter: null,
@@ -68,6 +69,22 @@ const tv = {
   post(code, wParam, lParam) {
     this.events.push([code, wParam >>> 0, lParam >>> 0]);
     if (this.waiter && this.waiter.idle) this.wake();
+  },
+  // The first connected gamepad into the game's memory at `index` (four numbers): its layout (0 none,
+  // 1 the standard one, 2 another), its pressed buttons as bits, and its first two axes scaled as SDL
+  // scales them. False before any pad was seen, so that a page without pads reads nothing.
+  readPad(index) {
+    if (!this.padSeen || !navigator.getGamepads) return 0;
+    const pad = [...navigator.getGamepads()].find((p) => p && p.connected);
+    if (!pad) {
+      HEAP32.set([0, 0, 0, 0], index);
+      return 1;
+    }
+    let buttons = 0;
+    for (let i = 0; i < Math.min(pad.buttons.length, 32); ++i) if (pad.buttons[i].pressed) buttons |= 1 << i;
+    const axis = (i) => (i < pad.axes.length ? Math.round(Math.max(-1, Math.min(1, pad.axes[i])) * 32767) : 0);
+    HEAP32.set([pad.mapping === 'standard' ? 1 : 2, buttons, axis(0), axis(1)], index);
+    return 1;
   },
   takeEvent(index) {
     const e = this.events.shift();

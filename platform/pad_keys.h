@@ -9,10 +9,10 @@
 
 #include "platform/message_queue.h"
 
-namespace sdl {
+namespace pads {
 
 // A game controller's buttons and axes and a joystick hat's bits, numbered as SDL numbers them (checked
-// against SDL's own names in pad_keys.cpp), so that the table below reads without SDL's header.
+// against SDL's own names in platform/sdl/gamepads.cpp); the browser's pads are read into the same numbers.
 enum PadButton : int32_t {
     kPadNoButton = -1,
     kPadA, kPadB, kPadX, kPadY, kPadBack, kPadGuide, kPadStart, kPadLeftStick, kPadRightStick,
@@ -57,4 +57,4 @@ private:
     void steerAxis(int32_t axis, int32_t value, uint8_t source, uint32_t now, MessageQueue& queue);
 };
 
-}  // namespace sdl
+}  // namespace pads

@@ -1,28 +1,8 @@
-#include "platform/sdl/pad_keys.h"
-
-#include <SDL.h>
+#include "platform/pad_keys.h"
 
 #include "platform/os.h"
 
-namespace sdl {
-
-// The names above carry SDL's own numbers.
-static_assert(+kPadA == +SDL_CONTROLLER_BUTTON_A && +kPadB == +SDL_CONTROLLER_BUTTON_B &&
-              +kPadX == +SDL_CONTROLLER_BUTTON_X && +kPadY == +SDL_CONTROLLER_BUTTON_Y &&
-              +kPadBack == +SDL_CONTROLLER_BUTTON_BACK && +kPadGuide == +SDL_CONTROLLER_BUTTON_GUIDE &&
-              +kPadStart == +SDL_CONTROLLER_BUTTON_START && +kPadLeftStick == +SDL_CONTROLLER_BUTTON_LEFTSTICK &&
-              +kPadRightStick == +SDL_CONTROLLER_BUTTON_RIGHTSTICK &&
-              +kPadLeftShoulder == +SDL_CONTROLLER_BUTTON_LEFTSHOULDER &&
-              +kPadRightShoulder == +SDL_CONTROLLER_BUTTON_RIGHTSHOULDER && +kPadUp == +SDL_CONTROLLER_BUTTON_DPAD_UP &&
-              +kPadDown == +SDL_CONTROLLER_BUTTON_DPAD_DOWN && +kPadLeft == +SDL_CONTROLLER_BUTTON_DPAD_LEFT &&
-              +kPadRight == +SDL_CONTROLLER_BUTTON_DPAD_RIGHT && +kPadMisc1 == +SDL_CONTROLLER_BUTTON_MISC1 &&
-              +kPadNoButton == +SDL_CONTROLLER_BUTTON_INVALID);
-static_assert(+kPadLeftX == +SDL_CONTROLLER_AXIS_LEFTX && +kPadLeftY == +SDL_CONTROLLER_AXIS_LEFTY &&
-              +kPadRightX == +SDL_CONTROLLER_AXIS_RIGHTX && +kPadRightY == +SDL_CONTROLLER_AXIS_RIGHTY &&
-              +kPadTriggerLeft == +SDL_CONTROLLER_AXIS_TRIGGERLEFT &&
-              +kPadTriggerRight == +SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-static_assert(+kHatCentred == +SDL_HAT_CENTERED && +kHatUp == +SDL_HAT_UP && +kHatRight == +SDL_HAT_RIGHT &&
-              +kHatDown == +SDL_HAT_DOWN && +kHatLeft == +SDL_HAT_LEFT);
+namespace pads {
 
 namespace {
 
@@ -158,4 +138,4 @@ void PadKeys::releaseAll() {
     repeating = -1;
 }
 
-}  // namespace sdl
+}  // namespace pads

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/os.h"
-#include "platform/sdl/pad_keys.h"
+#include "platform/pad_keys.h"
 
 namespace {
 
-using sdl::PadKeys;
+using pads::PadKeys;
 
 // The key messages in the queue, taken off it: "39" a press, "39r" a repeat, "9s" with Shift.
 std::string taken(MessageQueue& queue) {
@@ -39,23 +39,23 @@ TEST(PadKeys, EachButtonSendsItsKey) {
         std::string sent;  // on the press; a release sends nothing
     };
     const Case cases[] = {
-        {sdl::kPadA, kActivate},
-        {sdl::kPadB, "27"},
-        {sdl::kPadX, kTurn},
-        {sdl::kPadY, "9"},
-        {sdl::kPadLeftShoulder, "9s"},
-        {sdl::kPadRightShoulder, "9"},
-        {sdl::kPadStart, "27"},
-        {sdl::kPadLeft, "37"},
-        {sdl::kPadUp, "38"},
-        {sdl::kPadRight, "39"},
-        {sdl::kPadDown, "40"},
-        {sdl::kPadBack, ""},
-        {sdl::kPadGuide, ""},
-        {sdl::kPadLeftStick, ""},
-        {sdl::kPadRightStick, ""},
-        {sdl::kPadMisc1, ""},
-        {sdl::kPadNoButton, ""},
+        {pads::kPadA, kActivate},
+        {pads::kPadB, "27"},
+        {pads::kPadX, kTurn},
+        {pads::kPadY, "9"},
+        {pads::kPadLeftShoulder, "9s"},
+        {pads::kPadRightShoulder, "9"},
+        {pads::kPadStart, "27"},
+        {pads::kPadLeft, "37"},
+        {pads::kPadUp, "38"},
+        {pads::kPadRight, "39"},
+        {pads::kPadDown, "40"},
+        {pads::kPadBack, ""},
+        {pads::kPadGuide, ""},
+        {pads::kPadLeftStick, ""},
+        {pads::kPadRightStick, ""},
+        {pads::kPadMisc1, ""},
+        {pads::kPadNoButton, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -66,7 +66,7 @@ TEST(PadKeys, EachButtonSendsItsKey) {
         keys.controllerButton(c.button, false, 10, queue);
         EXPECT_EQ(taken(queue), "");
         uint32_t code = 0, data = 0;
-        EXPECT_EQ(sdl::keyOfControllerButton(c.button, code, data), !c.sent.empty());
+        EXPECT_EQ(pads::keyOfControllerButton(c.button, code, data), !c.sent.empty());
     }
     // A plain joystick's first four buttons are A, B, X and Y.
     const std::string plain[] = {kActivate, "27", kTurn, "9", "", ""};
@@ -108,9 +108,9 @@ void play(const char* what, const std::vector<Step>& steps, uint32_t start = 0) 
     }
 }
 
-constexpr int32_t kRight = sdl::kPadRight;
-constexpr int32_t kX = sdl::kPadLeftX;
-constexpr int32_t kY = sdl::kPadLeftY;
+constexpr int32_t kRight = pads::kPadRight;
+constexpr int32_t kX = pads::kPadLeftX;
+constexpr int32_t kY = pads::kPadLeftY;
 
 TEST(PadKeys, HeldDirectionsRepeatLikeAHeldKey) {
     play("the d-pad held: a delay, then a steady pace; nothing once let go",
@@ -119,7 +119,7 @@ TEST(PadKeys, HeldDirectionsRepeatLikeAHeldKey) {
           {Op::Repeat, 0, 0, 400, "39r"},
           {Op::Repeat, 0, 0, 439, ""},
           {Op::Repeat, 0, 0, 440, "39r"},
-          {Op::Button, sdl::kPadA, 1, 450, kActivate.c_str()},
+          {Op::Button, pads::kPadA, 1, 450, kActivate.c_str()},
           {Op::Repeat, 0, 0, 480, "39r"},
           {Op::Button, kRight, 0, 490, ""},
           {Op::Repeat, 0, 0, 2000, ""}});
@@ -168,19 +168,19 @@ TEST(PadKeys, SticksAndHats) {
     play("a stick thrown across lets go, then presses",
          {{Op::Axis, kX, -20000, 0, "37"}, {Op::Axis, kX, 20000, 10, "39"}, {Op::Repeat, 0, 0, 410, "39r"}});
     play("the right stick and the triggers steer nothing",
-         {{Op::Axis, sdl::kPadRightX, 30000, 0, ""},
-          {Op::Axis, sdl::kPadRightY, 30000, 0, ""},
-          {Op::Axis, sdl::kPadTriggerRight, 32767, 0, ""}});
+         {{Op::Axis, pads::kPadRightX, 30000, 0, ""},
+          {Op::Axis, pads::kPadRightY, 30000, 0, ""},
+          {Op::Axis, pads::kPadTriggerRight, 32767, 0, ""}});
     play("a plain joystick's first two axes steer",
          {{Op::JoyAxis, 1, 20000, 0, "40"}, {Op::JoyAxis, 0, -20000, 10, "37"},
           {Op::JoyAxis, 2, 20000, 20, ""}, {Op::Repeat, 0, 0, 410, "37r"}});
     play("the hat: a diagonal presses both, the last in turn repeats; back to one, that one repeats",
-         {{Op::Hat, 0, (sdl::kHatRight | sdl::kHatUp), 0, "38 39"},
+         {{Op::Hat, 0, (pads::kHatRight | pads::kHatUp), 0, "38 39"},
           {Op::Repeat, 0, 0, 400, "39r"},
-          {Op::Hat, 0, sdl::kHatUp, 410, ""},
+          {Op::Hat, 0, pads::kHatUp, 410, ""},
           {Op::Repeat, 0, 0, 450, "38r"},
-          {Op::Hat, 0, sdl::kHatLeft, 460, "37"},
-          {Op::Hat, 0, sdl::kHatCentred, 470, ""},
+          {Op::Hat, 0, pads::kHatLeft, 460, "37"},
+          {Op::Hat, 0, pads::kHatCentred, 470, ""},
           {Op::Repeat, 0, 0, 2000, ""}});
 }
 
