@@ -25,12 +25,12 @@ struct PadState {
     int32_t axes[2] = {0, 0};
 };
 
-// The standard layout's buttons in its own order; the triggers send nothing.
+// The standard layout's buttons in its own order.
 constexpr uint32_t kStandardButtonCount = 17;
 constexpr int32_t kStandardButtons[kStandardButtonCount] = {
-    kPadA,         kPadB,         kPadX,    kPadY,    kPadLeftShoulder, kPadRightShoulder,
-    kPadNoButton,  kPadNoButton,  kPadBack, kPadStart, kPadLeftStick,   kPadRightStick,
-    kPadUp,        kPadDown,      kPadLeft, kPadRight, kPadGuide};
+    kPadA, kPadB, kPadX, kPadY, kPadLeftShoulder, kPadRightShoulder,
+    kPadNoButton, kPadNoButton,  // the triggers
+    kPadBack, kPadStart, kPadLeftStick, kPadRightStick, kPadUp, kPadDown, kPadLeft, kPadRight, kPadGuide};
 
 struct Pads {
     PadKeys keys;
