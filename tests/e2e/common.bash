@@ -91,10 +91,17 @@ game_window_or_end() {
 
 # What the display holds, for a failure that concerns the game's window.
 describe_windows() {
-    local id
+    local id tree
     echo "The game's pid: $GAME. Windows named Tavorinex:" >&2
     for id in $(xwininfo -root -children 2>/dev/null | awk '/"Tavorinex"/ {print $1}'); do
         echo "$id $(xwininfo -id "$id" 2>&1 | grep 'Map State') $(xprop -id "$id" _NET_WM_PID 2>&1)" >&2
+    done
+    # Every top-level window, and whether the server answers at all: a game waiting on a window that the
+    # server never shows differs from a server that takes no more clients.
+    tree=$(xwininfo -root -children 2>&1) || echo "xwininfo failed: $tree" >&2
+    echo "All top-level windows of $DISPLAY:" >&2
+    echo "$tree" | grep -E '^ +0x' | while read -r id rest; do
+        echo "$id $rest | $(xwininfo -id "$id" 2>&1 | grep 'Map State') | $(xprop -id "$id" _NET_WM_PID 2>&1)" >&2
     done
     # A game still running without its window once went unexplained: where it waits tells why.
     echo "The game's output: $(cat "${GAME_LOG:-/dev/null}" 2>&1)" >&2

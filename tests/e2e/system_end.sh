@@ -75,7 +75,8 @@ play_a_while() {
 # The next start answers Yes to the question; the window must come back to the frame before the end.
 resume_and_close() {
     local box
-    env PATH="$WORK/bin" GSETTINGS_BACKEND=memory "$GAME_HOME/tavorinex" >"$WORK/resume.log" 2>&1 &
+    GAME_LOG="$WORK/resume.log"
+    env PATH="$WORK/bin" GSETTINGS_BACKEND=memory "$GAME_HOME/tavorinex" >"$GAME_LOG" 2>&1 &
     GAME=$!
     wait_game_window
     box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Info$' | head -n 1) ||
