@@ -272,8 +272,18 @@ bool createWindow(const char* title) {
     // shows the entry's icon and name for the window.
     setenv("SDL_VIDEO_X11_WMCLASS", "tavorinex", 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "tavorinex", 1);
+    // Only the desktop's own drivers show a window: a display named but not answering (a server that
+    // went away, or one too busy to take the game) would otherwise leave SDL on a driver that shows
+    // nothing, and the game would run unseen.
+    const bool chosenDriver = isSet("SDL_VIDEODRIVER");
+    if (!chosenDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "tavorinex: %s\n", SDL_GetError());
+        if (chosenDriver) {
+            std::fprintf(stderr, "tavorinex: %s\n", SDL_GetError());
+        } else {
+            const char* display = std::getenv(isSet("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
+            std::fprintf(stderr, "Tavorinex could not open its window on the display %s: %s\n", display, SDL_GetError());
+        }
         return false;
     }
     sdl::openGamepads();

@@ -103,6 +103,13 @@ describe_windows() {
     echo "$tree" | grep -E '^ +0x' | while read -r id rest; do
         echo "$id $rest | $(xwininfo -id "$id" 2>&1 | grep 'Map State') | $(xprop -id "$id" _NET_WM_PID 2>&1)" >&2
     done
+    # Which server the game talks to: its DISPLAY, the X servers running, and the game's end of its
+    # socket with the server's end that answers it.
+    if [ -n "${GAME:-}" ] && [ -r "/proc/$GAME/environ" ]; then
+        echo "The game's $(tr '\0' '\n' <"/proc/$GAME/environ" | grep '^DISPLAY='); X servers: $(pgrep -a Xvfb | tr '\n' ';')" >&2
+        echo "Sockets: $(ls -la /tmp/.X11-unix/ 2>&1 | tr '\n' ';')" >&2
+        command -v ss >/dev/null && ss -xp 2>/dev/null | grep -E "pid=$GAME,|Xvfb" | head -n 20 >&2
+    fi
     # A game still running without its window once went unexplained: where it waits tells why.
     echo "The game's output: $(cat "${GAME_LOG:-/dev/null}" 2>&1)" >&2
     if [ -n "${GAME:-}" ] && kill -0 "$GAME" 2>/dev/null && command -v gdb >/dev/null; then
