@@ -1,7 +1,7 @@
 // The page's events for the game: Pointer Events (mouse, touch and pen) on the canvas are the stylus,
 // the keyboard gives the handheld's keys (the game reads gamepads itself, once one was connected), the
-// wheel scrolls, a picture dropped on the page is added, and the canvas keeps
-// the largest sharp size that fits. Placed after tavorinex_page.js in front of emscripten's script.
+// wheel scrolls, a picture dropped on the page is added, and the canvas keeps the largest sharp size
+// that fits. Placed after tavorinex_page.js in front of emscripten's script.
 'use strict';
 
 (function () {
