@@ -85,8 +85,12 @@ game_window_id() {
 
 game_window_or_end() {
     window=$(game_window_id) && return 0
-    kill -0 "$GAME" 2>/dev/null || fail "the game ended before its window appeared: $(cat "${GAME_LOG:-/dev/null}")"
-    return 1
+    kill -0 "$GAME" 2>/dev/null && return 1
+    # Turned away by the X server: launch_game starts the game again.
+    if [ -n "${TURNED_AWAY_RETURNS:-}" ] && grep -q "could not open its window on the display" "${GAME_LOG:-/dev/null}"; then
+        return 2
+    fi
+    fail "the game ended before its window appeared: $(cat "${GAME_LOG:-/dev/null}")"
 }
 
 # What the display holds, for a failure that concerns the game's window.
@@ -120,8 +124,12 @@ describe_windows() {
 # Waits for the window of the game $GAME to be on the screen; sets window and scale.
 wait_game_window() {
     window=
-    local deadline=$((SECONDS + 60))
-    until game_window_or_end; do
+    local deadline=$((SECONDS + 60)) found
+    while :; do
+        found=0
+        game_window_or_end || found=$?
+        [ "$found" = 0 ] && break
+        [ "$found" = 2 ] && return 1
         [ "$SECONDS" -lt "$deadline" ] || { describe_windows; fail "waited 60 s for the game window"; }
         sleep 0.05
     done
@@ -155,9 +163,23 @@ start_game_in_xvfb() {
     GAME_HOME=$(make_home game)
     GAME_LOG="$WORK/game.log"
     cp "$BUILD/tavorinex" "$GAME_HOME/"
-    "$@" "$GAME_HOME/tavorinex" >"$GAME_LOG" 2>&1 &
-    GAME=$!
-    wait_game_window
+    launch_game "$@" "$GAME_HOME/tavorinex"
+}
+
+# Starts the game command "$@" (its output in $GAME_LOG, its pid in GAME) and waits for its window. An
+# X server that has just started has been seen to turn a client away now and then, even after it took
+# others; the game then says it could not open its window and ends. It is started again, up to three
+# times, each time said on stderr.
+launch_game() {
+    local attempt
+    for attempt in 1 2 3; do
+        "$@" >"$GAME_LOG" 2>&1 &
+        GAME=$!
+        TURNED_AWAY_RETURNS=1 wait_game_window && return 0
+        wait "$GAME" 2>/dev/null || true
+        echo "The X server turned the game away (start $attempt): $(cat "$GAME_LOG")" >&2
+    done
+    fail "the X server turned the game away three times"
 }
 
 # Runs on every exit, failures included, so nothing in it may stop the script early.
