@@ -54,7 +54,10 @@ start_xvfb() {
     # A script may start one server after another (each after the last one ended).
     rm -f "$WORK/displayfd"
     mkfifo "$WORK/displayfd"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/displayfd" >"$WORK/xvfb.log" 2>&1 &
+    # An X server resets itself whenever its last client leaves, and a client that connects meanwhile
+    # is turned away: the polls below and between a test's games leave it without clients again and
+    # again, so it keeps its state instead.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/displayfd" >"$WORK/xvfb.log" 2>&1 &
     XVFB=$!
     local number=
     read -r -t 60 number <"$WORK/displayfd" || true
@@ -85,25 +88,17 @@ game_window_id() {
 
 game_window_or_end() {
     window=$(game_window_id) && return 0
-    kill -0 "$GAME" 2>/dev/null && return 1
-    # Turned away by the X server: launch_game starts the game again.
-    if [ -n "${TURNED_AWAY_RETURNS:-}" ] && grep -q "could not open its window on the display" "${GAME_LOG:-/dev/null}"; then
-        return 2
-    fi
-    fail "the game ended before its window appeared: $(cat "${GAME_LOG:-/dev/null}")"
+    kill -0 "$GAME" 2>/dev/null || fail "the game ended before its window appeared: $(cat "${GAME_LOG:-/dev/null}")"
+    return 1
 }
 
 # What the display holds, for a failure that concerns the game's window.
 describe_windows() {
     local id tree
-    echo "The game's pid: $GAME. Windows named Tavorinex:" >&2
-    for id in $(xwininfo -root -children 2>/dev/null | awk '/"Tavorinex"/ {print $1}'); do
-        echo "$id $(xwininfo -id "$id" 2>&1 | grep 'Map State') $(xprop -id "$id" _NET_WM_PID 2>&1)" >&2
-    done
-    # Every top-level window, and whether the server answers at all: a game waiting on a window that the
-    # server never shows differs from a server that takes no more clients.
+    # Every top-level window with its state and owner, and whether the server answers at all: a game
+    # waiting on a window that the server never shows differs from a server that takes no more clients.
     tree=$(xwininfo -root -children 2>&1) || echo "xwininfo failed: $tree" >&2
-    echo "All top-level windows of $DISPLAY:" >&2
+    echo "The game's pid: $GAME. All top-level windows of $DISPLAY:" >&2
     echo "$tree" | grep -E '^ +0x' | while read -r id rest; do
         echo "$id $rest | $(xwininfo -id "$id" 2>&1 | grep 'Map State') | $(xprop -id "$id" _NET_WM_PID 2>&1)" >&2
     done
@@ -124,12 +119,8 @@ describe_windows() {
 # Waits for the window of the game $GAME to be on the screen; sets window and scale.
 wait_game_window() {
     window=
-    local deadline=$((SECONDS + 60)) found
-    while :; do
-        found=0
-        game_window_or_end || found=$?
-        [ "$found" = 0 ] && break
-        [ "$found" = 2 ] && return 1
+    local deadline=$((SECONDS + 60))
+    until game_window_or_end; do
         [ "$SECONDS" -lt "$deadline" ] || { describe_windows; fail "waited 60 s for the game window"; }
         sleep 0.05
     done
@@ -163,23 +154,9 @@ start_game_in_xvfb() {
     GAME_HOME=$(make_home game)
     GAME_LOG="$WORK/game.log"
     cp "$BUILD/tavorinex" "$GAME_HOME/"
-    launch_game "$@" "$GAME_HOME/tavorinex"
-}
-
-# Starts the game command "$@" (its output in $GAME_LOG, its pid in GAME) and waits for its window. An
-# X server that has just started has been seen to turn a client away now and then, even after it took
-# others; the game then says it could not open its window and ends. It is started again, up to three
-# times, each time said on stderr.
-launch_game() {
-    local attempt
-    for attempt in 1 2 3; do
-        "$@" >"$GAME_LOG" 2>&1 &
-        GAME=$!
-        TURNED_AWAY_RETURNS=1 wait_game_window && return 0
-        wait "$GAME" 2>/dev/null || true
-        echo "The X server turned the game away (start $attempt): $(cat "$GAME_LOG")" >&2
-    done
-    fail "the X server turned the game away three times"
+    "$@" "$GAME_HOME/tavorinex" >"$GAME_LOG" 2>&1 &
+    GAME=$!
+    wait_game_window
 }
 
 # Runs on every exit, failures included, so nothing in it may stop the script early.

@@ -76,7 +76,9 @@ play_a_while() {
 resume_and_close() {
     local box
     GAME_LOG="$WORK/resume.log"
-    launch_game env PATH="$WORK/bin" GSETTINGS_BACKEND=memory "$GAME_HOME/tavorinex"
+    env PATH="$WORK/bin" GSETTINGS_BACKEND=memory "$GAME_HOME/tavorinex" >"$GAME_LOG" 2>&1 &
+    GAME=$!
+    wait_game_window
     box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Info$' | head -n 1) ||
         fail "$1: the next start did not offer the saved puzzle"
     xdotool windowfocus --sync "$box"
