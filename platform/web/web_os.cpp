@@ -133,9 +133,9 @@ void destroyWindow() {}
 void hideWindow() { tv_leave_full_screen(); }
 
 bool peekMessage(Message& message) {
-    if (web::takePadMessage(message)) return true;
     uint32_t event[3] = {0, 0, 0};
-    if (!tv_take_event(event)) return false;
+    // The pads are read once the page's events are taken: once a frame, not once an event.
+    if (!tv_take_event(event)) return web::takePadMessage(message);
     message.code = event[0];
     message.wParam = event[1];
     message.lParam = event[2];
