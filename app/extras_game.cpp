@@ -12,7 +12,9 @@
 
 namespace {
 
-enum ExtrasItem : int32_t { kItemUndo = 1, kItemRedo, kItemEdges, kItemSpread, kItemProgress, kItemClose };
+enum ExtrasItem : int32_t {
+    kItemUndo = 1, kItemRedo, kItemEdges, kItemSpread, kItemProgress, kItemClose, kItemShare,
+};
 
 bool onTab(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < kMenuTabWidth && y < kMenuTabHeight; }
 
@@ -76,7 +78,15 @@ void GameExtras::gameStylus(App& app, uint32_t code, int32_t x, int32_t y) {
         if (code == os::kMsgStylusUp) swallowUp = false;
         return;
     }
-    if (code == os::kMsgStylusDown && card.isOpen) card.close();
+    if (code == os::kMsgStylusDown && card.isOpen) {
+        // The card's share row shares and keeps the card; any other touch takes the card away.
+        if (card.hit(landscapeX(x, y), landscapeY(x, y)) == kItemShare) {
+            os::shareDeal(dealCode.c_str());
+            swallowUp = true;
+            return;
+        }
+        card.close();
+    }
     if (extrasPanel.isOpen) {
         if (code == os::kMsgStylusUp && !swallowUp) {
             const int32_t item = extrasPanel.hit(landscapeX(x, y), landscapeY(x, y));
@@ -96,6 +106,7 @@ void GameExtras::gameStylus(App& app, uint32_t code, int32_t x, int32_t y) {
         if (held != nullptr) {
             heldX = held->x;
             heldY = held->y;
+            joinedAtGrab = boardProgress(board).joined;
         }
     }
     if (code == os::kMsgStylusUp && held != nullptr) {
@@ -103,6 +114,8 @@ void GameExtras::gameStylus(App& app, uint32_t code, int32_t x, int32_t y) {
         const bool moved = held->x != heldX || held->y != heldY;
         if (history.commit(board) && moved) clock.addMove(now);
         held = nullptr;
+        const BoardProgress progress = boardProgress(board);
+        if (progress.joined > joinedAtGrab && !board.completed) os::announce(progressText(progress).c_str());
     }
     clock.touch(now);
     if (board.completed && !wasCompleted) finished(app);
@@ -135,6 +148,13 @@ void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
     else if (keyCode == 'E') sortEdges(app);
     else if (keyCode == 'S') spread(app);
     else if (keyCode == 'P') showProgress(app);
+    else if (keyCode == 'H') toggleHint(app);
+}
+
+// As the game menu's hint item, without opening the menu.
+void GameExtras::toggleHint(App& app) {
+    PuzzleBoard& board = app.gameMenu.board;
+    if (board.hintPicture != nullptr) board.showHint = !board.showHint;
 }
 
 void GameExtras::undo(App& app) {
@@ -178,6 +198,7 @@ void GameExtras::openExtras(App& app) {
     items.push_back({"Time " + timeText(clock.elapsedAt(now)), kPanelNothing});
     items.push_back({"Moves " + std::to_string(clock.moves), kPanelNothing});
     if (!dealCode.empty()) items.push_back({"Deal " + dealCode, kPanelNothing});
+    if (!dealCode.empty() && sharing) items.push_back({"Share the deal", kItemShare});
     items.push_back({"Close", kItemClose});
     // Below the tab, at the screen's right edge.
     extrasPanel.open("", std::move(items), kLandscapeWidth - 194, 14, 190);
@@ -201,6 +222,10 @@ void GameExtras::extrasTap(App& app, int32_t item) {
             showProgress(app);
             break;
         case kItemClose: extrasPanel.close(); break;
+        case kItemShare:
+            extrasPanel.close();
+            os::shareDeal(dealCode.c_str());
+            break;
         default: break;
     }
     if (extrasPanel.isOpen) openExtras(app);  // the time and moves again
@@ -211,6 +236,8 @@ void GameExtras::finished(App& app) {
     clock.update(now);
     lastFlags = records.enter(recordKey, clock.elapsed, clock.moves);
     if (lastFlags != 0) records.save();
+    const std::string said = "Puzzle complete! Time " + timeText(clock.elapsed) + ", moves " + std::to_string(clock.moves);
+    os::announce(said.c_str());
     celebration.begin(now);
     (void)app;
 }
@@ -224,6 +251,7 @@ void GameExtras::openCard(App& app) {
                          kPanelNothing});
     if ((lastFlags & (kNewBestTime | kNewFewestMoves)) != 0) lines.push_back({"New record!", kPanelNothing});
     if (!dealCode.empty()) lines.push_back({"Deal " + dealCode, kPanelNothing});
+    if (!dealCode.empty() && sharing) lines.push_back({"Share the deal", kItemShare});
     card.openCentred("Puzzle complete!", std::move(lines), 200);
 }
 

@@ -42,6 +42,7 @@ struct GameMenu {
     PuzzleBoard board;
     uint16_t appliedColour = kDefaultBackground;
     bool rotationEnabled = false;  // the rotate key turns pieces in this game
+    bool minimiseOffered = true;   // false where the window cannot be hidden: the item is left out
     DrawnFrame drawn;  // what the last frame showed: the next one redraws only what changed
 
     // What the last input asks of the app: the main menu after the abort item, the end of the program
@@ -60,6 +61,8 @@ struct GameMenu {
     // and plays while a puzzle is set up and played.
     void init(Display& display, ProgressBar& progressBar, const SoundEffect (&sounds)[kSoundCount]);
     void toggle();
+    // Leaves the hide item out of the open menu: its column goes and the quit item takes its place.
+    void leaveOutMinimise();
     // The menu's own handling of a stylus up; every other message gives kMenuNothing.
     int32_t onMenuTap(uint32_t code, int32_t x, int32_t y);
     // 512 stylus move, 513 stylus down, 514 stylus up (frame point), 256 the rotate key.

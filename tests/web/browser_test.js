@@ -12,6 +12,8 @@ const path = require('path');
 const zlib = require('zlib');
 const { Browser } = require('./cdp.js');
 const { prepareNativeGame, withPicturePath } = require('./native_game.js');
+const { touchChecks } = require('./touch_checks.js');
+const { accessChecks } = require('./access_checks.js');
 const { serveSite } = require('../../tools/serve_site.js');
 
 const [site, replayTool, assets, work] = process.argv.slice(2);
@@ -140,10 +142,11 @@ async function load(page, url) {
   await page.waitFor('window.tavorinex && tavorinex.running && (tavorinex.framesPresented > 0 || tavorinex.modal)',
                      'the first frame');
 }
+// The game menu in a tab has no hide item: quit has its place.
 async function quitByMenu(page) {
   await tap(page, 314, 5);
   await settle(page);
-  await tap(page, 299, 90);
+  await tap(page, 299, 72);
 }
 // Answers the open message box; returns its text.
 async function answer(page, button) {
@@ -390,6 +393,10 @@ function crc32(bytes) {
       await waitForLog(page, 'state ' + kState.mainMenu, menus + 1);
       await press(1, false);
     });
+
+    await accessChecks({ page, tap, check, expect, kState });
+    await touchChecks({ browser, url, replayTool, assets, work: path.join(work, 'touch'), check, expect,
+                        shots: !!process.env.TAVORINEX_WEB_SHOTS });
 
     await check('with the network off a reload offers the saved game and plays (service worker)', async () => {
       await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker to take the page');

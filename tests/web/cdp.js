@@ -69,10 +69,15 @@ class Browser {
 
   on(listener) { this.listeners.push(listener); }
 
+  // options: scale (device pixels per CSS pixel), mobile, touch (touch emulation), own (storage of its own,
+  // in a browser context apart from the other pages').
   async newPage(width = 960, height = 720, options = {}) {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+    const target = { url: 'about:blank' };
+    if (options.own) target.browserContextId = (await this.send('Target.createBrowserContext', {})).browserContextId;
+    const { targetId } = await this.send('Target.createTarget', target);
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId, targetId);
+    page.browserContextId = target.browserContextId;
     await page.send('Page.enable');
     await page.send('Runtime.enable');
     await page.send('Log.enable');
@@ -116,6 +121,11 @@ class Page {
   }
 
   send(method, params) { return this.browser.send(method, params, this.sessionId); }
+
+  async close() {
+    await this.browser.send('Target.closeTarget', { targetId: this.targetId });
+    if (this.browserContextId) await this.browser.send('Target.disposeBrowserContext', { browserContextId: this.browserContextId });
+  }
 
   async evaluate(expression) {
     const r = await this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
