@@ -166,7 +166,7 @@ void GameExtras::sortEdges(App& app) {
     PuzzleBoard& board = app.gameMenu.board;
     history.begin(board);
     if (layOutEdges(board)) {
-        history.commit(board);
+        history.commit(board, true);
         app.autosave.moved(os::tickCount());
     } else {
         history.cancel();
@@ -177,7 +177,7 @@ void GameExtras::spread(App& app) {
     PuzzleBoard& board = app.gameMenu.board;
     history.begin(board);
     if (spreadCovered(board)) {
-        history.commit(board);
+        history.commit(board, true);
         app.autosave.moved(os::tickCount());
     } else {
         history.cancel();
