@@ -101,7 +101,7 @@ int App::run() {
             if (message.code == os::kMsgQuit) {
                 // The player's own ways out keep the settings; the system closing the window does not.
                 if (!closedBySystem) {
-                    keepSettings(*this, true);
+                    keepSettings(true);
                     keepMenuChoices();
                 }
                 intro.freeMemory();
@@ -110,13 +110,13 @@ int App::run() {
             }
             windowProcedure(message);
             extras.sync(*this);
-            autosave.poll(*this, os::tickCount());
+            keepMoves();
             os::noteScreenState(screenState);
             continue;
         }
         if (!active) {
             os::idleWait();
-            autosave.poll(*this, os::tickCount());
+            keepMoves();
             continue;
         }
         drawFrame();
@@ -155,7 +155,7 @@ void App::drawFrame() {
     }
     endFrame(display);
     extras.sync(*this);
-    autosave.poll(*this, os::tickCount());
+    keepMoves();
     os::noteScreenState(screenState);
     // The stamp is taken after presenting and before sleeping, so the next frame time includes this
     // frame's sleep.
@@ -219,15 +219,43 @@ void App::windowProcedure(const os::Message& message) {
 
 void App::quitByPlayer() {
     // Only an unfinished puzzle's save gets its clock: a run without one leaves the files as they were.
-    keepPuzzle(*this);
+    keepPuzzle();
     gameMenu.board.release();
     os::postQuit(0);
 }
 
 void App::keepForNextStart() {
     // The display is gone: nothing can be shown, the failures go to stderr only.
-    keepPuzzle(*this, false);
-    keepSettings(*this, false);
+    keepPuzzle(false);
+    keepSettings(false);
+}
+
+bool App::keepPuzzle(bool tell) {
+    const PuzzleBoard& board = gameMenu.board;
+    autosave.cancel();
+    if (!board.active || (!board.completed && (board.pieces == nullptr || board.drawOrder == nullptr))) return true;
+    const bool unfinished = extras.unfinished(*this);
+    const char* what = unfinished ? kPuzzleNotKept : kFinishNotKept;
+    const bool written = board.save();
+    if (tell) tellReplacement(written, what);
+    if (!written || !unfinished) return written;
+    const bool clockWritten = extras.keepClock();
+    if (tell) tellReplacement(clockWritten, kClockNotKept);
+    return true;
+}
+
+void App::keepSettings(bool tell) {
+    if (settingsReadable) {
+        const bool written = saveSettings(settings);
+        if (tell) tellReplacement(written, kSettingsNotKept);
+        return;
+    }
+    if (tell && (settings.rotateKey != readSettings.rotateKey || settings.volumePercent != readSettings.volumePercent))
+        tellNotKept(kSettingsNotKept, "the settings file could not be read, and is left as it is");
+}
+
+void App::keepMoves() {
+    if (autosave.due(os::tickCount())) keepPuzzle();
 }
 
 void App::apply(ScreenRequest& request) {

@@ -81,6 +81,16 @@ struct App {
     // Saves what quitting by the player saves (the unfinished puzzle, the settings) when the game cannot
     // go on to its quit: the display is lost.
     void keepForNextStart();
+    // Writes the board's puzzle (for a finished one, the record that offers nothing) and then, for an
+    // unfinished one, its clock: the clock names the saved game's bytes, so it follows them and is not
+    // written when they were not. With `tell` a failure is told to the player. False when the puzzle
+    // was to be written and was not; true when it was written or there was none to write.
+    bool keepPuzzle(bool tell = true);
+    // Writes the settings, unless their file could not be read at start: that one is left as it is, and
+    // the player told when their settings differ from it. With `tell` a failure is told.
+    void keepSettings(bool tell);
+    // Writes the puzzle when a finished move's moment has come.
+    void keepMoves();
     // Carries out what a screen asked for after an input or a frame, and clears the request.
     void apply(ScreenRequest& request);
     // Writes the main menu's choices when they differ from the kept ones.

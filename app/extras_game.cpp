@@ -229,7 +229,7 @@ void GameExtras::finished(App& app) {
     clock.update(now);
     // The finished puzzle leaves the saved game before the records take it: cut short between the two,
     // the game loses one record rather than offer a finished puzzle again.
-    keepPuzzle(app);
+    app.keepPuzzle();
     lastFlags = 0;
     if (records.damaged) {
         tellNotKept(kRecordNotKept, "the records file could not be read, and is left as it is");

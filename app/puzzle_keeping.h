@@ -1,11 +1,9 @@
-// Keeping the player's work: the puzzle and its clock a moment after every finished move and at every
-// way out, and the other files the app writes. Every write that fails is told to the player, once for a
-// run of failures of the same file.
+// Keeping the player's work: the moment a finished move is written (the puzzle a little after the move,
+// moves in quick succession together), and the words of a failed write: what was not kept, told to the
+// player once for a run of failures of the same file.
 #pragma once
 
 #include <cstdint>
-
-struct App;
 
 // What the player is told was not kept.
 constexpr const char* kPuzzleNotKept = "Your unfinished puzzle";
@@ -16,14 +14,6 @@ constexpr const char* kRecordNotKept = "Your record";
 constexpr const char* kAssistsNotKept = "Your assists";
 constexpr const char* kChoicesNotKept = "Your main menu choices";
 
-// Writes the board's puzzle (for a finished one, the record that offers nothing) and then, for an
-// unfinished one, its clock: the clock names the saved game's bytes, so it follows them and is not
-// written when they were not. With `tell` a failure is told to the player. False when the puzzle was
-// to be written and was not; true when it was written or there was none to write.
-bool keepPuzzle(App& app, bool tell = true);
-// Writes the settings, unless their file could not be read at start: that one is left as it is, and
-// the player told when their settings differ from it. With `tell` a failure is told.
-void keepSettings(App& app, bool tell);
 // Tells the player that the last replacement of `what` failed, and why; or notes that it was kept.
 void tellReplacement(bool written, const char* what);
 
@@ -38,6 +28,6 @@ struct Autosave {
     void moved(uint32_t now);
     // The puzzle was written another way, or replaced by another: nothing waits any more.
     void cancel() { pending = false; }
-    // Writes the puzzle once its moment has come.
-    void poll(App& app, uint32_t now);
+    // True once the moment to write the puzzle has come.
+    bool due(uint32_t now) const { return pending && now - movedAt >= kDelay; }
 };
