@@ -107,7 +107,7 @@ const char* const kDesktopLines[] = {
     "lays the edge pieces out along the",
     "screen's edges, S spreads out pieces",
     "that lie hidden, P tells how many",
-    "pieces are joined. Hold the Menu tab",
+    "groups are left. Hold the Menu tab",
     "for a moment to reach these by touch,",
     "with the time, the moves and the",
     "code of the deal to share.",
