@@ -217,6 +217,22 @@ void App::quitByPlayer() {
     os::postQuit(0);
 }
 
+void App::keepPuzzle() {
+    const bool unfinished = extras.unfinished(*this);
+    if (gameMenu.board.save() && unfinished) extras.keepClock();
+}
+
+bool App::offerKeptPuzzle() {
+    if (!extras.unfinished(*this)) return false;
+    // As at the start: a question that could not be shown keeps the puzzle rather than throw it away.
+    const os::MessageBoxAnswer answer = os::showMessageBox(
+        "Would you like to load the current incomplete puzzle?", "Info", os::MessageBoxKind::YesNo);
+    if (answer != os::MessageBoxAnswer::Yes && answer != os::MessageBoxAnswer::NotShown) return false;
+    screenState = kScreenGame;
+    gameMenu.rotationEnabled = (gameMenu.board.flags & kRotationOn) != 0;
+    return true;
+}
+
 void App::keepForNextStart() {
     const bool unfinished = extras.unfinished(*this);
     if (gameMenu.board.save() && unfinished) extras.keepClock();
@@ -230,7 +246,11 @@ void App::apply(ScreenRequest& request) {
     if (taken.settingsChanged) takeSettings(settings, taken, sounds[kSoundClick]);
     switch (taken.kind) {
         case ScreenRequest::Kind::None: break;
-        case ScreenRequest::Kind::Show: screenState = taken.screen; break;
+        case ScreenRequest::Kind::Show:
+            // The game menu's way to the main menu keeps the puzzle as a quit does.
+            if (screenState == kScreenGame && taken.screen == kScreenMainMenu) keepPuzzle();
+            screenState = taken.screen;
+            break;
         case ScreenRequest::Kind::StartGame: startGame(taken.game); break;
         case ScreenRequest::Kind::Quit: quitByPlayer(); break;
     }
@@ -242,6 +262,7 @@ void App::keepMenuChoices() {
 }
 
 void App::startGame(const NewGameSettings& settings) {
+    if (offerKeptPuzzle()) return;
     screenState = kScreenGame;
     gameMenu.rotationEnabled = settings.rotation;
     // Seeding with this state later cuts and scatters the same deal.
