@@ -201,8 +201,9 @@ void App::windowProcedure(const os::Message& message) {
             routeStylus(message.code, message.lParam);
             break;
         case os::kMsgWheel:
-            // Only the help screen scrolls.
+            // The help screen scrolls; in a game the wheel turns the piece held.
             if (screenState == kScreenHelp) help.onWheel(static_cast<int32_t>(message.wParam));
+            else if (screenState == kScreenGame) extras.gameWheel(*this, static_cast<int32_t>(message.wParam));
             break;
         default:
             break;
