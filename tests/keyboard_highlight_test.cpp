@@ -81,6 +81,11 @@ TEST(KeyHighlight, MenusFollowTheKeys) {
         {"Escape goes back from the options", {key(kDown), key(kDown), key(32), key(27)}, kScreenMainMenu, true, 6},
         {"the mouse hides it", {key(kDown), "move 5 5"}, kScreenMainMenu, false, 5},
         {"Help by keys", {key(9, " shift"), key(9, " shift"), key(9, " shift"), key(134)}, kScreenHelp, false, 0},
+        // Return is the rotate key, and on the open game menu it works the item as Space does.
+        {"Return on the game menu's main menu item",
+         {key(32), key(32), "frames 2", key(27), key(kDown), key(kDown), key(134)}, kScreenMainMenu, true, 5},
+        {"Space on the game menu's main menu item",
+         {key(32), key(32), "frames 2", key(27), key(kDown), key(kDown), key(32)}, kScreenMainMenu, true, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
