@@ -209,8 +209,9 @@ void App::windowProcedure(const os::Message& message) {
             routeStylus(message.code, message.lParam);
             break;
         case os::kMsgWheel:
-            // Only the help screen scrolls.
+            // The help screen scrolls; in a game the wheel turns the piece held.
             if (screenState == kScreenHelp) help.onWheel(static_cast<int32_t>(message.wParam));
+            else if (screenState == kScreenGame) extras.gameWheel(*this, static_cast<int32_t>(message.wParam));
             break;
         default:
             break;
@@ -222,6 +223,22 @@ void App::quitByPlayer() {
     keepPuzzle();
     gameMenu.board.release();
     os::postQuit(0);
+}
+
+void App::keepPuzzle() {
+    const bool unfinished = extras.unfinished(*this);
+    if (gameMenu.board.save() && unfinished) extras.keepClock();
+}
+
+bool App::offerKeptPuzzle() {
+    if (!extras.unfinished(*this)) return false;
+    // As at the start: a question that could not be shown keeps the puzzle rather than throw it away.
+    const os::MessageBoxAnswer answer = os::showMessageBox(
+        "Would you like to load the current incomplete puzzle?", "Info", os::MessageBoxKind::YesNo);
+    if (answer != os::MessageBoxAnswer::Yes && answer != os::MessageBoxAnswer::NotShown) return false;
+    screenState = kScreenGame;
+    gameMenu.rotationEnabled = (gameMenu.board.flags & kRotationOn) != 0;
+    return true;
 }
 
 void App::keepForNextStart() {
@@ -265,7 +282,11 @@ void App::apply(ScreenRequest& request) {
     if (taken.settingsChanged) takeSettings(settings, taken, sounds[kSoundClick]);
     switch (taken.kind) {
         case ScreenRequest::Kind::None: break;
-        case ScreenRequest::Kind::Show: screenState = taken.screen; break;
+        case ScreenRequest::Kind::Show:
+            // The game menu's way to the main menu keeps the puzzle as a quit does.
+            if (screenState == kScreenGame && taken.screen == kScreenMainMenu) keepPuzzle();
+            screenState = taken.screen;
+            break;
         case ScreenRequest::Kind::StartGame: startGame(taken.game); break;
         case ScreenRequest::Kind::Quit: quitByPlayer(); break;
     }
@@ -281,6 +302,7 @@ void App::keepMenuChoices() {
 }
 
 void App::startGame(const NewGameSettings& settings) {
+    if (offerKeptPuzzle()) return;
     screenState = kScreenGame;
     gameMenu.rotationEnabled = settings.rotation;
     // Seeding with this state later cuts and scatters the same deal.

@@ -78,6 +78,11 @@ struct App {
     void drawFrame();
     // The player asked to leave: the quit item, the exit button or the window's close button.
     void quitByPlayer();
+    // Writes the puzzle in play, as a quit does, when the player leaves it for the main menu.
+    void keepPuzzle();
+    // While the board keeps an unfinished puzzle left for the main menu, a new game first asks whether to
+    // go on with it: true when the player goes back to it.
+    bool offerKeptPuzzle();
     // Saves what quitting by the player saves (the unfinished puzzle, the settings) when the game cannot
     // go on to its quit: the display is lost.
     void keepForNextStart();
@@ -98,6 +103,7 @@ struct App {
     // The frame point of a stylus message, mirrored when the screen is flipped.
     void mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const;
     // Play: the game screen shows at once, and the main menu again when the picture cannot be opened.
+    // An unfinished puzzle kept from the game menu's way to the main menu is offered first.
     void startGame(const NewGameSettings& settings);
     // What the keyboard does by the mouse's routes: a stylus message at a frame point of the screen as
     // drawn (mirrored for the routes when the screen is flipped), and a tap at a landscape point.

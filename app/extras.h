@@ -74,6 +74,9 @@ struct GameExtras {
     // when an addition took them.
     void gameStylus(App& app, uint32_t code, int32_t x, int32_t y);
     void gameKey(App& app, uint32_t keyCode, uint32_t keyData);
+    // Steps of the mouse wheel, positive away from the player: each turns the held piece a quarter, as
+    // seen clockwise for a step towards the player, the rotate key's way for a step away.
+    void gameWheel(App& app, int32_t steps);
     bool mainMenuStylus(App& app, uint32_t code, int32_t x, int32_t y);
     bool mainMenuKey(App& app, uint32_t keyCode, uint32_t keyData);
     bool optionsStylus(App& app, uint32_t code, int32_t x, int32_t y);

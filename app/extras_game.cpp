@@ -1,6 +1,8 @@
 // The additions on the game screen: undo and redo around every gesture, sorting, progress, the clock,
 // the extras panel opened by a long press on the menu's tab, and the finished puzzle's celebration and
 // card.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "app/app.h"
@@ -143,6 +145,19 @@ void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
     else if (keyCode == 'E') sortEdges(app);
     else if (keyCode == 'S') spread(app);
     else if (keyCode == 'P') showProgress(app);
+}
+
+void GameExtras::gameWheel(App& app, int32_t steps) {
+    GameMenu& menu = app.gameMenu;
+    if (menu.isOpen || extrasPanel.isOpen || !menu.rotationEnabled || grabbedGroup(menu.board) == nullptr) return;
+    const uint32_t now = os::tickCount();
+    // The rotate key turns anticlockwise as seen: three of its turns make one clockwise.
+    const int32_t quarters = steps > 0 ? 1 : 3;
+    // Four steps bring the piece back: more in one message turn it no further.
+    for (int32_t step = 0; step < std::min(std::abs(steps), 4); ++step) {
+        for (int32_t q = 0; q < quarters; ++q) menu.board.turnGrabbed();
+        clock.addMove(now);
+    }
 }
 
 void GameExtras::undo(App& app) {

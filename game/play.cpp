@@ -98,8 +98,8 @@ bool PuzzleBoard::drop() {
         Piece& p = pieces[n];
         if (!p.isLeader || n == g->index || !snapTo(*g, p, k)) continue;
         if (g->groupId != p.groupId) {
+            // Every group that fits joins, so that the drop that makes the picture whole finishes it.
             joined = g->join(p, pieces.get(), pieceCount, glueSound) || joined;
-            if (!joinEveryFit) break;
             k = UINT32_MAX;  // the joined group's list has changed: look through it again from its start
         }
     }

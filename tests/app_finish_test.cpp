@@ -19,6 +19,37 @@ namespace {
 
 using namespace fixtures;
 
+// A drop that fits two groups at once joins both: the pieces away from each other go home first, then
+// the ones between them, each of which fits up to four groups. The drop that makes the picture whole
+// finishes the puzzle.
+TEST(FinishedPuzzle, TheDropThatMakesThePictureWholeFinishesIt) {
+    Session s;
+    s.then(Lines{"tap 160 120", "frames 2"});
+    s.typeDeal(encodeDeal(kDeal));
+    HomeRun placing(s, HomeRun::Order::Alternate);
+    uint32_t completedAt = 0, mostJoinsInADrop = 0;
+    uint32_t leadersBefore = 0;
+    placing.afterDrop = [&] {
+        const uint32_t now = leaders(s.board());
+        if (leadersBefore > now + 1) mostJoinsInADrop = std::max(mostJoinsInADrop, leadersBefore - now);
+        leadersBefore = now;
+        if (s.board().completed && completedAt == 0) completedAt = placing.drops;
+    };
+    s.then([&](Lines&) {
+        leadersBefore = leaders(s.board());
+        return false;
+    });
+    s.then([&](Lines& out) { return placing.step(out); });
+    s.run();
+
+    ASSERT_FALSE(placing.stuck);
+    EXPECT_TRUE(placing.allPlaced());
+    EXPECT_GE(mostJoinsInADrop, 2u) << "no drop fitted two groups: the play shows nothing";
+    EXPECT_EQ(completedAt, placing.drops) << "the puzzle completed at another drop than the last";
+    EXPECT_TRUE(s.extras().celebration.active || s.extras().card.isOpen);
+    EXPECT_EQ(countLog("sound complete"), 1u);
+}
+
 TEST(FinishedPuzzle, CelebrationAtMostThreeSecondsOverThePictureThenTheCard) {
     Session s;
     HomeRun placing(s, HomeRun::Order::Connected);

@@ -195,8 +195,9 @@ TEST_F(PlayTest, TurnedGroupsSnapOnlyWithEqualRotation) {
     }
 }
 
-// A group that fits two neighbours joins the first listed; the next drop in place joins the other.
-TEST_F(PlayTest, OneJoinPerDrop) {
+// A group that fits two neighbours joins both in one drop; when that makes the picture whole the puzzle
+// is finished by that drop.
+TEST_F(PlayTest, ADropJoinsEveryNeighbourThatFits) {
     makeRow(3, 10, 10);
     Piece& middle = board.pieces[1];
     ASSERT_EQ(middle.neighbours[0], 0);
@@ -205,10 +206,6 @@ TEST_F(PlayTest, OneJoinPerDrop) {
     ASSERT_TRUE(board.dragTo(68, 66));
     ASSERT_TRUE(board.drop());
     EXPECT_FALSE(board.pieces[0].isLeader);
-    EXPECT_TRUE(board.pieces[2].isLeader);
-    EXPECT_EQ(countLog("sound glue"), 1u);
-    ASSERT_TRUE(board.grabAt(65, 65));
-    ASSERT_TRUE(board.drop());
     EXPECT_FALSE(board.pieces[2].isLeader);
     EXPECT_EQ(countLog("sound glue"), 2u);
     EXPECT_TRUE(board.completed);
