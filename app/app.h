@@ -85,7 +85,7 @@ struct App {
     // go on to its quit: the display is lost.
     void keepForNextStart();
     // Writes the board's puzzle (for a finished one, the record that offers nothing) and then, for an
-    // unfinished one, its clock: the clock names the saved game's bytes, so it follows them and is not
+    // unfinished one, its clock, as a quit does and when the player leaves it for the main menu: the clock names the saved game's bytes, so it follows them and is not
     // written when they were not. With `tell` a failure is told to the player. False when the puzzle
     // was to be written and was not; true when it was written or there was none to write.
     bool keepPuzzle(bool tell = true);

@@ -158,6 +158,7 @@ void GameExtras::gameWheel(App& app, int32_t steps) {
         for (int32_t q = 0; q < quarters; ++q) menu.board.turnGrabbed();
         clock.addMove(now);
     }
+    app.autosave.moved(now);
 }
 
 void GameExtras::undo(App& app) {

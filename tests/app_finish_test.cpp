@@ -61,8 +61,13 @@ TEST(FinishedPuzzle, CelebrationAtMostThreeSecondsOverThePictureThenTheCard) {
     };
     std::vector<Seen> seen;
     uint32_t start = 0;
+    std::vector<char> savedAtFinish;
     s.then(eachFrame([&] {
-        if (seen.empty()) start = s.extras().celebration.start;
+        if (seen.empty()) {
+            start = s.extras().celebration.start;
+            std::ifstream saved(s.home.path() + "/puzzle_game", std::ios::binary);
+            savedAtFinish.assign(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>());
+        }
         const GameExtras& extras = s.extras();
         seen.push_back({headless::now(), extras.celebration.active, extras.card.isOpen, headless::landscapeRgb()});
         return !seen.back().card && seen.size() < 400;
@@ -81,6 +86,9 @@ TEST(FinishedPuzzle, CelebrationAtMostThreeSecondsOverThePictureThenTheCard) {
     EXPECT_TRUE(placing.allPlaced());
     EXPECT_TRUE(s.board().completed);
     EXPECT_EQ(countLog("sound complete"), 1u);
+    // The finished puzzle left the saved game at once, with its record: a crash during the celebration
+    // offers nothing at the next start.
+    EXPECT_EQ(savedAtFinish, std::vector<char>(4, 0));
     ASSERT_GE(seen.size(), 2u);
     EXPECT_TRUE(seen.front().celebrating) << "no celebration after the last drop";
     EXPECT_TRUE(seen.back().card) << "no card after the celebration";
