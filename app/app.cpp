@@ -8,6 +8,7 @@
 #include "platform/screen_geometry.h"
 #include "platform/random.h"
 #include "platform/file_stream.h"
+#include "platform/unkept_notice.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ uint32_t framePeriod(int32_t screenState) {
 
 bool App::startUp(int& exitCode) {
     if (os::raiseRunningInstance(exitCode)) return false;
+    // The only copy running: a temporary file in the data folder is one a killed save left behind.
+    clearStaleTemporaryFiles(dataFolder());
+    forgetNotKept();
     // A desktop that cannot show the game is a failed start.
     if (!os::createWindow(kWindowTitle)) {
         exitCode = 1;
@@ -44,7 +48,8 @@ bool App::startUp(int& exitCode) {
     help.loadPictures(display, font, sounds);
     // The player has a mouse and a keyboard: the help and the key names speak of them.
     help.useText(desktopHelpText());
-    loadSettings(settings);
+    settingsReadable = loadSettings(settings);
+    readSettings = settings;
     options.useKeyNames(desktopKeyName);
     loadAllSounds(sounds);
     figureMasks.load();
@@ -96,7 +101,7 @@ int App::run() {
             if (message.code == os::kMsgQuit) {
                 // The player's own ways out keep the settings; the system closing the window does not.
                 if (!closedBySystem) {
-                    saveSettings(settings);
+                    keepSettings(*this, true);
                     keepMenuChoices();
                 }
                 intro.freeMemory();
@@ -105,11 +110,13 @@ int App::run() {
             }
             windowProcedure(message);
             extras.sync(*this);
+            autosave.poll(*this, os::tickCount());
             os::noteScreenState(screenState);
             continue;
         }
         if (!active) {
             os::idleWait();
+            autosave.poll(*this, os::tickCount());
             continue;
         }
         drawFrame();
@@ -148,6 +155,7 @@ void App::drawFrame() {
     }
     endFrame(display);
     extras.sync(*this);
+    autosave.poll(*this, os::tickCount());
     os::noteScreenState(screenState);
     // The stamp is taken after presenting and before sleeping, so the next frame time includes this
     // frame's sleep.
@@ -212,15 +220,9 @@ void App::windowProcedure(const os::Message& message) {
 
 void App::quitByPlayer() {
     // Only an unfinished puzzle's save gets its clock: a run without one leaves the files as they were.
-    const bool unfinished = extras.unfinished(*this);
-    gameMenu.endGame();
-    if (unfinished) extras.keepClock();
+    keepPuzzle(*this);
+    gameMenu.board.release();
     os::postQuit(0);
-}
-
-void App::keepPuzzle() {
-    const bool unfinished = extras.unfinished(*this);
-    if (gameMenu.board.save() && unfinished) extras.keepClock();
 }
 
 bool App::offerKeptPuzzle() {
@@ -235,9 +237,9 @@ bool App::offerKeptPuzzle() {
 }
 
 void App::keepForNextStart() {
-    const bool unfinished = extras.unfinished(*this);
-    if (gameMenu.board.save() && unfinished) extras.keepClock();
-    saveSettings(settings);
+    // The display is gone: nothing can be shown, the failures go to stderr only.
+    keepPuzzle(*this, false);
+    keepSettings(*this, false);
 }
 
 void App::apply(ScreenRequest& request) {
@@ -249,7 +251,7 @@ void App::apply(ScreenRequest& request) {
         case ScreenRequest::Kind::None: break;
         case ScreenRequest::Kind::Show:
             // The game menu's way to the main menu keeps the puzzle as a quit does.
-            if (screenState == kScreenGame && taken.screen == kScreenMainMenu) keepPuzzle();
+            if (screenState == kScreenGame && taken.screen == kScreenMainMenu) keepPuzzle(*this);
             screenState = taken.screen;
             break;
         case ScreenRequest::Kind::StartGame: startGame(taken.game); break;
@@ -259,7 +261,11 @@ void App::apply(ScreenRequest& request) {
 
 void App::keepMenuChoices() {
     MenuChoices now = mainMenu.choices();
-    if (now != keptChoices && saveMenuChoices(now)) keptChoices = std::move(now);
+    if (now == keptChoices) return;
+    const bool written = saveMenuChoices(now);
+    // Choices the file cannot hold (a path too long) are not a failed write.
+    if (written || !formatMenuChoices(now).empty()) tellReplacement(written, kChoicesNotKept);
+    if (written) keptChoices = std::move(now);
 }
 
 void App::startGame(const NewGameSettings& settings) {

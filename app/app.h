@@ -8,6 +8,7 @@
 #include "app/extras.h"
 #include "app/intro.h"
 #include "app/keyboard.h"
+#include "app/puzzle_keeping.h"
 #include "game/game_menu.h"
 #include "gfx/display.h"
 #include "gfx/figure_masks.h"
@@ -45,10 +46,16 @@ struct App {
     GameExtras extras;
     // The highlight and the cursor of play without a mouse.
     KeyboardPlay keyboard;
+    // The puzzle written a moment after each finished move.
+    Autosave autosave;
 
     // The player's settings: read at start-up, changed through the options screen's requests, written
     // when the player leaves.
     Settings settings;
+    // False when the settings file is there but could not be read: it is then never written over, and
+    // `readSettings` holds what the game started with.
+    bool settingsReadable = true;
+    Settings readSettings;
 
     int32_t screenState = kScreenIntro;
     bool active = false;     // frames are drawn only while the window is active
@@ -71,8 +78,6 @@ struct App {
     void drawFrame();
     // The player asked to leave: the quit item, the exit button or the window's close button.
     void quitByPlayer();
-    // Writes the puzzle in play, as a quit does, when the player leaves it for the main menu.
-    void keepPuzzle();
     // While the board keeps an unfinished puzzle left for the main menu, a new game first asks whether to
     // go on with it: true when the player goes back to it.
     bool offerKeptPuzzle();

@@ -67,8 +67,8 @@ struct GameExtras {
     void sync(App& app);
     // True while the board holds a puzzle that is not finished: its save gets the clock.
     bool unfinished(const App& app) const;
-    // Writes the time and moves beside the saved game just written.
-    void keepClock();
+    // Writes the time and moves beside the saved game just written; false when they were not written.
+    bool keepClock();
 
     // Input. The game screen's go through here always; the main menu's and the options' return true
     // when an addition took them.

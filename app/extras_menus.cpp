@@ -62,6 +62,7 @@ void GameExtras::applyAssists(App& app) {
 
 void GameExtras::newPuzzle(App& app, const NewGameSettings& settings, uint32_t seed) {
     const PuzzleBoard& board = app.gameMenu.board;
+    app.autosave.cancel();
     history.clear();
     clock = PlayClock();
     clock.start(os::tickCount());
@@ -80,6 +81,7 @@ void GameExtras::newPuzzle(App& app, const NewGameSettings& settings, uint32_t s
 
 void GameExtras::resumedPuzzle(App& app) {
     const PuzzleBoard& board = app.gameMenu.board;
+    app.autosave.cancel();
     history.clear();
     clock = PlayClock();
     uint32_t elapsed = 0, moves = 0;
@@ -208,7 +210,7 @@ bool GameExtras::optionsStylus(App& app, uint32_t code, int32_t x, int32_t y) {
                                                           : 0;
         if (assist != 0) {
             assists.toggle(assist);
-            assists.save();
+            tellReplacement(assists.save(), kAssistsNotKept);
             applyAssists(app);
             openAssists();
         } else if (item != kPanelNothing) {

@@ -144,8 +144,10 @@ private:
     bool setUpFancy();
     void spread(uint32_t columns, uint32_t rows);
     void swapAtRandom();
-    // A group with a visible pixel under the menu's tab moves the shorter way out, just clear of it.
-    void moveOutFromUnderTab(Piece& leader);
+    // A dropped group the tab hides whole (no visible pixel of it on the screen outside the tab, where a
+    // stylus could grab it) moves the shorter way out, just clear of the tab. A group that just joined
+    // or lies at its home stays where it is.
+    void moveOutFromUnderTab(Piece& leader, bool joined);
     // The grabbed leader and its place in drawOrder, or null.
     Piece* grabbedLeader(uint32_t& place) const;
 
