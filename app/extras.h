@@ -40,7 +40,7 @@ struct GameExtras {
     // The group held since the stylus went down, and where it was then.
     Piece* held = nullptr;
     float heldX = 0.0f, heldY = 0.0f;
-    uint32_t joinedAtGrab = 0;  // the pieces joined when it was taken
+    uint32_t groupsAtGrab = 0;  // the groups on the board when it was taken
     // A press that may become a long press, and the rest of a touch that opened a panel or skipped the
     // celebration, to its stylus up, which nothing else sees.
     PressPlace pressed = PressPlace::None;
@@ -75,13 +75,16 @@ struct GameExtras {
     void sync(App& app);
     // True while the board holds a puzzle that is not finished: its save gets the clock.
     bool unfinished(const App& app) const;
-    // Writes the time and moves beside the saved game just written.
-    void keepClock();
+    // Writes the time and moves beside the saved game just written; false when they were not written.
+    bool keepClock();
 
     // Input. The game screen's go through here always; the main menu's and the options' return true
     // when an addition took them.
     void gameStylus(App& app, uint32_t code, int32_t x, int32_t y);
     void gameKey(App& app, uint32_t keyCode, uint32_t keyData);
+    // Steps of the mouse wheel, positive away from the player: each turns the held piece a quarter, as
+    // seen clockwise for a step towards the player, the rotate key's way for a step away.
+    void gameWheel(App& app, int32_t steps);
     bool mainMenuStylus(App& app, uint32_t code, int32_t x, int32_t y);
     bool mainMenuKey(App& app, uint32_t keyCode, uint32_t keyData);
     bool optionsStylus(App& app, uint32_t code, int32_t x, int32_t y);

@@ -116,7 +116,7 @@ TEST(DealSharing, ThePanelAndTheCardOfferTheDealWhereTheDeviceShares) {
     }
 }
 
-// Every drop that joins says how many pieces are joined, the finish says so with the time and moves, and
+// Every drop that joins says how many groups are left, the finish says so with the time and moves, and
 // a notice is said as it is shown.
 TEST(Announcements, JoinsTheFinishAndNoticesAreSaid) {
     Session s;
@@ -131,14 +131,14 @@ TEST(Announcements, JoinsTheFinishAndNoticesAreSaid) {
         if (line.rfind("announce ", 0) == 0) said.push_back(line.substr(9));
     ASSERT_GE(said.size(), 3u);
     EXPECT_EQ(said.front(), "Nothing to undo");
-    uint32_t last = 0;
+    uint32_t last = 10;
     for (size_t i = 1; i + 1 < said.size(); ++i) {
-        uint32_t joined = 0, total = 0;
-        ASSERT_EQ(std::sscanf(said[i].c_str(), "%u of %u joined", &joined, &total), 2) << said[i];
-        EXPECT_EQ(total, 9u);
-        EXPECT_GT(joined, last) << "a drop that joined nothing was said";
-        EXPECT_LT(joined, 9u);
-        last = joined;
+        uint32_t groups = 0, pieces = 0;
+        ASSERT_EQ(std::sscanf(said[i].c_str(), "%u groups left of %u pieces", &groups, &pieces), 2) << said[i];
+        EXPECT_EQ(pieces, 9u);
+        EXPECT_LT(groups, last) << "a drop that joined nothing was said";
+        EXPECT_GT(groups, 1u);
+        last = groups;
     }
     EXPECT_EQ(said.back().rfind("Puzzle complete! Time ", 0), 0u) << said.back();
     EXPECT_NE(said.back().find(", moves "), std::string::npos) << said.back();

@@ -1,5 +1,5 @@
 // The page for a player who does not see the canvas or uses no pointer: the live region says the screen
-// shown and the pieces joined, the keyboard reaches the bar's buttons (F6 there and back, Tab between
+// shown and the progress, the keyboard reaches the bar's buttons (F6 there and back, Tab between
 // them, Return presses one) and axe-core finds nothing serious or critical on the page. Called by
 // browser_test.js on its page, at the main menu.
 'use strict';
@@ -22,13 +22,13 @@ const focused = (page) => page.evaluate(`(() => { const e = document.activeEleme
   return e ? (e.dataset && e.dataset.id) || e.id || e.tagName : ''; })()`);
 
 async function accessChecks({ page, tap, check, expect, kState }) {
-  await check('the live region says the screen shown and how many pieces are joined', async () => {
+  await check('the live region says the screen shown and the progress', async () => {
     await page.evaluate(`(() => { window.__said = []; const say = tvSay.say;
       tvSay.say = function (text) { window.__said.push(text); return say.call(this, text); }; })()`);
     await tap(page, 59, 166);  // Play
     await page.waitFor(`tavorinex.lastState === ${kState.game}`, 'the game');
     await key(page, 'KeyP', 80);
-    await page.waitFor(`window.__said.some((t) => / of \\d+ joined$/.test(t))`, 'the joins to be said');
+    await page.waitFor(`window.__said.some((t) => / left of \\d+ pieces$/.test(t))`, 'the progress to be said');
     const said = await page.evaluate('window.__said');
     expect(said.includes('Puzzle'), 'said: ' + said.join(' | '));
     await page.waitFor(`document.getElementById('status').textContent === ${JSON.stringify(said[said.length - 1])}`,
