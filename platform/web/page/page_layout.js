@@ -23,12 +23,12 @@ const tvLayout = {
     const perLine = Math.max(1, Math.floor((length - this.kGap) / step));
     return Math.ceil(count / perLine) * step + this.kGap;
   },
-  // Device pixels per game pixel of the largest board that fits: a whole number when at most a tenth of
-  // the size is lost by it.
+  // Device pixels per game pixel of the largest board that fits: a whole number when at most a twentieth
+  // of the size is lost by it.
   scaleFor(width, height, ratio) {
     const fit = Math.max(0, Math.min(width * ratio / 320, height * ratio / 240));
     const whole = Math.floor(fit);
-    return whole >= 1 && whole >= fit * 0.9 ? whole : fit;
+    return whole >= 1 && whole >= fit * 0.95 ? whole : fit;
   },
   // The board's CSS size and where the bar goes ('below' or 'beside') for a page of this size.
   plan(width, height, ratio, count) {
