@@ -209,8 +209,8 @@ const char* const kExtrasByTouch[] = {
     "code of the deal to share.",
     "In the main menu a long press on the",
     "title offers today's puzzle and deal",
-    "codes; on the Options title it opens",
-    "the assists. A flick along the",
+    "codes, and on the Options title it",
+    "opens the assists. A flick along the",
     "pictures slides them. Drag this text",
     "with a finger to scroll it.",
 };
