@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/os.h"
 
 namespace {
 
@@ -162,6 +163,7 @@ bool replaceFileAtomically(const std::string& path, const void* data, size_t siz
     ok = ::close(fd) == 0 && ok;
     ok = ok && injectedReplaceFailure != ReplaceStep::Rename && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
+    if (ok) os::fileReplaced(path, data, size);
     return ok;
 }
 

@@ -69,8 +69,14 @@ class Browser {
 
   on(listener) { this.listeners.push(listener); }
 
+  // A browser context of its own: storage, locks and service workers that no other context shares.
+  async newContext() {
+    const { browserContextId } = await this.send('Target.createBrowserContext', {});
+    return browserContextId;
+  }
+
   async newPage(width = 960, height = 720, options = {}) {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId: options.context });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId, targetId);
     await page.send('Page.enable');
