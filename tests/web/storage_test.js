@@ -106,17 +106,25 @@ const storedPictures = async (page) => [...(await storedFiles(page)).keys()].fil
         frame = await dragBy(first, piece, 24, 16);
         piece = [piece[0] + 24, piece[1] + 16];
         await sleep(delay);
-        if (ending === 'crash') await first.send('Page.crash').catch(() => {});
-        else await first.send('Page.reload', {});
+        if (ending === 'crash') {
+          const crashes = first.crashes;
+          await first.send('Inspector.enable');
+          first.send('Page.crash').catch(() => {});
+          await first.waitFor(() => first.crashes > crashes, 'the renderer to end');
+        } else {
+          await first.send('Page.reload', {});
+        }
         await open(first, url);
         await resumesWith(first, frame, `the frame after the drop (${ending} ${delay} ms after it)`);
       }
     });
 
-    const second = await browser.newPage(960, 720, { context });
+    let second;
     await check('a second tab says the game is open elsewhere; Play here moves play there, with everything, and back', async () => {
       frame = await dragBy(first, piece, -40, 0);
       piece = [piece[0] - 40, piece[1]];
+      // The newest tab is the one in front; the one behind draws nothing.
+      second = await browser.newPage(960, 720, { context });
       await second.navigate(url);
       expect((await notice(second, false)).startsWith('Tavorinex is open in another tab'), 'no word of the other tab');
       await notice(second, true);
@@ -128,6 +136,7 @@ const storedPictures = async (page) => [...(await storedFiles(page)).keys()].fil
       expect(await first.evaluate('tavorinex.halted'), 'the first tab plays on');
       // Play here in the first tab takes play back at once, without asking again.
       frame = await dragBy(second, piece, 0, -30);
+      await first.send('Page.bringToFront');
       await notice(first, true);
       await waitForLog(second, 'play moved to another tab');
       await first.waitFor('window.tavorinex && tavorinex.running', 'the game back in the first tab');
@@ -135,7 +144,7 @@ const storedPictures = async (page) => [...(await storedFiles(page)).keys()].fil
       const asked = await first.evaluate(`tavorinex.log.filter((l) => l.startsWith('notice "Tavorinex is open')).length`);
       expect(asked === 0, 'the first tab asked again');
     });
-    await second.send('Page.close').catch(() => {});
+    if (second) await second.send('Page.close').catch(() => {});
 
     const pictures = await browser.newPage(960, 720, { context: await browser.newContext() });
     await check('a refused picture and one taken out with − leave the storage; messages name the player\'s file', async () => {
@@ -163,16 +172,16 @@ const storedPictures = async (page) => [...(await storedFiles(page)).keys()].fil
     });
 
     await check('a full storage names what it did not keep; a browser that keeps nothing says so once at the start', async () => {
-      const origin = url.slice(0, -1);
-      const { usage } = await pictures.evaluate('navigator.storage.estimate()');
-      await pictures.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: usage + 4096 });
+      // IndexedDB refuses every write as a full quota does.
+      await pictures.evaluate(`(() => { window.__put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); }; })()`);
       const noise = path.join(work, 'noise.png');
       makePng(noise, 0, true);
       await choosePicture(pictures, noise);
       const text = await notice(pictures, true);
       expect(text.startsWith('Your picture "noise.png" could not be kept: the browser\'s storage for this game is full'),
              'the notice: ' + text);
-      await pictures.send('Storage.overrideQuotaForOrigin', { origin });
+      await pictures.evaluate('IDBObjectStore.prototype.put = window.__put');
       const { identifier } = await pictures.send('Page.addScriptToEvaluateOnNewDocument', {
         source: `Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused', 'SecurityError'); } });` });
       await open(pictures, url);
