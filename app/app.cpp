@@ -8,6 +8,7 @@
 #include "platform/screen_geometry.h"
 #include "platform/random.h"
 #include "platform/file_stream.h"
+#include "platform/unkept_notice.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ uint32_t framePeriod(int32_t screenState) {
 
 bool App::startUp(int& exitCode) {
     if (os::raiseRunningInstance(exitCode)) return false;
+    // The only copy running: a temporary file in the data folder is one a killed save left behind.
+    clearStaleTemporaryFiles(dataFolder());
+    forgetNotKept();
     // A desktop that cannot show the game is a failed start.
     if (!os::createWindow(kWindowTitle)) {
         exitCode = 1;
@@ -44,7 +48,8 @@ bool App::startUp(int& exitCode) {
     help.loadPictures(display, font, sounds);
     // The player has a mouse and a keyboard: the help and the key names speak of them.
     help.useText(desktopHelpText());
-    loadSettings(settings);
+    settingsReadable = loadSettings(settings);
+    readSettings = settings;
     options.useKeyNames(desktopKeyName);
     loadAllSounds(sounds);
     figureMasks.load();
@@ -96,7 +101,7 @@ int App::run() {
             if (message.code == os::kMsgQuit) {
                 // The player's own ways out keep the settings; the system closing the window does not.
                 if (!closedBySystem) {
-                    saveSettings(settings);
+                    keepSettings(true);
                     keepMenuChoices();
                 }
                 intro.freeMemory();
@@ -105,11 +110,13 @@ int App::run() {
             }
             windowProcedure(message);
             extras.sync(*this);
+            keepMoves();
             os::noteScreenState(screenState);
             continue;
         }
         if (!active) {
             os::idleWait();
+            keepMoves();
             continue;
         }
         drawFrame();
@@ -148,6 +155,7 @@ void App::drawFrame() {
     }
     endFrame(display);
     extras.sync(*this);
+    keepMoves();
     os::noteScreenState(screenState);
     // The stamp is taken after presenting and before sleeping, so the next frame time includes this
     // frame's sleep.
@@ -201,8 +209,9 @@ void App::windowProcedure(const os::Message& message) {
             routeStylus(message.code, message.lParam);
             break;
         case os::kMsgWheel:
-            // Only the help screen scrolls.
+            // The help screen scrolls; in a game the wheel turns the piece held.
             if (screenState == kScreenHelp) help.onWheel(static_cast<int32_t>(message.wParam));
+            else if (screenState == kScreenGame) extras.gameWheel(*this, static_cast<int32_t>(message.wParam));
             break;
         default:
             break;
@@ -211,16 +220,59 @@ void App::windowProcedure(const os::Message& message) {
 
 void App::quitByPlayer() {
     // Only an unfinished puzzle's save gets its clock: a run without one leaves the files as they were.
-    const bool unfinished = extras.unfinished(*this);
-    gameMenu.endGame();
-    if (unfinished) extras.keepClock();
+    keepPuzzle();
+    gameMenu.board.release();
     os::postQuit(0);
 }
 
-void App::keepForNextStart() {
+void App::keepPuzzle() {
     const bool unfinished = extras.unfinished(*this);
     if (gameMenu.board.save() && unfinished) extras.keepClock();
-    saveSettings(settings);
+}
+
+bool App::offerKeptPuzzle() {
+    if (!extras.unfinished(*this)) return false;
+    // As at the start: a question that could not be shown keeps the puzzle rather than throw it away.
+    const os::MessageBoxAnswer answer = os::showMessageBox(
+        "Would you like to load the current incomplete puzzle?", "Info", os::MessageBoxKind::YesNo);
+    if (answer != os::MessageBoxAnswer::Yes && answer != os::MessageBoxAnswer::NotShown) return false;
+    screenState = kScreenGame;
+    gameMenu.rotationEnabled = (gameMenu.board.flags & kRotationOn) != 0;
+    return true;
+}
+
+void App::keepForNextStart() {
+    // The display is gone: nothing can be shown, the failures go to stderr only.
+    keepPuzzle(false);
+    keepSettings(false);
+}
+
+bool App::keepPuzzle(bool tell) {
+    const PuzzleBoard& board = gameMenu.board;
+    autosave.cancel();
+    if (!board.active || (!board.completed && (board.pieces == nullptr || board.drawOrder == nullptr))) return true;
+    const bool unfinished = extras.unfinished(*this);
+    const char* what = unfinished ? kPuzzleNotKept : kFinishNotKept;
+    const bool written = board.save();
+    if (tell) tellReplacement(written, what);
+    if (!written || !unfinished) return written;
+    const bool clockWritten = extras.keepClock();
+    if (tell) tellReplacement(clockWritten, kClockNotKept);
+    return true;
+}
+
+void App::keepSettings(bool tell) {
+    if (settingsReadable) {
+        const bool written = saveSettings(settings);
+        if (tell) tellReplacement(written, kSettingsNotKept);
+        return;
+    }
+    if (tell && (settings.rotateKey != readSettings.rotateKey || settings.volumePercent != readSettings.volumePercent))
+        tellNotKept(kSettingsNotKept, "the settings file could not be read, and is left as it is");
+}
+
+void App::keepMoves() {
+    if (autosave.due(os::tickCount())) keepPuzzle();
 }
 
 void App::apply(ScreenRequest& request) {
@@ -230,7 +282,11 @@ void App::apply(ScreenRequest& request) {
     if (taken.settingsChanged) takeSettings(settings, taken, sounds[kSoundClick]);
     switch (taken.kind) {
         case ScreenRequest::Kind::None: break;
-        case ScreenRequest::Kind::Show: screenState = taken.screen; break;
+        case ScreenRequest::Kind::Show:
+            // The game menu's way to the main menu keeps the puzzle as a quit does.
+            if (screenState == kScreenGame && taken.screen == kScreenMainMenu) keepPuzzle();
+            screenState = taken.screen;
+            break;
         case ScreenRequest::Kind::StartGame: startGame(taken.game); break;
         case ScreenRequest::Kind::Quit: quitByPlayer(); break;
     }
@@ -238,10 +294,15 @@ void App::apply(ScreenRequest& request) {
 
 void App::keepMenuChoices() {
     MenuChoices now = mainMenu.choices();
-    if (now != keptChoices && saveMenuChoices(now)) keptChoices = std::move(now);
+    if (now == keptChoices) return;
+    const bool written = saveMenuChoices(now);
+    // Choices the file cannot hold (a path too long) are not a failed write.
+    if (written || !formatMenuChoices(now).empty()) tellReplacement(written, kChoicesNotKept);
+    if (written) keptChoices = std::move(now);
 }
 
 void App::startGame(const NewGameSettings& settings) {
+    if (offerKeptPuzzle()) return;
     screenState = kScreenGame;
     gameMenu.rotationEnabled = settings.rotation;
     // Seeding with this state later cuts and scatters the same deal.

@@ -8,6 +8,7 @@
 #include "app/extras.h"
 #include "app/intro.h"
 #include "app/keyboard.h"
+#include "app/puzzle_keeping.h"
 #include "game/game_menu.h"
 #include "gfx/display.h"
 #include "gfx/figure_masks.h"
@@ -45,10 +46,16 @@ struct App {
     GameExtras extras;
     // The highlight and the cursor of play without a mouse.
     KeyboardPlay keyboard;
+    // The puzzle written a moment after each finished move.
+    Autosave autosave;
 
     // The player's settings: read at start-up, changed through the options screen's requests, written
     // when the player leaves.
     Settings settings;
+    // False when the settings file is there but could not be read: it is then never written over, and
+    // `readSettings` holds what the game started with.
+    bool settingsReadable = true;
+    Settings readSettings;
 
     int32_t screenState = kScreenIntro;
     bool active = false;     // frames are drawn only while the window is active
@@ -71,9 +78,24 @@ struct App {
     void drawFrame();
     // The player asked to leave: the quit item, the exit button or the window's close button.
     void quitByPlayer();
+    // Writes the puzzle in play, as a quit does, when the player leaves it for the main menu.
+    void keepPuzzle();
+    // While the board keeps an unfinished puzzle left for the main menu, a new game first asks whether to
+    // go on with it: true when the player goes back to it.
+    bool offerKeptPuzzle();
     // Saves what quitting by the player saves (the unfinished puzzle, the settings) when the game cannot
     // go on to its quit: the display is lost.
     void keepForNextStart();
+    // Writes the board's puzzle (for a finished one, the record that offers nothing) and then, for an
+    // unfinished one, its clock: the clock names the saved game's bytes, so it follows them and is not
+    // written when they were not. With `tell` a failure is told to the player. False when the puzzle
+    // was to be written and was not; true when it was written or there was none to write.
+    bool keepPuzzle(bool tell = true);
+    // Writes the settings, unless their file could not be read at start: that one is left as it is, and
+    // the player told when their settings differ from it. With `tell` a failure is told.
+    void keepSettings(bool tell);
+    // Writes the puzzle when a finished move's moment has come.
+    void keepMoves();
     // Carries out what a screen asked for after an input or a frame, and clears the request.
     void apply(ScreenRequest& request);
     // Writes the main menu's choices when they differ from the kept ones.
@@ -81,6 +103,7 @@ struct App {
     // The frame point of a stylus message, mirrored when the screen is flipped.
     void mapStylus(uint32_t position, uint32_t& x, uint32_t& y) const;
     // Play: the game screen shows at once, and the main menu again when the picture cannot be opened.
+    // An unfinished puzzle kept from the game menu's way to the main menu is offered first.
     void startGame(const NewGameSettings& settings);
     // What the keyboard does by the mouse's routes: a stylus message at a frame point of the screen as
     // drawn (mirrored for the routes when the screen is flipped), and a tap at a landscape point.

@@ -67,13 +67,16 @@ struct GameExtras {
     void sync(App& app);
     // True while the board holds a puzzle that is not finished: its save gets the clock.
     bool unfinished(const App& app) const;
-    // Writes the time and moves beside the saved game just written.
-    void keepClock();
+    // Writes the time and moves beside the saved game just written; false when they were not written.
+    bool keepClock();
 
     // Input. The game screen's go through here always; the main menu's and the options' return true
     // when an addition took them.
     void gameStylus(App& app, uint32_t code, int32_t x, int32_t y);
     void gameKey(App& app, uint32_t keyCode, uint32_t keyData);
+    // Steps of the mouse wheel, positive away from the player: each turns the held piece a quarter, as
+    // seen clockwise for a step towards the player, the rotate key's way for a step away.
+    void gameWheel(App& app, int32_t steps);
     bool mainMenuStylus(App& app, uint32_t code, int32_t x, int32_t y);
     bool mainMenuKey(App& app, uint32_t keyCode, uint32_t keyData);
     bool optionsStylus(App& app, uint32_t code, int32_t x, int32_t y);

@@ -1,6 +1,8 @@
 // The additions on the game screen: undo and redo around every gesture, sorting, progress, the clock,
 // the extras panel opened by a long press on the menu's tab, and the finished puzzle's celebration and
 // card.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "app/app.h"
@@ -9,6 +11,7 @@
 #include "game/clock_file.h"
 #include "game/piece_sorting.h"
 #include "platform/screen_geometry.h"
+#include "platform/unkept_notice.h"
 
 namespace {
 
@@ -101,7 +104,10 @@ void GameExtras::gameStylus(App& app, uint32_t code, int32_t x, int32_t y) {
     if (code == os::kMsgStylusUp && held != nullptr) {
         if (assists.has(kAssistKeepInSight) && !held->isGrabbed && held->isLeader) uncoverLoosePieces(board, *held);
         const bool moved = held->x != heldX || held->y != heldY;
-        if (history.commit(board) && moved) clock.addMove(now);
+        if (history.commit(board)) {
+            if (moved) clock.addMove(now);
+            app.autosave.moved(now);
+        }
         held = nullptr;
     }
     clock.touch(now);
@@ -118,8 +124,12 @@ void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
         if (repeat) return;
         const bool turns = !menu.isOpen && menu.rotationEnabled && grabbedGroup(menu.board) != nullptr;
         menu.onInput(os::kMsgKeyDown, 0, 0);
-        if (turns) clock.addMove(now);
-        else clock.touch(now);
+        if (turns) {
+            clock.addMove(now);
+            app.autosave.moved(now);
+        } else {
+            clock.touch(now);
+        }
         return;
     }
     if (menu.isOpen) return;
@@ -137,8 +147,22 @@ void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
     else if (keyCode == 'P') showProgress(app);
 }
 
+void GameExtras::gameWheel(App& app, int32_t steps) {
+    GameMenu& menu = app.gameMenu;
+    if (menu.isOpen || extrasPanel.isOpen || !menu.rotationEnabled || grabbedGroup(menu.board) == nullptr) return;
+    const uint32_t now = os::tickCount();
+    // The rotate key turns anticlockwise as seen: three of its turns make one clockwise.
+    const int32_t quarters = steps > 0 ? 1 : 3;
+    // Four steps bring the piece back: more in one message turn it no further.
+    for (int32_t step = 0; step < std::min(std::abs(steps), 4); ++step) {
+        for (int32_t q = 0; q < quarters; ++q) menu.board.turnGrabbed();
+        clock.addMove(now);
+    }
+}
+
 void GameExtras::undo(App& app) {
-    if (!history.undo(app.gameMenu.board)) notice.show("Nothing to undo", os::tickCount());
+    if (history.undo(app.gameMenu.board)) app.autosave.moved(os::tickCount());
+    else notice.show("Nothing to undo", os::tickCount());
     wasCompleted = app.gameMenu.board.completed;
     // The finish taken back takes its celebration and card with it.
     if (!wasCompleted) {
@@ -148,22 +172,31 @@ void GameExtras::undo(App& app) {
 }
 
 void GameExtras::redo(App& app) {
-    if (!history.redo(app.gameMenu.board)) notice.show("Nothing to redo", os::tickCount());
+    if (history.redo(app.gameMenu.board)) app.autosave.moved(os::tickCount());
+    else notice.show("Nothing to redo", os::tickCount());
     wasCompleted = app.gameMenu.board.completed;
 }
 
 void GameExtras::sortEdges(App& app) {
     PuzzleBoard& board = app.gameMenu.board;
     history.begin(board);
-    if (layOutEdges(board)) history.commit(board);
-    else history.cancel();
+    if (layOutEdges(board)) {
+        history.commit(board, true);
+        app.autosave.moved(os::tickCount());
+    } else {
+        history.cancel();
+    }
 }
 
 void GameExtras::spread(App& app) {
     PuzzleBoard& board = app.gameMenu.board;
     history.begin(board);
-    if (spreadCovered(board)) history.commit(board);
-    else history.cancel();
+    if (spreadCovered(board)) {
+        history.commit(board, true);
+        app.autosave.moved(os::tickCount());
+    } else {
+        history.cancel();
+    }
 }
 
 void GameExtras::showProgress(App& app) {
@@ -209,10 +242,26 @@ void GameExtras::extrasTap(App& app, int32_t item) {
 void GameExtras::finished(App& app) {
     const uint32_t now = os::tickCount();
     clock.update(now);
-    lastFlags = records.enter(recordKey, clock.elapsed, clock.moves);
-    if (lastFlags != 0) records.save();
+    // The finished puzzle leaves the saved game before the records take it: cut short between the two,
+    // the game loses one record rather than offer a finished puzzle again.
+    app.keepPuzzle();
+    lastFlags = 0;
+    if (records.damaged) {
+        tellNotKept(kRecordNotKept, "the records file could not be read, and is left as it is");
+    } else {
+        // A record the file did not take is not shown as one.
+        const std::vector<PlayRecord> before = records.entries;
+        lastFlags = records.enter(recordKey, clock.elapsed, clock.moves);
+        if (lastFlags != 0) {
+            const bool written = records.save();
+            tellReplacement(written, kRecordNotKept);
+            if (!written) {
+                records.entries = before;
+                lastFlags = 0;
+            }
+        }
+    }
     celebration.begin(now);
-    (void)app;
 }
 
 void GameExtras::openCard(App& app) {
@@ -251,4 +300,4 @@ bool GameExtras::unfinished(const App& app) const {
     return board.active && !board.completed && board.pieces != nullptr;
 }
 
-void GameExtras::keepClock() { saveClockFile(clock.elapsedAt(os::tickCount()), clock.moves); }
+bool GameExtras::keepClock() { return saveClockFile(clock.elapsedAt(os::tickCount()), clock.moves); }

@@ -19,7 +19,7 @@ static_assert(kDealPictureCount == kPresetCount, "a deal names one of the preset
 namespace {
 
 enum DealItem : int32_t { kItemToday = 1, kItemEnterCode, kItemCloseDeals };
-enum AssistItem : int32_t { kItemJoinEveryFit = 1, kItemKeepInSight, kItemOutlines, kItemCloseAssists };
+enum AssistItem : int32_t { kItemKeepInSight = 1, kItemOutlines, kItemCloseAssists };
 
 // The titles that open the additions' panels by a long press: the main menu's picture title, the
 // options' word.
@@ -57,12 +57,12 @@ void GameExtras::startUp(App& app) {
 }
 
 void GameExtras::applyAssists(App& app) {
-    app.gameMenu.board.joinEveryFit = assists.has(kAssistJoinEveryFit);
     app.gameMenu.board.outlines = assists.has(kAssistOutlines);
 }
 
 void GameExtras::newPuzzle(App& app, const NewGameSettings& settings, uint32_t seed) {
     const PuzzleBoard& board = app.gameMenu.board;
+    app.autosave.cancel();
     history.clear();
     clock = PlayClock();
     clock.start(os::tickCount());
@@ -81,6 +81,7 @@ void GameExtras::newPuzzle(App& app, const NewGameSettings& settings, uint32_t s
 
 void GameExtras::resumedPuzzle(App& app) {
     const PuzzleBoard& board = app.gameMenu.board;
+    app.autosave.cancel();
     history.clear();
     clock = PlayClock();
     uint32_t elapsed = 0, moves = 0;
@@ -189,8 +190,7 @@ bool GameExtras::mainMenuKey(App& app, uint32_t keyCode, uint32_t keyData) {
 }
 
 void GameExtras::openAssists() {
-    assistsPanel.openCentred("Assists", {{checked(assists, kAssistJoinEveryFit, "Join every fit"), kItemJoinEveryFit},
-                                         {checked(assists, kAssistKeepInSight, "Keep pieces in sight"), kItemKeepInSight},
+    assistsPanel.openCentred("Assists", {{checked(assists, kAssistKeepInSight, "Keep pieces in sight"), kItemKeepInSight},
                                          {checked(assists, kAssistOutlines, "Outlines"), kItemOutlines},
                                          {"Back", kItemCloseAssists}},
                              220);
@@ -205,13 +205,12 @@ bool GameExtras::optionsStylus(App& app, uint32_t code, int32_t x, int32_t y) {
     if (assistsPanel.isOpen) {
         if (code != os::kMsgStylusDown) return true;
         const int32_t item = assistsPanel.hit(X, Y);
-        const uint8_t assist = item == kItemJoinEveryFit  ? kAssistJoinEveryFit
-                               : item == kItemKeepInSight ? kAssistKeepInSight
+        const uint8_t assist = item == kItemKeepInSight ? kAssistKeepInSight
                                : item == kItemOutlines    ? kAssistOutlines
                                                           : 0;
         if (assist != 0) {
             assists.toggle(assist);
-            assists.save();
+            tellReplacement(assists.save(), kAssistsNotKept);
             applyAssists(app);
             openAssists();
         } else if (item != kPanelNothing) {

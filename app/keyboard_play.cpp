@@ -29,9 +29,14 @@ os::FrameRect frameRectOf(int32_t X, int32_t Y, int32_t width, int32_t height) {
 
 bool KeyboardPlay::onKey(App& app, uint32_t keyCode, uint32_t keyData) {
     if (stylusHeld || (keyData & os::kKeyControlBit) != 0) return false;
-    // The rotate key keeps its meaning on the game screen whatever it is, even with a panel open.
-    if (app.screenState == kScreenGame && keyCode == app.settings.rotateKey) return false;
-    if (const ItemPanel* open = openPanel(app)) return panelKey(app, *open, keyCode, keyData);
+    // The rotate key keeps its meaning on the game screen whatever it is, even with a panel open; only
+    // on the open game menu, where nothing turns, Return or Space works the highlighted item as it does
+    // on every other menu.
+    const ItemPanel* open = openPanel(app);
+    if (app.screenState == kScreenGame && keyCode == app.settings.rotateKey &&
+        !(app.gameMenu.isOpen && open == nullptr && isActivation(keyCode)))
+        return false;
+    if (open != nullptr) return panelKey(app, *open, keyCode, keyData);
     switch (app.screenState) {
         case kScreenMainMenu:
             if (app.extras.codeEntry.isOpen) return false;

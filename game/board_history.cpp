@@ -105,7 +105,7 @@ void BoardHistory::begin(const PuzzleBoard& board) {
     pendingOpen = true;
 }
 
-bool BoardHistory::commit(const PuzzleBoard& board) {
+bool BoardHistory::commit(const PuzzleBoard& board, bool orderIsAStep) {
     if (!pendingOpen || !fits(board)) return false;
     pendingOpen = false;
     ByteWriter before, after;
@@ -119,7 +119,9 @@ bool BoardHistory::commit(const PuzzleBoard& board) {
         now[i] = pieceRecord(board, i);
         if (now[i] != pendingRecords[i]) ++changed;
     }
-    if (changed == 0) {
+    const bool orderChanged = !std::equal(pendingOrder.begin(), pendingOrder.end(), after.bytes.begin() + 1,
+                                          after.bytes.end());
+    if (changed == 0 && (!orderIsAStep || !orderChanged)) {
         // A group only raised is no step, but the step before it ends with the new draw order, so that
         // undoing the next step and redoing this one agree.
         if (!done.empty()) {

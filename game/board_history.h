@@ -23,9 +23,10 @@ struct BoardHistory {
     // Notes the board as it is before a step. A second begin replaces the first.
     void begin(const PuzzleBoard& board);
     // Ends the step begun: when any piece's record changed, the step is kept and redo is cleared. A
-    // step that only raised a group in the draw order is not kept (the last step kept ends with that
-    // draw order instead). False when nothing was kept.
-    bool commit(const PuzzleBoard& board);
+    // drop that only raised a group in the draw order is not kept (the last step kept ends with that
+    // draw order instead); with `orderIsAStep` (a command such as a sort, which the player undoes one by
+    // one) a changed draw order alone is a step of its own. False when nothing was kept.
+    bool commit(const PuzzleBoard& board, bool orderIsAStep = false);
     // Drops a step begun and not committed.
     void cancel() { pendingOpen = false; }
     bool stepOpen() const { return pendingOpen; }

@@ -5,15 +5,15 @@
 BoardProgress boardProgress(const PuzzleBoard& board) {
     BoardProgress progress;
     if (board.pieces == nullptr) return progress;
-    progress.total = board.pieceCount;
-    for (uint32_t i = 0; i < board.pieceCount; ++i) {
-        const Piece& p = board.pieces[i];
-        // A leader with a chain, and every piece that is not a leader, belongs to a group of two or more.
-        if (!p.isLeader || p.next != nullptr) ++progress.joined;
-    }
+    progress.pieces = board.pieceCount;
+    for (uint32_t i = 0; i < board.pieceCount; ++i)
+        if (board.pieces[i].isLeader) ++progress.groups;
     return progress;
 }
 
 std::string progressText(const BoardProgress& progress) {
-    return std::to_string(progress.joined) + " of " + std::to_string(progress.total) + " joined";
+    // A puzzle has two pieces or more, and one group left only when it is finished.
+    const std::string pieces = std::to_string(progress.pieces) + " pieces";
+    if (progress.groups == 1) return "All " + pieces + " joined";
+    return std::to_string(progress.groups) + " groups left of " + pieces;
 }

@@ -1,5 +1,6 @@
-// How far the puzzle is: the pieces that are joined to at least one other piece, out of all pieces. A
-// new puzzle is at 0, the first join makes 2, a finished puzzle has every piece joined.
+// How far the puzzle is, as the player sees it on the board: how many groups are left (a loose piece is
+// a group of its own) out of how many pieces. A new puzzle has as many groups as pieces; the puzzle is
+// finished when one group is left, and only then.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,10 @@
 struct PuzzleBoard;
 
 struct BoardProgress {
-    uint32_t joined = 0;
-    uint32_t total = 0;
+    uint32_t groups = 0;
+    uint32_t pieces = 0;
 };
 
 BoardProgress boardProgress(const PuzzleBoard& board);
-// "37 of 64 joined".
+// "4 groups left of 9 pieces", and "All 9 pieces joined" once one group is left.
 std::string progressText(const BoardProgress& progress);

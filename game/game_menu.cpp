@@ -73,7 +73,7 @@ void GameMenu::chooseBackground() {
 int32_t GameMenu::onMenuTap(uint32_t code, int32_t x, int32_t y) {
     if (code != os::kMsgStylusUp) return kMenuNothing;
     if (isOpen && abortArea.hit(x, y) != -1) {
-        // The abandoned puzzle stays the current one until a new game replaces it.
+        // The puzzle stays the current one: the app keeps it and offers it again at the next Play.
         request = ScreenRequest::show(kScreenMainMenu);
         toggle();
         playClick();

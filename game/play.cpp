@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/puzzle_board.h"
+#include "platform/screen_geometry.h"
 #include "platform/sound_effect.h"
 
 bool hitTest(const Piece& leader, int32_t x, int32_t y) {
@@ -97,8 +98,8 @@ bool PuzzleBoard::drop() {
         Piece& p = pieces[n];
         if (!p.isLeader || n == g->index || !snapTo(*g, p, k)) continue;
         if (g->groupId != p.groupId) {
+            // Every group that fits joins, so that the drop that makes the picture whole finishes it.
             joined = g->join(p, pieces.get(), pieceCount, glueSound) || joined;
-            if (!joinEveryFit) break;
             k = UINT32_MAX;  // the joined group's list has changed: look through it again from its start
         }
     }
@@ -110,11 +111,31 @@ bool PuzzleBoard::drop() {
             completed = true;
         }
     }
-    moveOutFromUnderTab(*g);
+    moveOutFromUnderTab(*g, joined);
     return true;
 }
 
-void PuzzleBoard::moveOutFromUnderTab(Piece& leader) {
+namespace {
+
+// A visible pixel of the group lies on the screen outside the tab, where the stylus can take it.
+bool grabbableBesideTab(const Piece& leader) {
+    for (const Piece* p = &leader; p != nullptr; p = p->next) {
+        if (p->mask == nullptr) continue;
+        const int32_t left = static_cast<int32_t>(p->x), top = static_cast<int32_t>(p->y);
+        for (int32_t r = std::max(0, -top); r < p->height && top + r < kFrameHeight; ++r) {
+            const uint8_t* maskRow = p->mask.get() + static_cast<size_t>(r) * p->width;
+            for (int32_t c = std::max(0, -left); c < p->width && left + c < kFrameWidth; ++c)
+                if (maskRow[c] != 0 && (left + c >= kMenuTabWidth || top + r >= kMenuTabHeight)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void PuzzleBoard::moveOutFromUnderTab(Piece& leader, bool joined) {
+    const bool atHome = leader.shiftX == 0 && leader.shiftY == 0 && leader.rotation == 0;
+    if (joined || atHome || grabbableBesideTab(leader)) return;
     // Every visible pixel above and left of the tab's far edges (off the screen too, so that the move
     // brings none of them under the tab) must end at least at x 13 or, moving the other way, at y 41.
     bool underTab = false;

@@ -1,6 +1,9 @@
 #include "game/play_records.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <string>
+#include <unordered_set>
 
 #include "platform/byte_buffer.h"
 #include "platform/file_stream.h"
@@ -16,6 +19,17 @@ constexpr uint32_t kSmallestEntry = 2 + 1 + 1 + 2 + 1 + 4 + 4;
 
 bool validStyle(uint8_t style) { return style == 1 || style == 2 || style == 4 || style == 8; }
 
+// A key as one string, for finding a repeated key among many in one pass.
+std::string keyText(const RecordKey& key) {
+    std::string text = key.picture;
+    text += '\0';
+    text += static_cast<char>(key.style);
+    text += static_cast<char>(key.pieceCount & 0xFF);
+    text += static_cast<char>(key.pieceCount >> 8);
+    text += key.rotation ? '1' : '0';
+    return text;
+}
+
 }  // namespace
 
 bool PlayRecords::parse(const uint8_t* bytes, size_t size) {
@@ -27,6 +41,8 @@ bool PlayRecords::parse(const uint8_t* bytes, size_t size) {
     const uint32_t count = in.get32();
     if (!in.ok || version != kVersion || count > in.left() / kSmallestEntry) return false;
     std::vector<PlayRecord> read(count);
+    std::unordered_set<std::string> seen;
+    seen.reserve(count);
     for (PlayRecord& r : read) {
         const uint32_t nameBytes = in.get16();
         if (!in.ok || nameBytes == 0 || nameBytes > kLongestName || nameBytes > in.left()) return false;
@@ -41,8 +57,7 @@ bool PlayRecords::parse(const uint8_t* bytes, size_t size) {
         if (!in.ok || !validStyle(r.key.style) || r.key.pieceCount < 2 || r.key.pieceCount > 256 || rotation > 1 ||
             r.key.picture.find('\0') != std::string::npos)
             return false;
-        for (const PlayRecord* earlier = read.data(); earlier != &r; ++earlier)
-            if (earlier->key == r.key) return false;
+        if (!seen.insert(keyText(r.key)).second) return false;
     }
     if (in.left() != 0) return false;
     entries = std::move(read);
@@ -71,16 +86,20 @@ void PlayRecords::load() {
     damaged = false;
     const std::string path = dataPath(kRecordsFile);
     FileStream stream;
-    if (path.empty() || !stream.openRead(path, true)) return;
-    std::vector<uint8_t> bytes(stream.remaining <= kLargestFile ? stream.remaining : 0);
-    const bool whole = stream.remaining <= kLargestFile &&
+    if (path.empty()) return;
+    // Only a missing file is no records: one that cannot be read is kept from being written over.
+    const bool opened = stream.openRead(path, true);
+    if (!opened && stream.openError == ENOENT) return;
+    std::vector<uint8_t> bytes(opened && stream.remaining <= kLargestFile ? stream.remaining : 0);
+    const bool whole = opened && stream.remaining <= kLargestFile &&
                        stream.read(bytes.data(), static_cast<int32_t>(bytes.size())) == static_cast<int32_t>(bytes.size());
     if (whole && parse(bytes.data(), bytes.size())) return;
     damaged = true;
+    const std::string why = opened ? "is damaged" : "could not be read (" + describeFileError(stream.openError) + ")";
     std::fprintf(stderr,
-                 "The records file %s is damaged: no records are shown, and it is left as it is (new records "
-                 "are not kept until it is removed).\n",
-                 path.c_str());
+                 "The records file %s %s: no records are shown, and it is left as it is (new records are not kept "
+                 "until it is removed).\n",
+                 path.c_str(), why.c_str());
 }
 
 bool PlayRecords::save() const {

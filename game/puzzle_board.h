@@ -64,9 +64,7 @@ struct PuzzleBoard {
     uint8_t flags = 0;
     bool completed = false;
     bool showHint = false;
-    // Assists, off unless the player switches them on: a drop joins every neighbouring group that fits,
-    // not only the first; loose pieces are drawn with a dark edge.
-    bool joinEveryFit = false;
+    // The outlines assist, off unless the player switches it on: loose pieces are drawn with a dark edge.
     bool outlines = false;
     // Counts every new set of pieces and every release, so that what was drawn of one set is never taken
     // for the next.
@@ -129,8 +127,8 @@ struct PuzzleBoard {
     // Moves the grabbed group once the stylus is more than 2 pixels from the last applied point in
     // either direction.
     bool dragTo(int32_t x, int32_t y);
-    // Lets go of the grabbed group; it snaps to its first fitting neighbour and joins it (one join per
-    // drop). False when the board is not active or nothing is grabbed.
+    // Lets go of the grabbed group; it snaps to its first fitting neighbour and joins every neighbouring
+    // group that fits. False when the board is not active or nothing is grabbed.
     bool drop();
     // Turns the grabbed group a quarter turn.
     TurnResult turnGrabbed();
@@ -146,8 +144,10 @@ private:
     bool setUpFancy();
     void spread(uint32_t columns, uint32_t rows);
     void swapAtRandom();
-    // A group with a visible pixel under the menu's tab moves the shorter way out, just clear of it.
-    void moveOutFromUnderTab(Piece& leader);
+    // A dropped group the tab hides whole (no visible pixel of it on the screen outside the tab, where a
+    // stylus could grab it) moves the shorter way out, just clear of the tab. A group that just joined
+    // or lies at its home stays where it is.
+    void moveOutFromUnderTab(Piece& leader, bool joined);
     // The grabbed leader and its place in drawOrder, or null.
     Piece* grabbedLeader(uint32_t& place) const;
 

@@ -1,13 +1,16 @@
 #include "platform/file_stream.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -18,6 +21,62 @@
 namespace {
 
 ReplaceStep injectedReplaceFailure = ReplaceStep::None;
+int replaceError = 0;
+
+// A replacement's temporary file: the file's name, this mark and six random characters.
+constexpr const char* kTemporaryMark = ".tmp-";
+
+bool failReplace(int error) {
+    replaceError = error;
+    return false;
+}
+
+bool isRandomTail(const char* tail) {
+    if (std::strlen(tail) != 6) return false;
+    for (const char* c = tail; *c != '\0'; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c))) return false;
+    return true;
+}
+
+// A temporary file of a replacement: the file's name, the mark and six random characters; or, as
+// earlier versions named them, the name of a file beside it, a dot and six random characters.
+bool isTemporaryName(int folder, const char* name) {
+    const char* mark = std::strstr(name, kTemporaryMark);
+    if (mark != nullptr && mark != name && isRandomTail(mark + std::strlen(kTemporaryMark))) return true;
+    const size_t length = std::strlen(name);
+    if (length < 8 || name[length - 7] != '.' || !isRandomTail(name + length - 6)) return false;
+    const std::string target(name, length - 7);
+    struct stat info;
+    return fstatat(folder, target.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+}
+
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
+// Opens without waiting: a FIFO or a device at a file's place would block the game for good, deaf to
+// the signals that end it. Anything but a regular file is refused, with `error` set.
+int openRegular(const std::string& path, int flags, int& error) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) {
+        // A FIFO without a reader, or a device that is not there, refuses a write at once.
+        error = errno == ENXIO ? kNotARegularFile : errno;
+        return -1;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = kNotARegularFile;
+        ::close(fd);
+        return -1;
+    }
+    const int status = fcntl(fd, F_GETFL);
+    if (status >= 0) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    error = 0;
+    return fd;
+}
 
 std::string& folderOverride() {
     static std::string folder;
@@ -142,37 +201,84 @@ std::string canonicalFilePath(const std::string& path) {
 
 void injectReplaceFailure(ReplaceStep step) { injectedReplaceFailure = step; }
 
+int lastReplaceError() { return replaceError; }
+
+std::string describeFileError(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT: return "the disk is full";
+        case EFBIG: return "the file would be larger than the system allows";
+        case EACCES:
+        case EPERM: return "no permission";
+        case EROFS: return "the disk is read-only";
+        case ENOENT:
+        case ENOTDIR: return "the folder does not exist";
+        case kNotARegularFile: return "it is not a regular file";
+        case kNoDataFolder: return "there is no folder to keep it in";
+        case EIO: return "the disk could not be written";
+        default: return std::strerror(error);
+    }
+}
+
+void clearStaleTemporaryFiles(const std::string& folder) {
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr) return;
+    while (const dirent* entry = readdir(directory)) {
+        if (entry->d_type != DT_DIR && isTemporaryName(dirfd(directory), entry->d_name)) unlinkat(dirfd(directory), entry->d_name, 0);
+    }
+    closedir(directory);
+}
+
 bool replaceFileAtomically(const std::string& path, const void* data, size_t size) {
-    if (path.empty()) return false;
+    replaceError = 0;
+    if (path.empty()) return failReplace(kNoDataFolder);
     const std::string folder = path.substr(0, path.rfind('/') + 1);
-    if (!folder.empty() && folder == dataFolder() && !isDirectory(folder) && !makeFolders(folder)) return false;
-    std::string temporary = path + ".XXXXXX";
+    if (!folder.empty() && folder == dataFolder() && !isDirectory(folder) && !makeFolders(folder))
+        return failReplace(errno == EEXIST ? ENOTDIR : errno);
+    std::string temporary = path + kTemporaryMark + "XXXXXX";
     const int fd = injectedReplaceFailure == ReplaceStep::Open ? -1 : mkstemp(temporary.data());
-    if (fd < 0) return false;
+    if (fd < 0) return failReplace(injectedReplaceFailure == ReplaceStep::Open ? ENOSPC : errno);
     const auto* bytes = static_cast<const uint8_t*>(data);
-    bool ok = injectedReplaceFailure != ReplaceStep::Write;
-    for (size_t done = 0; ok && done < size;) {
+    int error = injectedReplaceFailure == ReplaceStep::Write ? ENOSPC : 0;
+    for (size_t done = 0; error == 0 && done < size;) {
         const ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
+        if (n <= 0) error = n < 0 ? errno : ENOSPC;
+        else done += static_cast<size_t>(n);
     }
-    ok = ok && injectedReplaceFailure != ReplaceStep::Flush && fsync(fd) == 0;
+    if (error == 0 && injectedReplaceFailure == ReplaceStep::Flush) error = EIO;
+    if (error == 0 && fsync(fd) != 0) error = errno;
     // mkstemp makes the file private; the game's files are as readable as any other it writes.
-    ok = ok && fchmod(fd, 0644) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && injectedReplaceFailure != ReplaceStep::Rename && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    if (ok) os::fileReplaced(path, data, size);
-    return ok;
+    if (error == 0 && fchmod(fd, 0644) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && injectedReplaceFailure == ReplaceStep::Rename) error = EACCES;
+    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return failReplace(error);
+    }
+    // The rename is in the folder's own data: until the folder reaches the disk, a power cut may bring
+    // back the old file.
+    syncFolder(folder.empty() ? std::string("./") : folder);
+    os::fileReplaced(path, data, size);
+    return true;
 }
 
 bool FileStream::openRead(const std::string& name, bool isFullPath) {
     close();
     const std::string path = resolve(name, isFullPath);
-    if (path.empty()) return false;
-    handle = std::fopen(path.c_str(), "rb");
-    if (handle == nullptr) return false;
+    if (path.empty()) {
+        openError = ENAMETOOLONG;
+        return false;
+    }
+    const int fd = openRegular(path, O_RDONLY, openError);
+    if (fd < 0) return false;
+    handle = fdopen(fd, "rb");
+    if (handle == nullptr) {
+        openError = errno;
+        ::close(fd);
+        return false;
+    }
     remaining = 0;
     if (std::fseek(handle, 0, SEEK_END) == 0) {
         const long length = std::ftell(handle);
@@ -186,10 +292,19 @@ bool FileStream::openRead(const std::string& name, bool isFullPath) {
 bool FileStream::openWrite(const std::string& name, bool isFullPath) {
     close();
     const std::string path = resolve(name, isFullPath);
-    if (path.empty()) return false;
-    handle = std::fopen(path.c_str(), "wb");
+    if (path.empty()) {
+        openError = ENAMETOOLONG;
+        return false;
+    }
+    const int fd = openRegular(path, O_WRONLY | O_CREAT, openError);
+    if (fd < 0) return false;
+    if (ftruncate(fd, 0) != 0 || (handle = fdopen(fd, "wb")) == nullptr) {
+        openError = errno;
+        ::close(fd);
+        return false;
+    }
     remaining = 0;
-    return handle != nullptr;
+    return true;
 }
 
 int32_t FileStream::read(void* destination, int32_t count) {

@@ -33,9 +33,20 @@ std::string canonicalFilePath(const std::string& path);
 
 // Replaces the file at `path` with `size` bytes so that a reader sees either the old file or the whole
 // new one: the bytes go to a temporary file in the same folder, which is flushed and renamed over the
-// old one. A missing data folder is made first (private to the player); any other folder must exist.
-// False, with the old file untouched and no temporary file left, when any step fails.
+// old one, and the folder is flushed after it. A missing data folder is made first (private to the
+// player); any other folder must exist. False, with the old file untouched and no temporary file left,
+// when any step fails; lastReplaceError then says why.
 bool replaceFileAtomically(const std::string& path, const void* data, size_t size);
+// The reason the last failed replacement failed: an errno value or one of the codes below.
+int lastReplaceError();
+// Codes beside errno's: the path names something other than a regular file; there is no data folder.
+constexpr int kNotARegularFile = -2;
+constexpr int kNoDataFolder = -3;
+// A file error in the player's words: "the disk is full", "no permission", ...
+std::string describeFileError(int error);
+// Removes the temporary files of replacements cut short (the game was killed between writing one and
+// renaming it) from `folder`.
+void clearStaleTemporaryFiles(const std::string& folder);
 // The steps of a replacement, for tests that make one of them fail.
 enum class ReplaceStep : int8_t { None = -1, Open, Write, Flush, Rename };
 constexpr ReplaceStep kEveryReplaceStep[] = {ReplaceStep::Open, ReplaceStep::Write, ReplaceStep::Flush,
@@ -46,12 +57,15 @@ void injectReplaceFailure(ReplaceStep step);
 struct FileStream {
     std::FILE* handle = nullptr;
     uint32_t remaining = 0;  // bytes not yet read
+    // Why the last open failed: an errno value (ENOENT: there is no such file) or kNotARegularFile.
+    int openError = 0;
 
     FileStream() = default;
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
     ~FileStream() { close(); }
 
+    // Regular files only, opened without waiting on a FIFO or a device.
     bool openRead(const std::string& name, bool isFullPath);
     bool openWrite(const std::string& name, bool isFullPath);
     int32_t read(void* destination, int32_t count);

@@ -122,7 +122,8 @@ void closeInput();
 // --- Message boxes, time ---------------------------------------------------------------------------
 
 enum class MessageBoxKind { Ok, YesNo };
-// NotShown: the box could not be put on the screen at all, so the player was asked nothing.
+// NotShown: the box could not be put on the screen at all, or the system's end closed it before the player
+// answered, so the player was asked nothing.
 enum class MessageBoxAnswer { Ok, Yes, No, NotShown };
 // Modal; the game window stays painted behind it. Tabs in the text read as a space on screen.
 MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBoxKind kind);

@@ -1,6 +1,6 @@
 // The assists switched on as a player does it (a long press on the options' title, a tap on the
-// assists page) and acting in the game: "join every fit", "keep pieces in sight" and "outlines", each
-// against the same play with the assist off.
+// assists page) and acting in the game: "keep pieces in sight" and "outlines", each against the same
+// play with the assist off.
 #include <gtest/gtest.h>
 
 #include "play_session.h"
@@ -8,41 +8,6 @@
 namespace {
 
 using namespace fixtures;
-
-// A drop that fits two groups at once: the pieces away from each other go home first, then the ones
-// between them, each of which fits up to four groups.
-class JoinEveryFit : public testing::TestWithParam<bool> {};
-
-TEST_P(JoinEveryFit, APlayerWhoPlacedEveryPieceSeesThePuzzleComplete) {
-    const bool on = GetParam();
-    Session s;
-    if (on) s.switchOnAssists({"Join every fit"});
-    else s.then(Lines{"tap 160 120", "frames 2"});
-    s.typeDeal(encodeDeal(kDeal));
-    HomeRun placing(s, HomeRun::Order::Alternate);
-    uint32_t completedAt = 0;
-    placing.afterDrop = [&] {
-        if (s.board().completed && completedAt == 0) completedAt = placing.drops;
-    };
-    s.then([&](Lines& out) { return placing.step(out); });
-    s.then(Lines{"frames 1", "shot join_every_fit"});
-    s.run();
-
-    ASSERT_FALSE(placing.stuck);
-    EXPECT_TRUE(placing.allPlaced());
-    if (on) {
-        EXPECT_EQ(completedAt, placing.drops) << "the puzzle completed at another drop than the last";
-        EXPECT_TRUE(s.extras().celebration.active || s.extras().card.isOpen);
-        EXPECT_EQ(countLog("sound complete"), 1u);
-    } else {
-        // What the assist is for: every piece placed, the picture whole, and the game not finished.
-        EXPECT_FALSE(s.board().completed);
-        EXPECT_GT(leaders(s.board()), 1u);
-        EXPECT_EQ(countLog("sound complete"), 0u);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(OffAndOn, JoinEveryFit, testing::Bool());
 
 // A loose piece dropped right over another one.
 class KeepInSight : public testing::TestWithParam<bool> {};

@@ -4,11 +4,51 @@
 // card, and undo taking the finish back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/play_records.h"
 #include "play_session.h"
+#include "screens/picture_catalogue.h"
 
 namespace {
 
 using namespace fixtures;
+
+// A drop that fits two groups at once joins both: the pieces away from each other go home first, then
+// the ones between them, each of which fits up to four groups. The drop that makes the picture whole
+// finishes the puzzle.
+TEST(FinishedPuzzle, TheDropThatMakesThePictureWholeFinishesIt) {
+    Session s;
+    s.then(Lines{"tap 160 120", "frames 2"});
+    s.typeDeal(encodeDeal(kDeal));
+    HomeRun placing(s, HomeRun::Order::Alternate);
+    uint32_t completedAt = 0, mostJoinsInADrop = 0;
+    uint32_t leadersBefore = 0;
+    placing.afterDrop = [&] {
+        const uint32_t now = leaders(s.board());
+        if (leadersBefore > now + 1) mostJoinsInADrop = std::max(mostJoinsInADrop, leadersBefore - now);
+        leadersBefore = now;
+        if (s.board().completed && completedAt == 0) completedAt = placing.drops;
+    };
+    s.then([&](Lines&) {
+        leadersBefore = leaders(s.board());
+        return false;
+    });
+    s.then([&](Lines& out) { return placing.step(out); });
+    s.run();
+
+    ASSERT_FALSE(placing.stuck);
+    EXPECT_TRUE(placing.allPlaced());
+    EXPECT_GE(mostJoinsInADrop, 2u) << "no drop fitted two groups: the play shows nothing";
+    EXPECT_EQ(completedAt, placing.drops) << "the puzzle completed at another drop than the last";
+    EXPECT_TRUE(s.extras().celebration.active || s.extras().card.isOpen);
+    EXPECT_EQ(countLog("sound complete"), 1u);
+}
 
 TEST(FinishedPuzzle, CelebrationAtMostThreeSecondsOverThePictureThenTheCard) {
     Session s;
@@ -134,6 +174,61 @@ TEST(FinishedPuzzle, UndoingTheLastDropEndsTheCelebration) {
     ASSERT_FALSE(placing.stuck);
     EXPECT_FALSE(s.board().completed);
     EXPECT_FALSE(s.extras().card.isOpen) << "a card over an unfinished puzzle";
+}
+
+// A finish whose record cannot be stored shows no "New record!" and no "Best" that is not stored, and the
+// player is told why; the finished puzzle leaves the saved game first.
+TEST(FinishedPuzzle, ARecordThatIsNotStoredIsNotShown) {
+    const RecordKey key{kPresetPictures[kDeal.picture], static_cast<uint8_t>(1u << kDeal.style), 9, kDeal.rotation};
+    PlayRecords slow;
+    slow.enter(key, 0xFFFFFFF0u, 1000);
+    const std::vector<uint8_t> stored = slow.serialise();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> records;  // empty: a folder in the file's place
+        const char* told;
+        bool best;  // the card shows the stored record as the best
+    };
+    const Case cases[] = {
+        {"the write fails", stored, "Your record could not be kept: no permission.", true},
+        {"the file cannot be read", {}, "Your record could not be kept: the records file could not be read, and is left as it is.",
+         false},
+        {"the file is damaged", {'T', 'V', 'R', 'C', 9}, "Your record could not be kept: the records file could not be read, "
+         "and is left as it is.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        const std::string recordsPath = s.home.path() + "/records";
+        if (c.records.empty()) std::filesystem::create_directory(recordsPath);
+        else std::ofstream(recordsPath, std::ios::binary).write(reinterpret_cast<const char*>(c.records.data()),
+                                                                static_cast<std::streamsize>(c.records.size()));
+        // Every write fails: the records' among them.
+        if (c.records == stored) injectReplaceFailure(ReplaceStep::Rename);
+        HomeRun placing(s, HomeRun::Order::Connected);
+        s.then([&](Lines& out) { return placing.step(out); });
+        s.then(Lines{"tap 160 120", "frames 1"});
+        std::vector<std::string> card;
+        s.then([&](Lines& out) {
+            for (const PanelItem& item : s.extras().card.items) card.push_back(item.text);
+            out.push_back("frames 1");
+            return false;
+        });
+        s.run(encodeDeal(kDeal));
+        injectReplaceFailure(ReplaceStep::None);
+
+        ASSERT_FALSE(placing.stuck);
+        ASSERT_TRUE(s.board().completed);
+        ASSERT_FALSE(card.empty()) << "no card";
+        for (const std::string& line : card) EXPECT_EQ(line.find("New record!"), std::string::npos);
+        const bool best = std::any_of(card.begin(), card.end(), [](const std::string& l) { return l.find("Best") == 0; });
+        EXPECT_EQ(best, c.best);
+        EXPECT_EQ(countLog(std::string("message \"") + c.told + "\" \"Error\" -> ok"), 1u);
+        if (c.records.empty()) EXPECT_TRUE(std::filesystem::is_directory(recordsPath));
+        else EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(std::ifstream(recordsPath, std::ios::binary).rdbuf()),
+                                            std::istreambuf_iterator<char>()),
+                       c.records);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <future>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "gfx/bmp_pixels.h"
@@ -220,6 +225,82 @@ TEST_F(FileStreamTest, ReplacingAFileKeepsTheOldOneWholeWhenAnyStepFails) {
     EXPECT_FALSE(replaceFileAtomically((folder / "missing" / "x").string(), after.data(), after.size()));
 }
 
+
+// A FIFO or a folder at a file's place is refused at once and named as such: opening a FIFO the usual way
+// waits for a writer (or reader) for good, deaf to the signals that end the game.
+TEST_F(FileStreamTest, OnlyRegularFilesAreOpenedAndAFifoNeverBlocks) {
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    fs::create_directory(folder / "folder");
+    struct Case {
+        const char* name;
+        bool write;
+        int error;
+    };
+    const Case cases[] = {
+        {"fifo", false, kNotARegularFile}, {"fifo", true, kNotARegularFile},
+        {"folder", false, kNotARegularFile}, {"missing", false, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.write ? " for writing" : " for reading"));
+        const std::string path = (folder / c.name).string();
+        auto opening = std::async(std::launch::async, [&] {
+            FileStream stream;
+            const bool opened = c.write ? stream.openWrite(path, true) : stream.openRead(path, true);
+            return opened ? 0 : stream.openError;
+        });
+        if (opening.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Let the blocked open go, so that the test ends.
+            const int other = open(path.c_str(), (c.write ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
+            ADD_FAILURE() << "the open is still waiting";
+            opening.wait();
+            if (other >= 0) close(other);
+            continue;
+        }
+        EXPECT_EQ(opening.get(), c.error);
+    }
+    EXPECT_EQ(describeFileError(kNotARegularFile), "it is not a regular file");
+}
+
+// A failed replacement says why, in the player's words.
+TEST_F(FileStreamTest, AFailedReplacementSaysWhy) {
+    const std::vector<uint8_t> bytes = {1, 2, 3};
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string why;
+    };
+    std::ofstream(folder / "file") << "x";
+    const Case cases[] = {
+        {"no folder", (folder / "missing" / "x").string(), "the folder does not exist"},
+        {"a file in the folder's way", (folder / "file" / "x").string(), "the folder does not exist"},
+        {"no path at all", "", "there is no folder to keep it in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(replaceFileAtomically(c.path, bytes.data(), bytes.size()));
+        EXPECT_EQ(describeFileError(lastReplaceError()), c.why);
+    }
+    injectReplaceFailure(ReplaceStep::Write);
+    EXPECT_FALSE(replaceFileAtomically((folder / "x").string(), bytes.data(), bytes.size()));
+    injectReplaceFailure(ReplaceStep::None);
+    EXPECT_EQ(describeFileError(lastReplaceError()), "the disk is full");
+}
+
+// The temporary files of replacements cut short by a kill are cleared, and nothing else: not a file
+// whose name merely looks like one, not a folder.
+TEST_F(FileStreamTest, StaleTemporaryFilesAreClearedAndNothingElse) {
+    const std::vector<std::string> stale = {"puzzle_game.tmp-a1B2c3", "records.tmp-ZZZZZZ", "records.x9Y8z7"};
+    const std::vector<std::string> kept = {"records",         "puzzle_game.tmp-abc", "holiday.jpg.backup",
+                                           "notes.abcdef",    "puzzle_game.tmp-ab!def", "b0.bmpa",
+                                           "puzzle_game"};
+    for (const std::string& name : stale) writeFile(name, {1});
+    for (const std::string& name : kept) writeFile(name, {1});
+    fs::create_directory(folder / "pictures.tmp-qwerty");
+    clearStaleTemporaryFiles(folder.string() + "/");
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_TRUE(fs::is_directory(folder / "pictures.tmp-qwerty"));
+}
 
 // Sets or unsets an environment variable for the life of the object, then puts the old value back.
 class ScopedVariable {

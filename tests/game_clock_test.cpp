@@ -84,26 +84,25 @@ TEST(PlayClockTest, TimeIsShownInMinutesAndSeconds) {
     }
 }
 
-// A piece counts as joined once it belongs to a group of two or more.
+// Progress counts the groups on the board: pieces that together cover the whole picture in two
+// groups are not finished.
 class ProgressTest : public fixtures::SavedGameTest {};
 
-TEST_F(ProgressTest, CountsThePiecesInGroupsOfTwoOrMore) {
+TEST_F(ProgressTest, CountsTheGroupsLeft) {
     PuzzleBoard board;
     newGame(board, kStyleRectangular, false, 4, 4);
-    EXPECT_EQ(progressText(boardProgress(board)), "0 of 16 joined");
+    EXPECT_EQ(progressText(boardProgress(board)), "16 groups left of 16 pieces");
     Piece* pieces = board.pieces.get();
     ASSERT_TRUE(pieces[0].join(pieces[1], pieces, 16, nullptr));
-    EXPECT_EQ(progressText(boardProgress(board)), "2 of 16 joined");
-    ASSERT_TRUE(pieces[0].join(pieces[2], pieces, 16, nullptr));
-    ASSERT_TRUE(pieces[5].join(pieces[6], pieces, 16, nullptr));
-    EXPECT_EQ(progressText(boardProgress(board)), "5 of 16 joined");
-    for (uint32_t i = 3; i < 16; ++i)
-        if (pieces[i].isLeader) {
-            ASSERT_TRUE(pieces[0].join(pieces[i], pieces, 16, nullptr));
-        }
-    EXPECT_EQ(progressText(boardProgress(board)), "16 of 16 joined");
+    EXPECT_EQ(progressText(boardProgress(board)), "15 groups left of 16 pieces");
+    // Two groups of eight: every piece belongs to a group of two or more, and two are left.
+    for (uint32_t i = 2; i < 8; ++i) ASSERT_TRUE(pieces[0].join(pieces[i], pieces, 16, nullptr));
+    for (uint32_t i = 9; i < 16; ++i) ASSERT_TRUE(pieces[8].join(pieces[i], pieces, 16, nullptr));
+    EXPECT_EQ(progressText(boardProgress(board)), "2 groups left of 16 pieces");
+    ASSERT_TRUE(pieces[0].join(pieces[8], pieces, 16, nullptr));
+    EXPECT_EQ(progressText(boardProgress(board)), "All 16 pieces joined");
     PuzzleBoard empty;
-    EXPECT_EQ(progressText(boardProgress(empty)), "0 of 0 joined");
+    EXPECT_EQ(progressText(boardProgress(empty)), "0 groups left of 0 pieces");
 }
 
 }  // namespace

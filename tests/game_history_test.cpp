@@ -207,6 +207,38 @@ TEST_F(HistoryTest, ANewStepClearsRedoAndARaiseIsNoStep) {
     EXPECT_FALSE(history.redo(board));
 }
 
+// A command (a sort) that only raised a group is a step of its own: one undo takes back that raise and
+// no more, the step before it stays. A command that changed nothing is no step.
+TEST_F(HistoryTest, ACommandThatOnlyRaisedAGroupIsAStepOfItsOwn) {
+    newGame(board, kStyleCurly, false, 4, 4);
+    dumps = {dump(board)};
+    playSteps(10);
+    ASSERT_GE(history.stepCount(), 1u);
+    const std::string beforeCommand = dump(board);
+    const size_t steps = history.stepCount();
+
+    history.begin(board);
+    EXPECT_FALSE(history.commit(board, true));
+    EXPECT_EQ(history.stepCount(), steps);
+
+    // Raise the bottom group to the top, as a spread that found nothing to move but that group might.
+    history.begin(board);
+    uint32_t bottom = 0;
+    while (!board.drawOrder[bottom]->isLeader) ++bottom;
+    Piece* raised = board.drawOrder[bottom];
+    for (uint32_t j = bottom + 1; j < board.pieceCount; ++j) board.drawOrder[j - 1] = board.drawOrder[j];
+    board.drawOrder[board.pieceCount - 1] = raised;
+    const std::string afterCommand = dump(board);
+    ASSERT_NE(afterCommand, beforeCommand);
+    EXPECT_TRUE(history.commit(board, true));
+    EXPECT_EQ(history.stepCount(), steps + 1);
+
+    ASSERT_TRUE(history.undo(board));
+    EXPECT_EQ(dump(board), beforeCommand);
+    ASSERT_TRUE(history.redo(board));
+    EXPECT_EQ(dump(board), afterCommand);
+}
+
 TEST_F(HistoryTest, NothingIsUndoneWhileAGroupIsHeldOrOnAnotherPuzzle) {
     newGame(board, kStyleRectangular, false, 3, 3);
     dumps = {dump(board)};

@@ -43,7 +43,7 @@ TEST_F(GameMenuTest, RotateKeyTurnsOnlyWhenRotationIsOn) {
 }
 
 // Lifting the stylus over the tab while dragging opens the menu and drops the group in one event; the
-// group, dragged under the tab, moves out beside it one way or the other.
+// group, dragged partly under the tab, stays where it was dropped: it can be taken beside the tab.
 TEST_F(GameMenuTest, DroppingOnTheTabOpensTheMenu) {
     startPuzzle();
     Piece& p4 = menu.board.pieces[4];
@@ -54,13 +54,8 @@ TEST_F(GameMenuTest, DroppingOnTheTabOpensTheMenu) {
     menu.onInput(os::kMsgStylusUp, 10, 10);
     EXPECT_TRUE(menu.isOpen);
     EXPECT_FALSE(p4.isGrabbed);
-    EXPECT_TRUE((p4.x == draggedX && p4.y > draggedY) || (p4.y == draggedY && p4.x > draggedX));
-    for (int32_t r = 0; r < p4.height; ++r)
-        for (int32_t c = 0; c < p4.width; ++c) {
-            const int32_t x = static_cast<int32_t>(p4.x) + c, y = static_cast<int32_t>(p4.y) + r;
-            const bool underTab = x >= 0 && x < 13 && y >= 0 && y < 41;
-            ASSERT_FALSE(underTab && p4.mask[r * p4.width + c] != 0) << x << ", " << y;
-        }
+    EXPECT_EQ(p4.x, draggedX);
+    EXPECT_EQ(p4.y, draggedY);
     // With the menu closed, a stylus up beside the tab and without a held group does nothing.
     menu.toggle();
     headless::reset({});

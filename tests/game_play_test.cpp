@@ -195,8 +195,9 @@ TEST_F(PlayTest, TurnedGroupsSnapOnlyWithEqualRotation) {
     }
 }
 
-// A group that fits two neighbours joins the first listed; the next drop in place joins the other.
-TEST_F(PlayTest, OneJoinPerDrop) {
+// A group that fits two neighbours joins both in one drop; when that makes the picture whole the puzzle
+// is finished by that drop.
+TEST_F(PlayTest, ADropJoinsEveryNeighbourThatFits) {
     makeRow(3, 10, 10);
     Piece& middle = board.pieces[1];
     ASSERT_EQ(middle.neighbours[0], 0);
@@ -205,10 +206,6 @@ TEST_F(PlayTest, OneJoinPerDrop) {
     ASSERT_TRUE(board.dragTo(68, 66));
     ASSERT_TRUE(board.drop());
     EXPECT_FALSE(board.pieces[0].isLeader);
-    EXPECT_TRUE(board.pieces[2].isLeader);
-    EXPECT_EQ(countLog("sound glue"), 1u);
-    ASSERT_TRUE(board.grabAt(65, 65));
-    ASSERT_TRUE(board.drop());
     EXPECT_FALSE(board.pieces[2].isLeader);
     EXPECT_EQ(countLog("sound glue"), 2u);
     EXPECT_TRUE(board.completed);
@@ -242,50 +239,61 @@ TEST_F(PlayTest, NinePiecePuzzleIsCompleteAfterEightJoins) {
     EXPECT_TRUE(board.completed);
 }
 
-// A group dropped with a visible pixel under the menu's tab (frame x 0..12, y 0..40) moves the shorter
-// way out, to x 13 or to y 41; pixels off the screen or transparent ones do not count.
-TEST_F(PlayTest, AGroupDroppedUnderTheMenuTabMovesOutBesideIt) {
+// A dropped group moves out beside the menu's tab (frame x 0..12, y 0..40) only when the tab hides all of
+// it that shows on the screen: then the shorter way, to x 13 or to y 41. A group with a visible pixel on
+// the screen beside the tab can be taken there and stays, as does one at its home or one that joined.
+TEST_F(PlayTest, OnlyAGroupTheMenuTabHidesWholeMovesOutBesideIt) {
     struct Case {
         const char* what;
-        float x, y;  // where the 10 x 10 piece is dropped
+        float x, y;  // where the piece is dropped
+        uint16_t w, h;
+        bool atHome;
         float toX, toY;
     };
     const Case cases[] = {
-        {"clear below the tab", 13, 0, 13, 0},
-        {"clear left of the tab", 0, 41, 0, 41},
-        {"near the tab's lower edge", 5, 30, 13, 30},
-        {"near the tab's left edge", 0, 35, 0, 41},
-        {"in the tab's corner", 0, 0, 13, 0},
-        {"half off the screen", -5, -5, 13, -5},
-        {"wholly off the screen", -20, -20, -20, -20},
+        {"clear below the tab", 13, 0, 10, 10, false, 13, 0},
+        {"clear left of the tab", 0, 41, 10, 10, false, 0, 41},
+        {"partly beside the tab's lower edge", 5, 30, 10, 10, false, 5, 30},
+        {"partly beside the tab's left edge", 0, 35, 10, 10, false, 0, 35},
+        {"hidden whole in the tab's corner", 0, 0, 10, 10, false, 13, 0},
+        {"hidden whole at the tab's left edge", 2, 31, 10, 10, false, 2, 41},
+        {"half off the screen, the rest under the tab", -5, -5, 10, 10, false, 13, -5},
+        {"wholly off the screen", -20, -20, 10, 10, false, -20, -20},
+        {"a 60 x 80 piece mostly beside the tab", 0, 0, 60, 80, false, 0, 0},
+        {"a 60 x 80 corner piece at its home", 0, 0, 60, 80, true, 0, 0},
+        {"a piece at its home that the tab hides whole", 0, 0, 10, 10, true, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        makeRow(1, 10, 10, c.x, c.y);
-        ASSERT_TRUE(board.grabAt(static_cast<int32_t>(c.x) + 5, static_cast<int32_t>(c.y) + 5));
+        makeRow(1, c.w, c.h, c.x, c.y);
+        // Scattered: moved since it was built at home.
+        if (!c.atHome) board.pieces[0].shiftX = 1;
+        const int32_t shiftX = board.pieces[0].shiftX;
+        board.pieces[0].isGrabbed = true;
         ASSERT_TRUE(board.drop());
         EXPECT_EQ(board.pieces[0].x, c.toX);
         EXPECT_EQ(board.pieces[0].y, c.toY);
-        EXPECT_EQ(board.pieces[0].shiftX, static_cast<int32_t>(c.toX - c.x));
+        EXPECT_EQ(board.pieces[0].shiftX - shiftX, static_cast<int32_t>(c.toX - c.x));
         EXPECT_EQ(board.pieces[0].shiftY, static_cast<int32_t>(c.toY - c.y));
     }
 
     // Only the piece's transparent corner lies under the tab: it stays.
     makeRow(1, 10, 10, 8, 36);
+    board.pieces[0].shiftX = 1;
     for (int r = 0; r < 5; ++r) std::fill_n(board.pieces[0].mask.get() + r * 10, 5, uint8_t{0});
     ASSERT_TRUE(board.grabAt(15, 43));
     ASSERT_TRUE(board.drop());
     EXPECT_EQ(board.pieces[0].x, 8.0f);
     EXPECT_EQ(board.pieces[0].y, 36.0f);
 
-    // The held piece joins one under the tab: the whole group moves out, and snaps as before afterwards.
-    makeRow(2, 10, 10, 3, 10);
-    ASSERT_TRUE(board.grabAt(18, 15));
+    // The held piece joins one the tab hides whole: the joined group stays where the join put it.
+    makeRow(2, 5, 10, 1, 10);
+    board.pieces[0].shiftX = board.pieces[1].shiftX = 1;
+    ASSERT_TRUE(board.grabAt(8, 15));
     ASSERT_TRUE(board.drop());
     EXPECT_EQ(countLog("sound glue"), 1u);
-    EXPECT_EQ(board.pieces[0].x, 13.0f);
-    EXPECT_EQ(board.pieces[1].x, 23.0f);
-    EXPECT_EQ(board.pieces[1].shiftX, 10);
+    EXPECT_EQ(board.pieces[0].x, 1.0f);
+    EXPECT_EQ(board.pieces[1].x, 6.0f);
 }
 
 TEST_F(PlayTest, DropNeedsAnActiveBoardAndAHeldGroup) {

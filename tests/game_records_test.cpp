@@ -2,11 +2,15 @@
 // damaged or stale files read as nothing and left exactly as they were.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/clock_file.h"
 #include "game/play_records.h"
+#include "player_process.h"
 #include "saved_game_fixtures.h"
 
 namespace {
@@ -109,6 +113,68 @@ TEST_F(RecordsTest, ADamagedFileMeansNoRecordsAndIsLeftAsItIs) {
     records.load();
     EXPECT_FALSE(records.damaged);
     EXPECT_EQ(records.entries.size(), 2u);
+}
+
+// Only a missing records file is no records: one the player may not read, a FIFO or a folder at its
+// place is named as damaged and never written over (it was taken as no file, then replaced by the one
+// new record). The FIFO is opened without waiting for a writer that never comes.
+TEST_F(RecordsTest, AnUnreadableRecordsFileIsNeverWrittenOver) {
+    PlayRecords good;
+    good.enter(kCats, 1000, 10);
+    const std::vector<uint8_t> whole = good.serialise();
+    enum class Kind { Unreadable, Fifo, Folder };
+    const Kind kinds[] = {Kind::Unreadable, Kind::Fifo, Kind::Folder};
+    // The player (not root) must be able to replace files in the folder for the fault to show.
+    ASSERT_EQ(chmod(temp.path.c_str(), 0777), 0);
+    for (const Kind kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::filesystem::remove_all(recordsPath());
+        if (kind == Kind::Unreadable) {
+            ASSERT_TRUE(fixtures::writeFile(recordsPath(), whole));
+            ASSERT_EQ(chmod(recordsPath().c_str(), 0), 0);
+        } else if (kind == Kind::Fifo) {
+            ASSERT_EQ(mkfifo(recordsPath().c_str(), 0600), 0);
+        } else {
+            ASSERT_TRUE(std::filesystem::create_directory(recordsPath()));
+        }
+        const int code = fixtures::inPlayerProcess([&] {
+            PlayRecords records;
+            testing::internal::CaptureStderr();
+            records.load();
+            const std::string said = testing::internal::GetCapturedStderr();
+            if (!records.damaged || said.find(recordsPath()) == std::string::npos) return 1;
+            records.enter(kCatsTurned, 500, 5);
+            return records.save() ? 2 : 0;
+        });
+        EXPECT_EQ(code, 0);
+        if (kind == Kind::Unreadable) {
+            ASSERT_EQ(chmod(recordsPath().c_str(), 0644), 0);
+            EXPECT_EQ(fixtures::readAll(recordsPath()), whole);
+        }
+        if (kind == Kind::Fifo) {
+            EXPECT_TRUE(std::filesystem::is_fifo(recordsPath()));
+        } else if (kind == Kind::Folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(recordsPath()));
+        }
+    }
+}
+
+// Keys that differ only in the style, the piece count or the rotation are different puzzles, also for
+// the one-pass search for a repeated key; the same key twice is a damaged file.
+TEST_F(RecordsTest, KeysDifferingInAnyPartAreNotRepeats) {
+    PlayRecords many;
+    for (const uint8_t style : {1, 2, 4, 8})
+        for (const uint16_t pieces : {2, 16, 256})
+            for (const bool rotation : {false, true})
+                many.entries.push_back(PlayRecord{RecordKey{"cats.bmp", style, pieces, rotation}, 1, 1});
+    many.entries.push_back(PlayRecord{RecordKey{"cats.bm", 1, 2, false}, 1, 1});
+    std::vector<uint8_t> bytes = many.serialise();
+    PlayRecords read;
+    ASSERT_TRUE(read.parse(bytes.data(), bytes.size()));
+    EXPECT_EQ(read.entries.size(), many.entries.size());
+    many.entries.push_back(many.entries[5]);
+    bytes = many.serialise();
+    EXPECT_FALSE(read.parse(bytes.data(), bytes.size()));
 }
 
 TEST_F(RecordsTest, TheClockBelongsToTheSavedGameItWasWrittenWith) {

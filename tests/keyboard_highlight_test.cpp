@@ -81,6 +81,11 @@ TEST(KeyHighlight, MenusFollowTheKeys) {
         {"Escape goes back from the options", {key(kDown), key(kDown), key(32), key(27)}, kScreenMainMenu, true, 6},
         {"the mouse hides it", {key(kDown), "move 5 5"}, kScreenMainMenu, false, 5},
         {"Help by keys", {key(9, " shift"), key(9, " shift"), key(9, " shift"), key(134)}, kScreenHelp, false, 0},
+        // Return is the rotate key, and on the open game menu it works the item as Space does.
+        {"Return on the game menu's main menu item",
+         {key(32), key(32), "frames 2", key(27), key(kDown), key(kDown), key(134)}, kScreenMainMenu, true, 5},
+        {"Space on the game menu's main menu item",
+         {key(32), key(32), "frames 2", key(27), key(kDown), key(kDown), key(32)}, kScreenMainMenu, true, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,13 +114,12 @@ TEST(KeyHighlight, TheRotateKeyRedefinedByKeys) {
 }
 
 TEST(KeyHighlight, PanelsTakeTheKeysWhileOpen) {
-    // Options' assists (A opens them): Down shows the highlight, Space ticks the first, Down Down and
-    // Space the third; the lines that only inform are passed over.
+    // Options' assists (A opens them): Down shows the highlight, Space ticks the first, Down and Space
+    // the second.
     std::unique_ptr<App> options = runScript({"frames 258", key(kDown), key(kDown), key(32), "frames 1", key('A'),
-                                              key(kDown), key(32), key(kDown), key(kDown), key(32), "frames 1"});
+                                              key(kDown), key(32), key(kDown), key(32), "frames 1"});
     EXPECT_EQ(options->screenState, kScreenOptions);
-    EXPECT_TRUE(options->extras.assists.has(kAssistJoinEveryFit));
-    EXPECT_FALSE(options->extras.assists.has(kAssistKeepInSight));
+    EXPECT_TRUE(options->extras.assists.has(kAssistKeepInSight));
     EXPECT_TRUE(options->extras.assists.has(kAssistOutlines));
     EXPECT_TRUE(options->extras.assistsPanel.isOpen);
 
@@ -136,7 +140,7 @@ TEST(KeyHighlight, PanelsTakeTheKeysWhileOpen) {
                                                             key(kDown), key(kDown), key(kDown), key(kDown), key(32),
                                                             "frames 1"}));
     EXPECT_FALSE(game->extras.extrasPanel.isOpen);
-    EXPECT_EQ(game->extras.notice.text, "0 of 9 joined");
+    EXPECT_EQ(game->extras.notice.text, "9 groups left of 9 pieces");
     std::unique_ptr<App> closed =
         runScript(joined(kKeyGame, {"down 314 5", "frames 80", "up 314 5", key(kDown), key(27), "frames 1"}));
     EXPECT_FALSE(closed->extras.extrasPanel.isOpen);

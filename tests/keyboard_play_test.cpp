@@ -266,6 +266,28 @@ TEST(KeyCursor, TheMouseTakesOverFromTheCursor) {
     // While the mouse button is down, keys do not move the cursor.
     std::unique_ptr<App> held = runScript(joined(kKeyGame, {"down 314 5", key(kDown), key(9), "frames 1"}));
     EXPECT_FALSE(held->keyboard.cursor.visible);
+
+    // With R as the rotate key, no key that picks up or drops (Return, Space, a pad's activate button)
+    // acts on a group the mouse holds: it stays held and follows the mouse.
+    const std::vector<std::string> game = {"frames 258", "tap 60 194", "frames 1", "tap 100 175", key('R'),
+                                           "tap 160 225", "frames 1", "tap 59 166", "frames 2"};
+    std::unique_ptr<App> probe = runScript(game);
+    const PuzzleBoard& probed = probe->gameMenu.board;
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(pickPoint(probed, *probed.drawOrder[probed.pieceCount - 1], x, y));
+    const std::string down = "down " + std::to_string(319 - y) + " " + std::to_string(x);
+    const std::string moved = "move " + std::to_string(319 - y + 20) + " " + std::to_string(x + 10);
+    for (const uint32_t pick : {uint32_t{134}, uint32_t{32}, uint32_t{os::kKeyActivate}}) {
+        SCOPED_TRACE(pick);
+        std::unique_ptr<App> app = runScript(joined(game, {down, "frames 1", key(pick), "frames 1", moved, "frames 1"}));
+        ASSERT_EQ(app->settings.rotateKey, uint32_t{'R'});
+        const PuzzleBoard& board = app->gameMenu.board;
+        const Piece& top = *board.drawOrder[board.pieceCount - 1];
+        EXPECT_TRUE(top.isGrabbed) << "the key dropped the group the mouse holds";
+        EXPECT_FALSE(app->keyboard.cursor.holding);
+        const Piece& before = *probed.drawOrder[probed.pieceCount - 1];
+        EXPECT_EQ(top.x, before.x + 10) << "the group did not follow the mouse";
+    }
 }
 
 }  // namespace

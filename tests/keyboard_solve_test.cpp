@@ -184,7 +184,11 @@ struct Planner {
             for (uint32_t k = 0; k < g.neighbourCount; ++k) {
                 if (board.pieces[g.neighbours[k]].groupId != largest->index) continue;
                 const int32_t dx = largest->shiftX - g.shiftX, dy = largest->shiftY - g.shiftY;
-                if (!carry(board, g, cursor, false, dx, dy) && !carry(board, *largest, cursor, false, -dx, -dy)) continue;
+                // A way that no one carry can make (the largest group may lie mostly off the screen) is
+                // made half at a time.
+                if (!carry(board, g, cursor, false, dx, dy) && !carry(board, *largest, cursor, false, -dx, -dy) &&
+                    !carry(board, *largest, cursor, false, -dx / 2, -dy / 2) && !carry(board, g, cursor, false, dx / 2, dy / 2))
+                    continue;
                 endStep();
                 return true;
             }

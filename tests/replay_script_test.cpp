@@ -47,6 +47,7 @@ TEST(ReplayScript, EveryFormParses) {
         {"memory", Kind::Memory, 0, 0, false, ""},
         {"wheel -2", Kind::Wheel, -2, 0, false, ""},
         {"wheel 1", Kind::Wheel, 1, 0, false, ""},
+        {"right", Kind::Right, 0, 0, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -64,7 +65,7 @@ TEST(ReplayScript, EveryFormParses) {
 TEST(ReplayScript, OtherLinesAreRefused) {
     for (const char* line : {"frames", "frames x", "frames 99999999999", "frames +3", "tap 1", "tap 1 2 3",
                              "key 5 again", "key 5 ctrl ctrl", "key 5 repeat repeat", "key ctrl", "answer maybe", "colour 1 2", "file", "shot", "shot a b",
-                             "focus away", "close now", "board 1", "memory now", "wheel", "wheel up", "wheel 1 2", "jump 1 2"}) {
+                             "focus away", "close now", "board 1", "memory now", "wheel", "wheel up", "wheel 1 2", "right 1 2", "jump 1 2"}) {
         ScriptCommand command;
         std::string error;
         EXPECT_FALSE(headless::parseScriptLine(line, command, error)) << line;

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "options_fixtures.h"
+#include "player_process.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
 #include "screens/bitmap_font.h"
@@ -170,6 +173,30 @@ TEST_F(GameFixture, SettingsAreKeptByThePlayersWaysOut) {
         if (c.saved) EXPECT_EQ(readSettings(), le32(39, 60));
         else EXPECT_EQ(readSettings(), std::nullopt);
     }
+}
+
+// A settings file the player may not read is not "no settings": the game plays with the defaults, names
+// the file, and no way out writes over it; a player who changed a setting is told it was not kept.
+TEST_F(GameFixture, AnUnreadableSettingsFileIsNeverWrittenOver) {
+    // The player (not root) must be able to replace files in the folder for the fault to show.
+    ASSERT_EQ(chmod(home.path().c_str(), 0777), 0);
+    setAssetFolder(home.path());
+    writeSettings(le32(39, 60));
+    ASSERT_EQ(chmod(dataPath("settings.dat").c_str(), 0), 0);
+    const int code = inPlayerProcess([&] {
+        testing::internal::CaptureStderr();
+        // Options, the redefine line, key 37, back, Exit.
+        run({"frames 258", "tap 60 194", "tap 100 175", "key 37", "tap 160 225", "frames 1", "tap 58 224"});
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (app->settings.rotateKey != 37 || said.find(dataPath("settings.dat")) == std::string::npos) return 1;
+        return logCount("message \"Your settings could not be kept: the settings file could not be read, and is "
+                        "left as it is.\" \"Error\" -> ok") == 1
+                   ? 0
+                   : 2;
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(chmod(dataPath("settings.dat").c_str(), 0644), 0);
+    EXPECT_EQ(readSettings(), le32(39, 60));
 }
 
 // A gamepad's turn and activate buttons stand for the keys of the settings: turning is the chosen key,

@@ -23,14 +23,34 @@ TEST_F(AssistSettingsTest, EveryAssistIsOffUntilSwitchedOnAndThenKept) {
     AssistSettings assists;
     assists.load();
     EXPECT_EQ(assists.flags, 0);
-    const uint8_t cases[] = {kAssistJoinEveryFit, kAssistKeepInSight, kAssistOutlines,
-                             kAssistJoinEveryFit | kAssistKeepInSight | kAssistOutlines, 0};
+    const uint8_t cases[] = {kAssistKeepInSight, kAssistOutlines, kAssistKeepInSight | kAssistOutlines, 0};
     for (const uint8_t flags : cases) {
         assists.flags = flags;
         ASSERT_TRUE(assists.save());
         AssistSettings read;
         read.load();
         EXPECT_EQ(read.flags, flags);
+    }
+}
+
+// Files written while "join every fit" was an assist: they load with the other assists as they were,
+// and the next save leaves the old flag out.
+TEST_F(AssistSettingsTest, AFileFromWhenJoiningEveryFitWasAnAssistStillLoads) {
+    const struct {
+        uint8_t stored;
+        uint8_t loaded;
+    } cases[] = {
+        {kAssistFormerJoinEveryFit, 0},
+        {kAssistFormerJoinEveryFit | kAssistOutlines, kAssistOutlines},
+        {kAssistFormerJoinEveryFit | kAssistKeepInSight | kAssistOutlines, kAssistKeepInSight | kAssistOutlines},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(fixtures::writeFile(path(), {'T', 'V', 'A', 'S', 1, c.stored}));
+        AssistSettings assists;
+        assists.load();
+        EXPECT_EQ(assists.flags, c.loaded) << int(c.stored);
+        ASSERT_TRUE(assists.save());
+        EXPECT_EQ(fixtures::readAll(path()), (std::vector<uint8_t>{'T', 'V', 'A', 'S', 1, c.loaded}));
     }
 }
 

@@ -6,7 +6,7 @@ namespace {
 
 constexpr const char* kAssistsFile = "assists.dat";
 constexpr uint8_t kHeader[5] = {'T', 'V', 'A', 'S', 1};
-constexpr uint8_t kKnownAssists = kAssistJoinEveryFit | kAssistKeepInSight | kAssistOutlines;
+constexpr uint8_t kKnownAssists = kAssistKeepInSight | kAssistOutlines;
 
 }  // namespace
 
@@ -15,8 +15,9 @@ bool AssistSettings::parse(const uint8_t* bytes, size_t size) {
     if (size != sizeof kHeader + 1) return false;
     for (size_t i = 0; i < sizeof kHeader; ++i)
         if (bytes[i] != kHeader[i]) return false;
-    if ((bytes[sizeof kHeader] & ~kKnownAssists) != 0) return false;
-    flags = bytes[sizeof kHeader];
+    const uint8_t stored = bytes[sizeof kHeader];
+    if ((stored & ~(kKnownAssists | kAssistFormerJoinEveryFit)) != 0) return false;
+    flags = static_cast<uint8_t>(stored & kKnownAssists);
     return true;
 }
 

@@ -1,8 +1,10 @@
-// The assists, each off until the player switches it on in the options: "join every fit" (a drop joins
-// every neighbouring group that fits, not only the first), "keep pieces in sight" (a dropped group
-// never covers a loose piece) and "outlines" (a thin dark edge around loose pieces). They are kept in
-// "assists.dat" in the data folder: "TVAS", a version byte and one byte of flags. A damaged file counts
-// as every assist off and is left as it is until the player changes an assist.
+// The assists, each off until the player switches it on in the options: "keep pieces in sight" (a
+// dropped group never covers a loose piece) and "outlines" (a thin dark edge around loose pieces). They
+// are kept in "assists.dat" in the data folder: "TVAS", a version byte and one byte of flags. A damaged
+// file counts as every assist off and is left as it is until the player changes an assist.
+//
+// Flag 1 was "join every fit", which is now how every drop joins: a file that holds it still loads, the
+// flag is dropped on reading and the next save writes the byte without it.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +12,7 @@
 #include <vector>
 
 enum : uint8_t {
-    kAssistJoinEveryFit = 1,
+    kAssistFormerJoinEveryFit = 1,
     kAssistKeepInSight = 2,
     kAssistOutlines = 4,
 };

@@ -1,5 +1,7 @@
 #include "ui/settings.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "platform/file_stream.h"
@@ -17,10 +19,18 @@ uint32_t Settings::keyOf(uint32_t code) const {
     return code;
 }
 
-void loadSettings(Settings& settings) {
+bool loadSettings(Settings& settings) {
     FileStream stream;
     const std::string path = dataPath(kSettingsFile);
-    if (path.empty() || !stream.openRead(path, true)) return;
+    if (path.empty()) return true;
+    if (!stream.openRead(path, true)) {
+        if (stream.openError == ENOENT) return true;
+        std::fprintf(stderr,
+                     "tavorinex: the settings file %s could not be read (%s): the game plays with its default "
+                     "settings and leaves the file as it is.\n",
+                     path.c_str(), describeFileError(stream.openError).c_str());
+        return false;
+    }
     uint8_t bytes[kSettingsFileSize];
     const int32_t count = stream.read(bytes, kSettingsFileSize);
     if (count >= 4) settings.rotateKey = loadLE32(bytes);
@@ -28,6 +38,7 @@ void loadSettings(Settings& settings) {
         const uint32_t stored = loadLE32(bytes + 4);
         settings.volumePercent = stored > kMaxVolumePercent ? kMaxVolumePercent : stored;
     }
+    return true;
 }
 
 bool saveSettings(const Settings& settings) {

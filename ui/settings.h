@@ -26,8 +26,10 @@ struct Settings {
 };
 
 // Reads the settings file of the data folder: a missing file keeps the defaults, a short one keeps them
-// for what it does not hold, and a volume above 100 is read as 100.
-void loadSettings(Settings& settings);
+// for what it does not hold, and a volume above 100 is read as 100. False, the defaults kept and the
+// file named on stderr, when a file is there but cannot be read (no permission, not a regular file): it
+// must not be written over.
+bool loadSettings(Settings& settings);
 // Replaces the settings file with the rotate key and the volume; false, the old file left whole, when it
 // cannot be written.
 bool saveSettings(const Settings& settings);

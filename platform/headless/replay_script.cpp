@@ -84,6 +84,9 @@ bool parseScriptLine(const std::string& line, ScriptCommand& command, std::strin
     } else if (c == "wheel") {
         command.kind = Kind::Wheel;
         ok = numbers(1);
+    } else if (c == "right") {
+        command.kind = Kind::Right;
+        ok = w.size() == 1;
     } else if (c == "close" || c == "board" || c == "memory") {
         command.kind = c == "close" ? Kind::Close : c == "board" ? Kind::Board : Kind::Memory;
         ok = w.size() == 1;

@@ -25,6 +25,7 @@ struct ScriptCommand {
         Board,   // board: left to the command hook
         Memory,  // memory: the heap in use, logged as `memory BYTES`
         Wheel,   // wheel N: N steps of the mouse wheel, positive away from the player
+        Right,   // right: a click of the right mouse button, the key that turns pieces while the stylus is down
     };
     Kind kind = Kind::Blank;
     int32_t numbers[3] = {0, 0, 0};

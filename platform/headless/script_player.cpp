@@ -48,9 +48,15 @@ void ScriptPlayer::run(const ScriptCommand& command, Device& device) {
             queue.post(os::kMsgStylusDown, 0, stylusPointOfPixel(n[0], n[1]));
             queue.post(os::kMsgStylusUp, 0, stylusPointOfPixel(n[0], n[1]));
             break;
-        case Kind::Down: queue.post(os::kMsgStylusDown, 0, stylusPointOfPixel(n[0], n[1])); break;
+        case Kind::Down:
+            stylusDown = true;
+            queue.post(os::kMsgStylusDown, 0, stylusPointOfPixel(n[0], n[1]));
+            break;
         case Kind::Move: queue.post(os::kMsgStylusMove, 0, stylusPointOfPixel(n[0], n[1])); break;
-        case Kind::Up: queue.post(os::kMsgStylusUp, 0, stylusPointOfPixel(n[0], n[1])); break;
+        case Kind::Up:
+            stylusDown = false;
+            queue.post(os::kMsgStylusUp, 0, stylusPointOfPixel(n[0], n[1]));
+            break;
         case Kind::Key: {
             uint32_t data = command.flag ? os::kKeyRepeatBit | 1 : 1;
             if ((n[1] & kScriptKeyCtrl) != 0) data |= os::kKeyControlBit;
@@ -81,6 +87,10 @@ void ScriptPlayer::run(const ScriptCommand& command, Device& device) {
             break;
         case Kind::Memory: device.logLine("memory " + std::to_string(heapInUse())); break;
         case Kind::Wheel: queue.post(os::kMsgWheel, static_cast<uint32_t>(n[0]), 0); break;
+        // As in the desktop window: only while the stylus is down.
+        case Kind::Right:
+            if (stylusDown) queue.post(os::kMsgKeyDown, os::kKeyTurn, 1);
+            break;
     }
 }
 

@@ -17,6 +17,7 @@ struct ScriptPlayer {
     std::vector<ScriptCommand> commands;
     size_t next = 0;
     uint32_t framesToRun = 0;
+    bool stylusDown = false;  // between a `down` and an `up`, as the window's left button
     bool ended = false;
     std::deque<std::string> answers;  // yes, no, ok, unshown
     std::deque<std::string> colours;  // "R G B", empty for cancel

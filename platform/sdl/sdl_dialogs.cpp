@@ -11,6 +11,7 @@
 #include "platform/sdl/colour_chooser.h"
 #include "platform/sdl/desktop_dialog.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/system_end.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBo
         const bool yes = sdl::runDialog(messageBoxArguments(program, text, caption, question, error), out,
                                         pumpWhileModal);
         if (!question) return MessageBoxAnswer::Ok;
+        // A question the system's end cut short (the dialog is closed with the game) was not answered.
+        if (sdl::endingSignalPending()) return MessageBoxAnswer::NotShown;
         return yes ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
     }
     const SDL_MessageBoxButtonData ok[] = {
@@ -74,7 +77,7 @@ MessageBoxAnswer showMessageBox(const char* text, const char* caption, MessageBo
     // dialog programs.
     pumpWhileModal();
     if (!question) return MessageBoxAnswer::Ok;
-    if (!shownOnScreen) return MessageBoxAnswer::NotShown;
+    if (!shownOnScreen || sdl::endingSignalPending()) return MessageBoxAnswer::NotShown;
     return button == 1 ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
 }
 

@@ -124,13 +124,16 @@ void translateKey(const SDL_KeyboardEvent& e) {
     if (code != 0) post(os::kMsgKeyDown, code, data);
 }
 
-// The left button is the stylus; moves count only while it is down.
+// The left button is the stylus; moves count only while it is down. The right button pressed while the
+// left one is down is the key that turns pieces, so that one hand holds and turns a piece.
 void translateMouse(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 win().stylusDown = true;
                 post(os::kMsgStylusDown, 0, framePoint(e.button.x, e.button.y));
+            } else if (e.button.button == SDL_BUTTON_RIGHT && win().stylusDown) {
+                post(os::kMsgKeyDown, os::kKeyTurn, 1);
             }
             break;
         case SDL_MOUSEMOTION:

@@ -1,5 +1,6 @@
 #include "platform/sdl/single_instance.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,11 +20,48 @@ int lockFd = -1;
 int listenFd = -1;
 std::string socketPath;
 
-// $XDG_RUNTIME_DIR belongs to the user alone; without it /tmp is shared, so the uid goes in the name.
+// Something at `path` that is the player's own, not a link, and writable by no one else.
+bool ownedAndPrivate(const struct stat& info) {
+    return info.st_uid == getuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// $XDG_RUNTIME_DIR belongs to the user alone; without it the temporary folder is shared, so the lock
+// and the socket go in a folder of the player's own there, made private. Empty when that folder is
+// taken by a link, a file or another user's folder: any of them could be laid there by another user.
 std::string basePath() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/tavorinex";
-    return "/tmp/tavorinex-" + std::to_string(getuid());
+    const char* temporary = std::getenv("TMPDIR");
+    std::string folder = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+    if (folder.back() != '/') folder += '/';
+    folder += "tavorinex-" + std::to_string(getuid());
+    struct stat info;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return "";
+    // The player's own folder opened to others is closed again; the sticky temporary folder keeps
+    // anyone else from putting another in its place meanwhile.
+    const bool own = lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid();
+    if (own && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) chmod(folder.c_str(), 0700);
+    if (!own || lstat(folder.c_str(), &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        std::fprintf(stderr,
+                     "tavorinex: %s is not a private folder of this user; a second copy of the game will not be "
+                     "noticed.\n",
+                     folder.c_str());
+        return "";
+    }
+    return folder + "/tavorinex";
+}
+
+// Opens the lock file without following a link, and keeps it only when it is the player's own regular
+// file.
+int openLockFile(const std::string& path, int flags) {
+    const int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !ownedAndPrivate(info)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool fillAddress(sockaddr_un& address, const std::string& path) {
@@ -52,7 +90,7 @@ std::string displayName() {
 // The first copy's display as it wrote it into the lock file: the text before the first line end, empty
 // while it is not written yet.
 std::string runningDisplay(const std::string& lockPath) {
-    const int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openLockFile(lockPath, O_RDONLY);
     if (fd < 0) return "";
     char text[256];
     const ssize_t n = read(fd, text, sizeof text);
@@ -105,10 +143,14 @@ Instance answerSecondStart(const std::string& lockPath) {
 
 Instance claimSingleInstance() {
     const std::string base = basePath();
+    if (base.empty()) return Instance::Only;  // no lock can be had: run rather than refuse to start
     const std::string lockPath = base + ".lock";
     socketPath = base + ".sock";
-    lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd < 0) return Instance::Only;  // no lock can be had: run rather than refuse to start
+    lockFd = openLockFile(lockPath, O_RDWR | O_CREAT);
+    if (lockFd < 0) {
+        socketPath.clear();
+        return Instance::Only;
+    }
     if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
         close(lockFd);
         lockFd = -1;

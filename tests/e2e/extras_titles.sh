@@ -10,8 +10,8 @@ today=4VPFDWZHUBT7       # today's puzzle on 2026-01-01
 dump() { awk -v n="$2" '/^board /{k++} k==n{print} k==n && /^order/{exit}' "$WORK/$1.log"; }
 
 # Landscape points: the deals panel (title and three rows, centred) has Today's puzzle at (160, 110)
-# and Enter a code at (160, 128); the assists page (title and four rows) has Join every fit at
-# (160, 101). A long press lasts 600 ms: 70 frames of the main menu, 35 of the options (the pacing
+# and Enter a code at (160, 128); the assists page (title and three rows) has Keep pieces in sight
+# at (160, 110). A long press lasts 600 ms: 70 frames of the main menu, 35 of the options (the pacing
 # gives them 10 and 20 ms on average).
 long_press() { printf 'down %s\nframes %d\nup %s\nframes 1\n' "$1" "$2" "$1"; }
 
@@ -58,7 +58,7 @@ replay typed "$WORK/typed.txt" --home "$home" || fail "the typed run exited $?"
 [ "$(dump typed 1)" = "$(dump code 1)" ] || fail "the code entered through the title's panel dealt another puzzle"
 
 # The options' title: a short tap leaves no assists file, a long press opens the page, a tap switches
-# "Join every fit" on and keeps it.
+# "Keep pieces in sight" on and keeps it.
 {
     skip_intro
     echo "tap 60 194"
@@ -69,12 +69,12 @@ replay typed "$WORK/typed.txt" --home "$home" || fail "the typed run exited $?"
     echo "shot options_tapped"
     long_press "160 14" 35
     echo "shot assists"
-    echo "tap 160 101"
+    echo "tap 160 110"
     echo "frames 1"
 } >"$WORK/assists.txt"
 replay assists "$WORK/assists.txt" --home "$home" --shots "$WORK/shots" || fail "the assists run exited $?"
-[ "$(od -An -tx1 "$home/assists.dat" | tr -d ' \n')" = "545641530101" ] ||
-    fail "assists.dat does not hold join every fit: $(od -An -tx1 "$home/assists.dat" 2>&1)"
+[ "$(od -An -tx1 "$home/assists.dat" | tr -d ' \n')" = "545641530102" ] ||
+    fail "assists.dat does not hold keep pieces in sight: $(od -An -tx1 "$home/assists.dat" 2>&1)"
 cmp -s "$WORK/shots/options.png" "$WORK/shots/options_tapped.png" ||
     fail "a short tap on the options' title did something"
 if cmp -s "$WORK/shots/options.png" "$WORK/shots/assists.png"; then

@@ -3,7 +3,8 @@
 # lost), or a logout, a shutdown or a terminal sends SIGTERM, SIGHUP or SIGINT, twice in a row where a
 # second one could cut the first one's save short. The game ends promptly and keeps the unfinished puzzle
 # as the close button does: the next start offers it, the resumed window shows the last frame before the
-# end pixel for pixel, and closing it again saves the very same bytes.
+# end pixel for pixel, and closing it again saves the very same bytes. A signal while the next start asks
+# about the saved puzzle is no answer: the puzzle stays.
 . "$(dirname "$0")/common.bash"
 
 # zenity asks about the saved puzzle; Return answers Yes.
@@ -127,5 +128,21 @@ for case in "${cases[@]}"; do
     kill "$XVFB"
     wait "$XVFB" 2>/dev/null || true
     echo "$how: ok"
+done
+# A signal while the question about the saved puzzle is open is no answer: the puzzle is kept, and the
+# deal named on the command line is not saved over it.
+start_xvfb
+saved=$(md5sum <"$(saved_file)")
+for signal in INT HUP TERM; do
+    GAME_LOG="$WORK/question.log"
+    env PATH="$WORK/bin" GSETTINGS_BACKEND=memory "$GAME_HOME/tavorinex" --deal 9ZW3EFQYUPAE >"$GAME_LOG" 2>&1 &
+    GAME=$!
+    timeout 20 xdotool search --sync --onlyvisible --name '^Info$' >/dev/null ||
+        fail "$signal: the start with a deal did not ask about the saved puzzle"
+    kill "-$signal" "$GAME"
+    wait_game_end "$GAME" 100 || fail "$signal: the game still runs 10 s after the signal during the question"
+    GAME=
+    [ "$(md5sum <"$(saved_file)")" = "$saved" ] || fail "$signal during the question replaced the saved puzzle"
+    echo "$signal during the question: ok"
 done
 echo "system end: ok"

@@ -18,13 +18,14 @@ const kTabChannel = 'tavorinex-tabs';
 // In sessionStorage: the player asked this tab to play here, then it reloaded.
 const kPlayHereNote = 'tavorinex-play-here';
 
-// What the player calls the game's files, in the message of a write that failed.
+// What the player calls the game's files, in the message of a write that failed (the game's own words
+// for a write of its own that fails).
 const kFileDescriptions = {
   puzzle_game: 'Your unfinished puzzle',
-  puzzle_clock: 'The time and moves of your puzzle',
+  puzzle_clock: 'Your puzzle\'s time and moves',
   'settings.dat': 'Your settings',
-  'menu_choices.dat': 'Your list of pictures and your menu choices',
-  records: 'Your best times and moves',
+  'menu_choices.dat': 'Your main menu choices',
+  records: 'Your record',
   'assists.dat': 'Your assists',
 };
 
