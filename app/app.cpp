@@ -225,11 +225,6 @@ void App::quitByPlayer() {
     os::postQuit(0);
 }
 
-void App::keepPuzzle() {
-    const bool unfinished = extras.unfinished(*this);
-    if (gameMenu.board.save() && unfinished) extras.keepClock();
-}
-
 bool App::offerKeptPuzzle() {
     if (!extras.unfinished(*this)) return false;
     // As at the start: a question that could not be shown keeps the puzzle rather than throw it away.

@@ -78,8 +78,6 @@ struct App {
     void drawFrame();
     // The player asked to leave: the quit item, the exit button or the window's close button.
     void quitByPlayer();
-    // Writes the puzzle in play, as a quit does, when the player leaves it for the main menu.
-    void keepPuzzle();
     // While the board keeps an unfinished puzzle left for the main menu, a new game first asks whether to
     // go on with it: true when the player goes back to it.
     bool offerKeptPuzzle();
