@@ -117,7 +117,8 @@ private:
 
 // Offers the saved puzzle: when the data folder holds one, the player is asked whether to resume it, and
 // told when its picture cannot be opened. True when the board holds the resumed puzzle.
-bool offerSavedPuzzle(PuzzleBoard& board);
+// With drawBehind, the puzzle is rebuilt first and drawBehind draws it behind the question.
+bool offerSavedPuzzle(PuzzleBoard& board, void (*drawBehind)(void* context) = nullptr, void* context = nullptr);
 // The message shown when the picture of a new game cannot be opened.
 void reportUnreadablePicture(const std::string& path);
 
