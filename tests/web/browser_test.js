@@ -155,10 +155,11 @@ function expect(condition, what) {
       const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#picture input' });
       await page.send('DOM.setFileInputFiles', { nodeId, files: [picture] });
       await waitForLog(page, 'file chooser -> /data/pictures/bands.png');
-      const games = await logCount(page, 'state ' + kState.game);
       await settle(page);
+      // The puzzle left for the main menu is kept: Play first asks whether to go on with it.
       await tap(page, 59, 166);
-      await page.waitFor(`tavorinex.log.filter((l) => l === 'state ${kState.game}').length > ${games}`, 'the game');
+      expect((await answer(page, 'no')).startsWith('Would you like to load'), 'no question about the kept puzzle');
+      await waitForLog(page, 'state ' + kState.game, (await logCount(page, 'state ' + kState.game)) + 1);
       const messages = await page.evaluate(`tavorinex.log.filter((l) => l.startsWith('message') && l.includes('Error'))`);
       expect(messages.length === 0, 'messages: ' + messages.join(' | '));
     });

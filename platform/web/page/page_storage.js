@@ -228,6 +228,7 @@ const store = {
   // game never finds another picture under its path). A picture stored already, under any name, is not
   // stored again: its path is given instead. Empty when it cannot be kept.
   async storePicture(file) {
+    const done = tv.underWay('Adding "' + file.name + '"…');
     try {
       const bytes = new Uint8Array(await file.arrayBuffer());
       const hash = await contentHash(bytes);
@@ -249,6 +250,8 @@ const store = {
     } catch (e) {
       console.warn('The picture could not be kept:', e);
       return '';
+    } finally {
+      done();
     }
   },
   // Pictures an older page kept have no hash yet: it is worked out, once, at the first picture added.
@@ -382,4 +385,23 @@ tv.notice = function (caption, text, buttonText = 'OK') {
   }));
   this.shownNotices = closed;
   return closed;
+};
+
+// A line that says work is under way (a picture read, stored or decoded), once it takes longer than a
+// moment; the function returned takes it away.
+tv.underWay = function (text) {
+  let line = null;
+  const timer = setTimeout(() => {
+    line = document.createElement('div');
+    line.setAttribute('role', 'status');
+    line.textContent = text;
+    line.style.cssText = 'position: fixed; left: 50%; bottom: 12px; transform: translateX(-50%); padding: 6px 12px; ' +
+      'border-radius: 6px; background: rgba(0, 0, 0, 0.8); color: #ddd; pointer-events: none;';
+    document.body.appendChild(line);
+    this.log.push('under way: ' + text);
+  }, 300);
+  return () => {
+    clearTimeout(timer);
+    if (line) line.remove();
+  };
 };

@@ -65,6 +65,7 @@ const tv = {
   keepAsked: false,     // the page was hidden: the game keeps the puzzle at its next wait
   keptWaiters: [],      // resolved once the game has kept its puzzle
   picture: null,
+  decodeShown: null,    // takes away the line that says a picture is being opened
 
   post(code, wParam, lParam) {
     if (this.halted) return;
@@ -290,6 +291,7 @@ const tv = {
   // --- The browser's picture decoder ---------------------------------------------------------------
   async decodeStart(pointer, length, sizePointer) {
     this.decodeEnd();
+    this.decodeShown = this.underWay('Opening the picture…');
     const blob = new Blob([HEAPU8.slice(pointer, pointer + length)]);
     const raw = { premultiplyAlpha: 'none', colorSpaceConversion: 'none', imageOrientation: 'none' };
     let bitmap = null;
@@ -316,6 +318,8 @@ const tv = {
     HEAPU8.set(p.context.getImageData(0, 0, p.bitmap.width, rows).data, pointer);
   },
   decodeEnd() {
+    if (this.decodeShown) this.decodeShown();
+    this.decodeShown = null;
     if (this.picture) this.picture.bitmap.close();
     this.picture = null;
   },
