@@ -407,7 +407,7 @@ bool offerSavedPuzzle(PuzzleBoard& board) {
 }
 
 void reportUnreadablePicture(const std::string& path) {
-    const std::string text = "The picture \"" + path + "\" could not be opened.";
+    const std::string text = "The picture \"" + os::playerFileName(path) + "\" could not be opened.";
     os::showMessageBox(text.c_str(), "Error", os::MessageBoxKind::Ok);
 }
 

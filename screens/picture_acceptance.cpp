@@ -9,7 +9,7 @@ const char* const kPictureSizeMessage =
 
 namespace {
 
-std::string quoted(const std::string& path) { return "The file \"" + path + "\""; }
+std::string quoted(const std::string& path) { return "The file \"" + os::playerFileName(path) + "\""; }
 
 std::string sizeText(uint32_t width, uint32_t height) {
     return std::to_string(width) + " \u00d7 " + std::to_string(height);

@@ -69,8 +69,14 @@ class Browser {
 
   on(listener) { this.listeners.push(listener); }
 
+  // A browser context of its own: storage, locks and service workers that no other context shares.
+  async newContext() {
+    const { browserContextId } = await this.send('Target.createBrowserContext', {});
+    return browserContextId;
+  }
+
   async newPage(width = 960, height = 720, options = {}) {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId: options.context });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId, targetId);
     await page.send('Page.enable');
@@ -100,6 +106,7 @@ class Page {
     this.targetId = targetId;
     this.errors = [];
     this.console = [];
+    this.crashes = 0;  // renderers of this page that ended
     browser.on((m) => {
       if (m.sessionId !== sessionId) return;
       if (m.method === 'Runtime.consoleAPICalled') {
@@ -109,6 +116,8 @@ class Page {
       } else if (m.method === 'Runtime.exceptionThrown') {
         this.errors.push(m.params.exceptionDetails.exception ? m.params.exceptionDetails.exception.description
                                                              : m.params.exceptionDetails.text);
+      } else if (m.method === 'Inspector.targetCrashed') {
+        this.crashes += 1;
       } else if (m.method === 'Log.entryAdded' && m.params.entry.level === 'error') {
         this.errors.push(m.params.entry.text + ' ' + (m.params.entry.url || ''));
       }
@@ -123,12 +132,16 @@ class Page {
     return r.result.value;
   }
 
-  // Waits until the expression is true in the page; fails with `what` after `ms`.
+  // Waits until the expression is true in the page (or the function, here); fails with `what` after `ms`.
+  // A page whose renderer is gone never answers: each question waits no longer than the whole wait.
   async waitFor(expression, what, ms = 20000) {
     const end = Date.now() + ms;
     for (;;) {
       let ok = false;
-      try { ok = await this.evaluate(expression); } catch (e) { ok = false; }
+      try {
+        ok = typeof expression === 'function' ? expression()
+          : await Promise.race([this.evaluate(expression), new Promise((r) => setTimeout(() => r(false), Math.max(end - Date.now(), 0)))]);
+      } catch (e) { ok = false; }
       if (ok) return ok;
       if (Date.now() > end) throw new Error('timed out waiting for ' + what);
       await new Promise((r) => setTimeout(r, 50));
