@@ -63,7 +63,10 @@ bool App::startUp(int& exitCode) {
     keepDesignedSize(filledCurl, 16, 16);
     mainMenu.load(display, curl, filledCurl, font, sounds);
     MenuChoices remembered;
-    if (loadMenuChoices(remembered)) {
+    bool choicesUnreadable = false;
+    const bool choicesRead = loadMenuChoices(remembered, &choicesUnreadable);
+    choicesReadable = !choicesUnreadable;
+    if (choicesRead) {
         mainMenu.restoreChoices(remembered);
         keptChoices = remembered;
     } else {
@@ -297,6 +300,10 @@ void App::apply(ScreenRequest& request) {
 void App::keepMenuChoices() {
     MenuChoices now = mainMenu.choices();
     if (now == keptChoices) return;
+    if (!choicesReadable) {
+        tellNotKept(kChoicesNotKept, "their file could not be read, and is left as it is");
+        return;
+    }
     const bool written = saveMenuChoices(now);
     // Choices the file cannot hold (a path too long) are not a failed write.
     if (written || !formatMenuChoices(now).empty()) tellReplacement(written, kChoicesNotKept);
