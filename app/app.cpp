@@ -65,7 +65,10 @@ bool App::startUp(int& exitCode) {
     keepDesignedSize(filledCurl, 16, 16);
     mainMenu.load(display, curl, filledCurl, font, sounds);
     MenuChoices remembered;
-    if (loadMenuChoices(remembered)) {
+    bool choicesUnreadable = false;
+    const bool choicesRead = loadMenuChoices(remembered, &choicesUnreadable);
+    choicesReadable = !choicesUnreadable;
+    if (choicesRead) {
         mainMenu.restoreChoices(remembered);
         keptChoices = remembered;
     } else {
@@ -80,7 +83,14 @@ bool App::startUp(int& exitCode) {
     extras.startUp(*this);
     // A resumed puzzle opens the game screen at once, without the intro; the rotate key follows the
     // saved puzzle's rotation setting.
-    if (offerSavedPuzzle(gameMenu.board)) {
+    // The question opens over the puzzle it asks about.
+    const auto drawPuzzle = [](void* context) {
+        App& app = *static_cast<App*>(context);
+        beginFrame(app.display);
+        app.gameMenu.draw(app.display);
+        endFrame(app.display);
+    };
+    if (offerSavedPuzzle(gameMenu.board, drawPuzzle, this)) {
         screenState = kScreenGame;
         extras.resumedPuzzle(*this);
     }
@@ -294,6 +304,10 @@ void App::apply(ScreenRequest& request) {
 void App::keepMenuChoices() {
     MenuChoices now = mainMenu.choices();
     if (now == keptChoices) return;
+    if (!choicesReadable) {
+        tellNotKept(kChoicesNotKept, "their file could not be read, and is left as it is");
+        return;
+    }
     const bool written = saveMenuChoices(now);
     // Choices the file cannot hold (a path too long) are not a failed write.
     if (written || !formatMenuChoices(now).empty()) tellReplacement(written, kChoicesNotKept);
@@ -393,17 +407,31 @@ void App::routeKey(uint32_t keyCode, uint32_t keyData) {
     }
 }
 
-bool offerSavedPuzzle(PuzzleBoard& board) {
+bool offerSavedPuzzle(PuzzleBoard& board, void (*drawBehind)(void* context), void* context) {
     if (!board.findSaved()) return false;
+    // Drawn behind the question, the puzzle is rebuilt before it is asked about; a puzzle declined then
+    // is given up again, with the settings of the board as they were.
+    const uint8_t flags = board.flags;
+    ResumeResult result = ResumeResult::Failed;
+    if (drawBehind != nullptr) {
+        result = board.resumeSaved();
+        if (result == ResumeResult::Resumed) drawBehind(context);
+    }
     // A question that could not be shown resumes the puzzle: taken as No, the player's next quit would
     // replace the puzzle they were never asked about.
     const os::MessageBoxAnswer answer = os::showMessageBox(
         "Would you like to load the current incomplete puzzle?", "Info", os::MessageBoxKind::YesNo);
     if (answer != os::MessageBoxAnswer::Yes && answer != os::MessageBoxAnswer::NotShown) {
-        board.forgetSaved();
+        if (drawBehind == nullptr) {
+            board.forgetSaved();
+        } else {
+            board.release();
+            board.active = false;
+            board.flags = flags;
+        }
         return false;
     }
-    const ResumeResult result = board.resumeSaved();
+    if (drawBehind == nullptr) result = board.resumeSaved();
     if (result == ResumeResult::PictureMissing)
         os::showMessageBox("Image file for the saved puzzle was not found, starting a new game", "error",
                            os::MessageBoxKind::Ok);
@@ -411,7 +439,7 @@ bool offerSavedPuzzle(PuzzleBoard& board) {
 }
 
 void reportUnreadablePicture(const std::string& path) {
-    const std::string text = "The picture \"" + path + "\" could not be opened.";
+    const std::string text = "The picture \"" + os::playerFileName(path) + "\" could not be opened.";
     os::showMessageBox(text.c_str(), "Error", os::MessageBoxKind::Ok);
 }
 

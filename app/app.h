@@ -66,6 +66,9 @@ struct App {
     // The main menu's choices as the data folder holds them (or the menu's own at start when it holds
     // none): written again only when the menu's differ.
     MenuChoices keptChoices;
+    // False when the choices' file is there but could not be read: it holds the player's pictures, so it
+    // is never written over.
+    bool choicesReadable = true;
 
     App() = default;
     App(const App&) = delete;
@@ -117,7 +120,8 @@ private:
 
 // Offers the saved puzzle: when the data folder holds one, the player is asked whether to resume it, and
 // told when its picture cannot be opened. True when the board holds the resumed puzzle.
-bool offerSavedPuzzle(PuzzleBoard& board);
+// With drawBehind, the puzzle is rebuilt first and drawBehind draws it behind the question.
+bool offerSavedPuzzle(PuzzleBoard& board, void (*drawBehind)(void* context) = nullptr, void* context = nullptr);
 // The message shown when the picture of a new game cannot be opened.
 void reportUnreadablePicture(const std::string& path);
 

@@ -28,6 +28,15 @@ Piece* grabbedGroup(const PuzzleBoard& board) {
     return nullptr;
 }
 
+// A panel at least `least` wide, wide enough that its longest line (a deal's code) keeps clear of its frame.
+int32_t panelWidth(const BitmapFont& font, const std::string& title, const std::vector<PanelItem>& items,
+                   int32_t least) {
+    constexpr int32_t kMargin = 16;
+    int32_t width = std::max(least, font.measure(title.c_str()) + kMargin);
+    for (const PanelItem& item : items) width = std::max(width, font.measure(item.text.c_str()) + kMargin);
+    return std::min(width, kLandscapeWidth - 8);
+}
+
 std::string timeText(uint32_t ms) {
     char text[16];
     formatPlayTime(ms, text);
@@ -235,8 +244,8 @@ void GameExtras::openExtras(App& app) {
     if (!dealCode.empty() && sharing) items.push_back({"Share the deal", kItemShare});
     items.push_back({"Close", kItemClose});
     // Below the tab, at the screen's right edge.
-    extrasPanel.open("", std::move(items), kLandscapeWidth - 194, 14, 190);
-    (void)app;
+    const int32_t width = panelWidth(app.font, "", items, 190);
+    extrasPanel.open("", std::move(items), kLandscapeWidth - 4 - width, 14, width);
 }
 
 void GameExtras::extrasTap(App& app, int32_t item) {
@@ -302,7 +311,8 @@ void GameExtras::openCard(App& app) {
     if ((lastFlags & (kNewBestTime | kNewFewestMoves)) != 0) lines.push_back({"New record!", kPanelNothing});
     if (!dealCode.empty()) lines.push_back({"Deal " + dealCode, kPanelNothing});
     if (!dealCode.empty() && sharing) lines.push_back({"Share the deal", kItemShare});
-    card.openCentred("Puzzle complete!", std::move(lines), 200);
+    const int32_t width = panelWidth(app.font, "Puzzle complete!", lines, 200);
+    card.openCentred("Puzzle complete!", std::move(lines), width);
 }
 
 bool GameExtras::coversGame(const App& app) const {

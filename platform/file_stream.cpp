@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/os.h"
 
 namespace {
 
@@ -259,6 +260,7 @@ bool replaceFileAtomically(const std::string& path, const void* data, size_t siz
     // The rename is in the folder's own data: until the folder reaches the disk, a power cut may bring
     // back the old file.
     syncFolder(folder.empty() ? std::string("./") : folder);
+    os::fileReplaced(path, data, size);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // and platform/web (the browser edition).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -163,6 +164,19 @@ enum class FileChoice { Chosen, Cancelled, Unavailable };
 // in `startFolder` when one is given and still exists, else in the player's pictures folder. Chosen with
 // the path; Unavailable when the desktop has no file dialog to show.
 FileChoice chooseImageFile(std::string& path, const std::string& startFolder);
+
+// --- The player's files ---------------------------------------------------------------------------
+
+// The file at `path` now holds these bytes, replaced whole (replaceFileAtomically calls it after its
+// rename). A backend that keeps the player's files in a store of its own as well (the browser's)
+// writes them there too.
+void fileReplaced(const std::string& path, const void* data, size_t size);
+// The game let go of the player's picture at `path`: taken out of the strip, or refused when added. A
+// backend that keeps its own copies of the player's pictures may free this one.
+void pictureDropped(const std::string& path);
+// What the player calls the file at `path` in messages: the path itself on a desktop, the name of the
+// file they chose where the game keeps a copy under a name of its own.
+std::string playerFileName(const std::string& path);
 
 // --- Wave output -----------------------------------------------------------------------------------
 

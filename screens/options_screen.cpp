@@ -62,6 +62,7 @@ bool VolumeSlider::onStylus(uint32_t code, int32_t px, int32_t py) {
     switch (code) {
         case os::kMsgStylusDown:
             pressed = true;
+            arrowStepped = false;
             if (std::abs(tapX - leftArrowX) <= radius && std::abs(tapY - leftArrowY) <= radius) {
                 leftHeld = true;
             } else if (std::abs(tapX - rightArrowX) <= radius && std::abs(tapY - rightArrowY) <= radius) {
@@ -82,9 +83,14 @@ bool VolumeSlider::onStylus(uint32_t code, int32_t px, int32_t py) {
             moveBall(tapX - lastTapX);
             lastTapX = static_cast<int16_t>(tapX);
             return true;
-        case os::kMsgStylusUp:
+        case os::kMsgStylusUp: {
+            // An arrow let go before any frame moved the ball (a quick tap) still moves it one step.
+            const int32_t step = arrowStepped ? 0 : leftHeld ? -kArrowStep : rightHeld ? kArrowStep : 0;
             pressed = dragging = leftHeld = rightHeld = false;
-            return false;
+            if (step == 0) return false;
+            moveBall(step);
+            return true;
+        }
         default:
             return false;
     }
@@ -143,11 +149,14 @@ int32_t OptionsScreen::onInput(uint32_t code, uint32_t first, uint32_t second) {
     const int32_t px = static_cast<int32_t>(first);
     const int32_t py = static_cast<int32_t>(second);
     if (code == os::kMsgKeyDown) {
-        if (waitingForKey) {
-            changedSettings().rotateKey = first;
-            waitingForKey = false;
-            keyName = keyNames(first);
-        }
+        if (!waitingForKey) return kOptionsNothing;
+        // Escape, Tab and Space keep their own meanings in a game (the menu, the next piece, picking
+        // up): Escape gives up the new key, the other two are not taken.
+        if (first == os::kKeyEscape) waitingForKey = false;
+        if (first == os::kKeyEscape || first == os::kKeyTab || first == os::kKeySpace) return kOptionsNothing;
+        changedSettings().rotateKey = first;
+        waitingForKey = false;
+        keyName = keyNames(first);
         return kOptionsNothing;
     }
     if (slider.onStylus(code, px, py)) askVolume(true);
@@ -175,6 +184,7 @@ int32_t OptionsScreen::onInput(uint32_t code, uint32_t first, uint32_t second) {
 
 void OptionsScreen::draw(Display& display) {
     if (slider.rightHeld || slider.leftHeld) {
+        slider.arrowStepped = true;
         slider.moveBall(slider.rightHeld ? kArrowStep : -kArrowStep);
         askVolume(true);
     }

@@ -37,6 +37,7 @@ struct VolumeSlider {
     bool dragging = false;
     bool rightHeld = false;
     bool leftHeld = false;
+    bool arrowStepped = false;  // the held arrow has moved the ball since it was pressed
     bool pressed = false;
     uint16_t start = 128;  // the panel's left X
     uint16_t top = 38;     // the panel's top Y

@@ -4,12 +4,9 @@
 #include "platform/image_decoder.h"
 #include "platform/os.h"
 
-const char* const kPictureSizeMessage =
-    "Puzzle file should be no more than 320x240 and no less\t\t\t\tthan 100x74";
-
 namespace {
 
-std::string quoted(const std::string& path) { return "The file \"" + path + "\""; }
+std::string quoted(const std::string& path) { return "The file \"" + os::playerFileName(path) + "\""; }
 
 std::string sizeText(uint32_t width, uint32_t height) {
     return std::to_string(width) + " \u00d7 " + std::to_string(height);
@@ -47,6 +44,18 @@ std::string unreadablePictureMessage(const std::string& path) {
     return quoted(path) + " is not a picture the game can read. Choose a BMP, JPEG or PNG picture.";
 }
 
+std::string damagedPictureMessage(const std::string& path) {
+    return quoted(path) + " is damaged or incomplete: its picture could not be read to the end.";
+}
+
+std::string bmpSizeMessage(const std::string& path, int32_t width, int32_t height) {
+    return quoted(path) + " is a BMP picture of " + std::to_string(width) + " \u00d7 " + std::to_string(height) +
+           " pixels. A BMP picture is played at its own size, so it must fit the screen: " +
+           std::to_string(kSmallestBmpSide) + " to " + std::to_string(kLargestBmpSide) + " pixels on each side, " +
+           std::to_string(kSmallestBmpSides) + " to " + std::to_string(kLargestBmpSides) +
+           " for both sides together. A JPEG or PNG picture of any size is reduced to fit.";
+}
+
 std::string tooLargePictureMessage(const std::string& path, uint64_t pixels, uint64_t limit, bool heldWhole) {
     return quoted(path) + " is too large to play: " + megapixels(pixels) + " megapixels, the limit is " +
            megapixels(limit) + " megapixels" + (heldWhole ? " for a progressive JPEG or an interlaced PNG." : ".");
@@ -66,8 +75,10 @@ bool checkPictureSize(const std::string& path) {
         if (width >= kSmallestBmpSide && width <= kLargestBmpSide && height >= kSmallestBmpSide &&
             height <= kLargestBmpSide && sum >= kSmallestBmpSides && sum <= kLargestBmpSides)
             return true;
+        refuse(bmpSizeMessage(path, width, height));
+        return false;
     }
-    refuse(kPictureSizeMessage);
+    refuse(unreadablePictureMessage(path));
     return false;
 }
 
@@ -81,7 +92,9 @@ bool isCuttable(const Image& picture) {
 
 bool decodedPictureAccepted(const std::string& path, const Image& picture) {
     if (picture.width == 0 || picture.height == 0) {
-        refuse(unreadablePictureMessage(path));
+        // A JPEG or PNG whose header was read ends or breaks before its pixels do.
+        const bool damaged = !isBmpPath(path) && readPictureHeader(path).problem != ImageProblem::Unreadable;
+        refuse(damaged ? damagedPictureMessage(path) : unreadablePictureMessage(path));
         return false;
     }
     if (!isCuttable(picture)) {

@@ -17,15 +17,19 @@ constexpr int32_t kLargestBmpSide = 320;
 constexpr int64_t kSmallestBmpSides = 174;
 constexpr int64_t kLargestBmpSides = 560;
 
-extern const char* const kPictureSizeMessage;
 std::string unreadablePictureMessage(const std::string& path);
+// A file whose header names a picture the decoder takes, but whose pixels break off or are damaged.
+std::string damagedPictureMessage(const std::string& path);
+// A BMP whose size does not fit the screen: the file, its size and the rule.
+std::string bmpSizeMessage(const std::string& path, int32_t width, int32_t height);
 std::string tooLargePictureMessage(const std::string& path, uint64_t pixels, uint64_t limit, bool heldWhole);
 // The picture's size as the puzzle would cut it; `reduced` when that is smaller than the picture.
 std::string tooSmallPictureMessage(const std::string& path, uint32_t width, uint32_t height, bool reduced);
 
 // True when the BMP headers of the file announce a picture the game accepts (kSmallestBmpSide to
-// kLargestBmpSide on each side, kSmallestBmpSides to kLargestBmpSides together). Otherwise, and also
-// when the file cannot be opened or ends within its headers, tells the player so and answers false.
+// kLargestBmpSide on each side, kSmallestBmpSides to kLargestBmpSides together). Otherwise tells the
+// player the file's size and the rule, or that it is no picture the game can read when it cannot be
+// opened or ends within its headers, and answers false.
 bool checkPictureSize(const std::string& path);
 
 // Before the file is decoded: a file whose name contains ".bmp" must pass checkPictureSize; any other

@@ -71,10 +71,16 @@ bool addPictureFile(PictureCatalogue& catalogue, const std::string& path, Thumbn
         showInSlots(slots, selectedSlot, same);
         return true;
     }
-    if (!fileAccepted(path)) return false;
+    if (!fileAccepted(path)) {
+        os::pictureDropped(path);
+        return false;
+    }
     auto added = std::make_unique<PictureEntry>();
     added->load(path, true, format);
-    if (!decodedPictureAccepted(path, added->picture)) return false;
+    if (!decodedPictureAccepted(path, added->picture)) {
+        os::pictureDropped(path);
+        return false;
+    }
     PictureEntry* entry = added.get();
     catalogue.entries.push_back(std::move(added));
     if (!canonical.empty()) catalogue.lastFolder = folderOf(canonical);
@@ -95,6 +101,7 @@ void removePersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[k
     removed->next->prev = removed->prev;
     slots[selectedSlot].entry = removed->next;
     slots[(selectedSlot + 1) % kSlotCount].entry = removed->next->next;
+    os::pictureDropped(removed->path);
     std::vector<std::unique_ptr<PictureEntry>>& entries = catalogue.entries;
     entries.erase(std::find_if(entries.begin(), entries.end(),
                                [removed](const std::unique_ptr<PictureEntry>& e) { return e.get() == removed; }));

@@ -50,6 +50,39 @@ TEST(FinishedPuzzle, TheDropThatMakesThePictureWholeFinishesIt) {
     EXPECT_EQ(countLog("sound complete"), 1u);
 }
 
+// Every line of the extras panel and of the card, the deal's code the longest, keeps clear of the
+// panel's frame (the font's widest letters make the widest code).
+TEST(FinishedPuzzle, TheDealsCodeKeepsInsideThePanelAndTheCard) {
+    Session s;
+    const auto inside = [&](const ItemPanel& panel) {
+        EXPECT_TRUE(panel.isOpen);
+        for (const PanelItem& item : panel.items)
+            EXPECT_LE(s.app->font.measure(item.text.c_str()) + 8, panel.width) << item.text;
+    };
+    s.then(Lines{"down 314 5", "frames 80", "up 314 5", "frames 1"});
+    s.then([&](Lines& out) {
+        inside(s.extras().extrasPanel);
+        s.extras().dealCode = "MMMMWWWWMMMM";
+        out.insert(out.end(), {"key 27", "frames 1", "down 314 5", "frames 80", "up 314 5",
+                               "frames 1"});
+        return false;
+    });
+    s.then([&](Lines& out) {
+        inside(s.extras().extrasPanel);
+        out.insert(out.end(), {"key 27", "frames 1"});
+        return false;
+    });
+    HomeRun placing(s, HomeRun::Order::Connected);
+    s.then([&](Lines& out) { return placing.step(out); });
+    s.then(Lines{"frames 1", "tap 160 120", "frames 1"});
+    s.then([&](Lines& out) {
+        inside(s.extras().card);
+        out.push_back("frames 1");
+        return false;
+    });
+    s.run(encodeDeal(kDeal));
+}
+
 TEST(FinishedPuzzle, CelebrationAtMostThreeSecondsOverThePictureThenTheCard) {
     Session s;
     HomeRun placing(s, HomeRun::Order::Connected);

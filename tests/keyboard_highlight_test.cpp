@@ -107,10 +107,16 @@ TEST(KeyHighlight, TheRotateKeyRedefinedByKeys) {
                                           "frames 1"});
     EXPECT_EQ(app->settings.rotateKey, static_cast<uint32_t>('R'));
     EXPECT_EQ(app->screenState, kScreenMainMenu);
-    // A key pressed anew is taken, whatever it is: Space itself.
-    std::unique_ptr<App> space = runScript({"frames 258", key(kDown), key(kDown), key(32), key(kDown), key(kDown),
-                                            key(32), key(32), "frames 1"});
-    EXPECT_EQ(space->settings.rotateKey, 32u);
+    // Space and Tab keep their meanings in a game and are not taken; Escape gives up the new key.
+    const std::vector<std::string> waiting = {"frames 258", key(kDown), key(kDown), key(32), key(kDown), key(kDown),
+                                              key(32)};
+    std::unique_ptr<App> refused = runScript(joined(waiting, {key(32), key(9), "frames 1"}));
+    EXPECT_TRUE(refused->options.waitingForKey);
+    EXPECT_EQ(refused->settings.rotateKey, static_cast<uint32_t>(os::kKeyAction));
+    std::unique_ptr<App> givenUp = runScript(joined(waiting, {key(27), "frames 1"}));
+    EXPECT_FALSE(givenUp->options.waitingForKey);
+    EXPECT_EQ(givenUp->screenState, kScreenOptions);
+    EXPECT_EQ(givenUp->settings.rotateKey, static_cast<uint32_t>(os::kKeyAction));
 }
 
 TEST(KeyHighlight, PanelsTakeTheKeysWhileOpen) {

@@ -175,11 +175,20 @@ TEST(KeyCursor, DropByKeyEqualsStylusReleaseAtTheSamePoints) {
 }
 
 TEST(KeyCursor, TheRotateKeyOnlyTurnsWhateverKeyItIs) {
-    // Options by the mouse: the rotate key redefined, back, rotation ticked, Play.
+    // Options by the mouse: the rotate key redefined, back, rotation ticked, Play. Space, Tab and
+    // Escape, which the options do not take, come from the settings file (as one written before may
+    // hold them): set before the first frame.
     for (const uint32_t rotate : {32u, 134u, kLeft, 9u, 27u}) {
         SCOPED_TRACE(rotate);
-        const std::vector<std::string> game = {"frames 258", "tap 60 194", "frames 1", "tap 100 175", key(rotate),
-                                               "tap 160 225", "frames 1", "tap 279 222", "tap 59 166", "frames 2"};
+        const bool fromFile = rotate == 32 || rotate == 9 || rotate == 27;
+        const std::function<void(App&)> setKey = [rotate](App& a) { a.settings.rotateKey = rotate; };
+        const auto runScript = [&](const std::vector<std::string>& script) {
+            return keyboard_fixtures::runScript(script, fromFile ? setKey : nullptr);
+        };
+        const std::vector<std::string> game =
+            fromFile ? std::vector<std::string>{"board", "frames 258", "tap 279 222", "tap 59 166", "frames 2"}
+                     : std::vector<std::string>{"frames 258", "tap 60 194", "frames 1", "tap 100 175", key(rotate),
+                                                "tap 160 225", "frames 1", "tap 279 222", "tap 59 166", "frames 2"};
         // Pressed first, it shows no cursor and opens nothing.
         std::unique_ptr<App> app = runScript(joined(game, {key(rotate), "frames 1"}));
         ASSERT_EQ(app->settings.rotateKey, rotate);

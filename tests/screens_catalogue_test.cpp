@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,6 @@
 #include "screens/picture_catalogue.h"
 
 namespace {
-
-const std::string kSizeMessage =
-    "message \"Puzzle file should be no more than 320x240 and no less\t\t\t\tthan 100x74\" \"Error\" -> ok";
 
 // A folder of this process for written fixtures, removed when the tests end.
 std::string tempFolder() {
@@ -57,9 +56,9 @@ std::string writeBmp(const std::string& name, int32_t width, int32_t height, boo
     return path;
 }
 
-size_t messageCount() {
+size_t messageCount(const std::string& text) {
     const auto& log = headless::log();
-    return static_cast<size_t>(std::count(log.begin(), log.end(), kSizeMessage));
+    return static_cast<size_t>(std::count(log.begin(), log.end(), "message \"" + text + "\" \"Error\" -> ok"));
 }
 
 TEST(PictureSize, LimitsInBothOrientations) {
@@ -80,7 +79,9 @@ TEST(PictureSize, LimitsInBothOrientations) {
         headless::reset({});
         const std::string path = writeBmp("size.bmp", c.width, c.height, false);
         EXPECT_EQ(checkPictureSize(path), c.accepted);
-        EXPECT_EQ(messageCount(), c.accepted ? 0u : 1u);
+        // A refusal names the file and its size.
+        EXPECT_EQ(messageCount(bmpSizeMessage(path, c.width, c.height)), c.accepted ? 0u : 1u);
+        EXPECT_EQ(headless::log().size(), c.accepted ? 0u : 1u);
     }
 }
 
@@ -94,7 +95,7 @@ TEST(PictureSize, UnreadableFilesAreRefusedWithTheMessage) {
         SCOPED_TRACE(path);
         headless::reset({});
         EXPECT_FALSE(checkPictureSize(path));
-        EXPECT_EQ(messageCount(), 1u);
+        EXPECT_EQ(messageCount(unreadablePictureMessage(path)), 1u);
     }
 }
 
@@ -201,9 +202,9 @@ TEST_F(RingFixture, OnlyNamesWithLowerCaseBmpAreCheckedAndReadAsBmp) {
     const std::string upper = tempFolder() + "/TINY.BMP";
     std::rename(writeBmp("tiny2.bmp", 100, 100).c_str(), upper.c_str());
     EXPECT_FALSE(addPictureFile(catalogue, lower, slots, 1, PixelFormat::Rgb565));
-    EXPECT_EQ(messageCount(), 1u);
+    EXPECT_EQ(messageCount(bmpSizeMessage(lower, 20, 20)), 1u);
     EXPECT_FALSE(addPictureFile(catalogue, upper, slots, 1, PixelFormat::Rgb565));
-    EXPECT_EQ(messageCount(), 1u);
+    EXPECT_EQ(messageCount(bmpSizeMessage(lower, 20, 20)), 1u);
     EXPECT_EQ(headless::log().back(),
               "message \"" + unreadablePictureMessage(upper) + "\" \"Error\" -> ok");
     EXPECT_EQ(slotPath(1), "house1.bmp");
@@ -339,6 +340,29 @@ TEST_F(RingFixture, PicturesThatCannotBeDecodedAreRefusedWhenAdded) {
         EXPECT_EQ(slotPath(1), "house1.bmp");
     }
     EXPECT_NE(unreadablePictureMessage(text).find(text), std::string::npos);
+}
+
+// A JPEG cut short after its header is a picture that is damaged or incomplete, not one of another
+// kind.
+TEST_F(RingFixture, APictureCutShortIsToldDamaged) {
+    const std::string source = std::string(TAVORINEX_SOURCE_DIR) + "/tests/data/gfx/";
+    const struct {
+        std::string from;
+        std::string to;
+    } cases[] = {
+        {source + "landscape_320x240.jpg", tempFolder() + "/half.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::ifstream in(c.from, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 200u);
+        bytes.resize(bytes.size() / 2);
+        writeFile(c.to, bytes);
+        headless::reset({});
+        EXPECT_FALSE(addPictureFile(catalogue, c.to, slots, 1, PixelFormat::Rgb565));
+        EXPECT_EQ(messageCount(damagedPictureMessage(c.to)), 1u) << (headless::log().empty() ? "" : headless::log()[0]);
+    }
 }
 
 TEST_F(RingFixture, WithoutAFileDialogThePlusButtonSaysWhatToDo) {

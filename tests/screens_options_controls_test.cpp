@@ -151,6 +151,27 @@ TEST_F(OptionsFixture, HeldArrowMovesTwoPixelsAndClicksEveryFrame) {
     EXPECT_EQ(o.slider.ballX, 200);
 }
 
+// A touchpad's tap lets go of an arrow before a frame comes: the ball still moves one step, with the
+// click, and a press that lasted frames moves no further when let go.
+TEST_F(OptionsFixture, AnArrowTappedBetweenFramesMovesTheBallAStep) {
+    const struct {
+        int32_t X;
+        int framesHeld;
+        int32_t ballX;
+    } cases[] = {{274, 0, 200}, {138, 0, 196}, {274, 1, 200}, {138, 2, 194}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.X) + " held " + std::to_string(c.framesHeld));
+        OptionsScreen& o = build();
+        headless::reset({});
+        stylus(os::kMsgStylusDown, c.X, 48);
+        frames(c.framesHeld);
+        stylus(os::kMsgStylusUp, c.X, 48);
+        frames(2);
+        EXPECT_EQ(o.slider.ballX, c.ballX);
+        EXPECT_EQ(logCount("sound click"), static_cast<size_t>(std::max(c.framesHeld, 1)));
+    }
+}
+
 TEST_F(OptionsFixture, DraggingTheBall) {
     OptionsScreen& o = build();
     headless::reset({});

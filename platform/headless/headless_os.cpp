@@ -182,6 +182,11 @@ bool chooseColour(uint32_t& colour) {
     return true;
 }
 
+// The player's own files are the ones the game reads and writes: nothing to keep apart.
+void fileReplaced(const std::string&, const void*, size_t) {}
+void pictureDropped(const std::string&) {}
+std::string playerFileName(const std::string& path) { return path; }
+
 FileChoice chooseImageFile(std::string& path, const std::string& startFolder) {
     if (!startFolder.empty()) device().logLine("file chooser opens in " + startFolder);
     const std::string answer = scriptPlayer().takeAnswer(scriptPlayer().files, device());

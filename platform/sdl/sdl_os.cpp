@@ -358,6 +358,11 @@ void onDisplayLost(void (*save)(void* context), void* context) { sdl::setDisplay
 
 void postQuit(int exitCode) { post(kMsgQuit, static_cast<uint32_t>(exitCode)); }
 
+// The player's own files are the ones the game reads and writes: nothing to keep apart.
+void fileReplaced(const std::string&, const void*, size_t) {}
+void pictureDropped(const std::string&) {}
+std::string playerFileName(const std::string& path) { return path; }
+
 bool takeDroppedFile(std::string& path) {
     return win().queue.takeDroppedFile(path);
 }

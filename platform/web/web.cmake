@@ -39,18 +39,19 @@ add_dependencies(tavorinex web_assets)
 # the main loop, which waits and is instrumented whole: large functions keep their own bodies.
 set(WEB_NO_ASYNCIFY ${CMAKE_SOURCE_DIR}/platform/web/no_asyncify.json)
 
-set(WEB_PRE_JS ${WEB_PAGE}/tavorinex_page.js ${WEB_PAGE}/page_say.js ${WEB_PAGE}/page_share.js
-  ${WEB_PAGE}/page_bar.js ${WEB_PAGE}/page_layout.js ${WEB_PAGE}/page_events.js)
+set(WEB_PRE_JS ${WEB_PAGE}/tavorinex_page.js ${WEB_PAGE}/page_storage.js ${WEB_PAGE}/page_say.js
+  ${WEB_PAGE}/page_share.js ${WEB_PAGE}/page_bar.js ${WEB_PAGE}/page_layout.js ${WEB_PAGE}/page_events.js)
 target_link_options(tavorinex PRIVATE -O2
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${WEB_NO_ASYNCIFY}
   -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
-  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','FS','allocateUTF8','UTF8ToString','addRunDependency','removeRunDependency']"
-  "SHELL:--pre-js ${WEB_PAGE}/tavorinex_page.js" "SHELL:--pre-js ${WEB_PAGE}/page_say.js"
-  "SHELL:--pre-js ${WEB_PAGE}/page_share.js" "SHELL:--pre-js ${WEB_PAGE}/page_bar.js"
-  "SHELL:--pre-js ${WEB_PAGE}/page_layout.js" "SHELL:--pre-js ${WEB_PAGE}/page_events.js"
+  "SHELL:--pre-js ${WEB_PAGE}/tavorinex_page.js" "SHELL:--pre-js ${WEB_PAGE}/page_storage.js"
+  "SHELL:--pre-js ${WEB_PAGE}/page_say.js" "SHELL:--pre-js ${WEB_PAGE}/page_share.js"
+  "SHELL:--pre-js ${WEB_PAGE}/page_bar.js" "SHELL:--pre-js ${WEB_PAGE}/page_layout.js"
+  "SHELL:--pre-js ${WEB_PAGE}/page_events.js"
   "SHELL:--preload-file ${WEB_ASSET_FOLDER}@/assets")
 set_property(TARGET tavorinex APPEND PROPERTY LINK_DEPENDS ${WEB_PRE_JS} ${WEB_ASSET_STAMP} ${WEB_NO_ASYNCIFY})
 

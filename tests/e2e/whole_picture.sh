@@ -2,7 +2,7 @@
 # The picture made whole is the puzzle finished: a rectangular 3 x 3 puzzle is put together as a player
 # did it, the top row and the bottom row each joined first, then the centre piece dropped between them
 # (it fits both rows at once), then the two pieces left. Every piece lies in its place once the last
-# one drops, and that drop plays the completion chime. P on the way counts the groups left. Set
+# one drops, and that drop plays the completion chime. P is pressed on the way, for a look at the count. Set
 # WHOLE_SHOTS=DIR to keep the pictures for a look.
 . "$(dirname "$0")/common.bash"
 

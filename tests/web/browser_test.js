@@ -9,15 +9,16 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const { Browser } = require('./cdp.js');
 const { prepareNativeGame, withPicturePath } = require('./native_game.js');
 const { touchChecks } = require('./touch_checks.js');
 const { accessChecks } = require('./access_checks.js');
+const { kState, canvasPoint, tap, key, mouseDrag, touchDrag, logCount, waitForLog, settle, canvasRgb, differingPixels,
+        storageWritten, storageDifferences, load, quitByMenu, answer, showPage, writeSavedGame, makePng } =
+  require('./page_driver.js');
 const { serveSite } = require('../../tools/serve_site.js');
 
 const [site, replayTool, assets, work] = process.argv.slice(2);
-const kState = { intro: 0, mainMenu: 1, game: 5, help: 6 };
 
 let failures = 0;
 async function check(name, body) {
@@ -31,170 +32,6 @@ async function check(name, body) {
 }
 function expect(condition, what) {
   if (!condition) throw new Error(what);
-}
-
-// --- Driving the page -------------------------------------------------------------------------------
-
-async function canvasPoint(page, X, Y) {
-  const box = await page.evaluate(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
-    return [r.left, r.top, r.width, r.height]; })()`);
-  return [box[0] + (X + 0.5) * box[2] / 320, box[1] + (Y + 0.5) * box[3] / 240];
-}
-async function mouse(page, type, X, Y) {
-  const [x, y] = await canvasPoint(page, X, Y);
-  await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', buttons: type === 'mouseReleased' ? 0 : 1,
-                                                clickCount: 1 });
-}
-async function tap(page, X, Y) {
-  await mouse(page, 'mousePressed', X, Y);
-  await mouse(page, 'mouseReleased', X, Y);
-}
-// A key pressed and let go, as the keyboard gives it; modifiers: 2 Ctrl, 8 Shift.
-async function key(page, code, keyCode, modifiers = 0) {
-  for (const type of ['keyDown', 'keyUp'])
-    await page.send('Input.dispatchKeyEvent', { type, code, key: code, windowsVirtualKeyCode: keyCode, modifiers });
-}
-async function touch(page, type, X, Y) {
-  const [x, y] = await canvasPoint(page, X, Y);
-  await page.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-}
-// The browser merges pointer moves within one animation frame: each step of a drag gets its own.
-const nextFrame = (page) => page.evaluate('new Promise((r) => requestAnimationFrame(() => r(true)))');
-async function mouseDrag(page, d) {
-  await mouse(page, 'mousePressed', ...d.from);
-  await nextFrame(page);
-  await mouse(page, 'mouseMoved', ...d.nudge);
-  await nextFrame(page);
-  await mouse(page, 'mouseMoved', ...d.to);
-  await nextFrame(page);
-  await mouse(page, 'mouseReleased', ...d.to);
-}
-async function touchDrag(page, d) {
-  await touch(page, 'touchStart', ...d.from);
-  await nextFrame(page);
-  await touch(page, 'touchMove', ...d.nudge);
-  await nextFrame(page);
-  await touch(page, 'touchMove', ...d.to);
-  await nextFrame(page);
-  await touch(page, 'touchEnd', ...d.to);
-}
-
-const logCount = (page, line) => page.evaluate(`tavorinex.log.filter((l) => l === ${JSON.stringify(line)}).length`);
-const waitForLog = (page, line, count = 1) =>
-  page.waitFor(`tavorinex.log.filter((l) => l === ${JSON.stringify(line)}).length >= ${count}`, JSON.stringify(line));
-// The game has drawn and presented everything it was asked for: a few more frames went by.
-async function settle(page) {
-  const n = await page.evaluate('tavorinex.framesCalled');
-  await page.waitFor(`tavorinex.framesCalled >= ${n + 4}`, 'frames to pass');
-}
-async function canvasRgb(page) {
-  const base64 = await page.evaluate(`(() => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 320, 240).data;
-    const rgb = new Uint8Array(320 * 240 * 3);
-    for (let i = 0, j = 0; i < d.length; i += 4) { rgb[j++] = d[i]; rgb[j++] = d[i + 1]; rgb[j++] = d[i + 2]; }
-    let s = ''; for (let i = 0; i < rgb.length; ++i) s += String.fromCharCode(rgb[i]);
-    return btoa(s); })()`);
-  return Buffer.from(base64, 'base64');
-}
-function differingPixels(a, b) {
-  let n = 0;
-  for (let i = 0; i < a.length; i += 3) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++n;
-  return n;
-}
-// Every file written so far is in IndexedDB: what the next visit starts from.
-const storageWritten = (page) =>
-  page.waitFor('!window.tavorinex || tavorinex.storageStored === tavorinex.storageRequested', 'the storage to be written');
-// What the next visit would find amiss: the files of the game's folder that IndexedDB lacks or holds
-// otherwise, and what it holds beyond them (a temporary file of a save, say).
-const storageDifferences = (page) => page.evaluate(`new Promise((resolve, reject) => {
-  const files = new Map();
-  const walk = (folder) => { for (const name of FS.readdir(folder)) {
-    if (name === '.' || name === '..') continue;
-    const path = folder + '/' + name;
-    if (FS.isDir(FS.stat(path).mode)) walk(path); else files.set(path, FS.readFile(path));
-  } };
-  walk('/data');
-  const open = indexedDB.open('/data');
-  open.onerror = () => reject(open.error);
-  open.onsuccess = () => {
-    const request = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
-    const stored = new Map();
-    request.onsuccess = () => {
-      const cursor = request.result;
-      if (cursor) {
-        if (cursor.value.contents) stored.set(cursor.key, cursor.value.contents);
-        cursor.continue();
-        return;
-      }
-      open.result.close();
-      // The game's own files are kept as signed bytes: compared as unsigned ones.
-      const same = (a, b) => a.length === b.length && new Uint8Array(a.buffer, a.byteOffset, a.length).every((v, i) => v === b[i]);
-      resolve([...[...files].filter(([p, bytes]) => !stored.has(p) || !same(stored.get(p), bytes)).map(([p]) => 'lacks ' + p),
-               ...[...stored.keys()].filter((p) => !files.has(p)).map((p) => 'holds ' + p)]);
-    };
-  };
-})`);
-// Loads the page; done at the first frame, or at the question to resume, which comes before it. A player's
-// next visit comes after the storage is written: a reload before that starts from what IndexedDB held.
-async function load(page, url) {
-  await storageWritten(page);
-  await page.navigate(url);
-  await page.waitFor('window.tavorinex && tavorinex.running && (tavorinex.framesPresented > 0 || tavorinex.modal)',
-                     'the first frame');
-}
-// The game menu in a tab has no hide item: quit has its place.
-async function quitByMenu(page) {
-  await tap(page, 314, 5);
-  await settle(page);
-  await tap(page, 299, 72);
-}
-// Answers the open message box; returns its text.
-async function answer(page, button) {
-  await page.waitFor(`document.getElementById('message').open`, 'a message box');
-  const text = await page.evaluate(`document.querySelector('#message .text').textContent`);
-  await page.evaluate(`document.querySelector('#message button.${button}').click()`);
-  return text;
-}
-// The page hidden (another tab, the phone's home screen) or shown again, as the browser tells it.
-const showPage = (page, shown) => page.evaluate(`(() => {
-  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${shown ? 'visible' : 'hidden'}' });
-  document.dispatchEvent(new Event('visibilitychange')); })()`);
-// Replaces the saved game as the game does, and waits until IndexedDB holds this very write.
-async function writeSavedGame(page, bytes) {
-  const request = await page.evaluate(`(() => { const b = Uint8Array.from(atob('${bytes.toString('base64')}'), (c) => c.charCodeAt(0));
-    FS.writeFile('/data/puzzle_game.part', b); FS.rename('/data/puzzle_game.part', '/data/puzzle_game');
-    return tavorinex.storageRequested; })()`);
-  await page.waitFor(`tavorinex.storageStored >= ${request}`, 'the saved game to be stored');
-}
-
-// A 400 x 300 PNG of colour bands: larger than the puzzle, so it is reduced to fit.
-function makePng(file) {
-  const width = 400, height = 300, raw = Buffer.alloc((width * 3 + 1) * height);
-  for (let y = 0; y < height; ++y)
-    for (let x = 0; x < width; ++x) raw.set([x % 256, y % 256, (x >> 4) * 16 % 256], y * (width * 3 + 1) + 1 + x * 3);
-  const chunk = (type, data) => {
-    const out = Buffer.alloc(12 + data.length);
-    out.writeUInt32BE(data.length);
-    out.write(type, 4, 'latin1');
-    data.copy(out, 8);
-    out.writeUInt32BE(zlib.crc32 ? zlib.crc32(out.subarray(4, 8 + data.length)) : crc32(out.subarray(4, 8 + data.length)),
-                      8 + data.length);
-    return out;
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 2, 0, 0, 0], 8);
-  fs.writeFileSync(file, Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
-                                        chunk('IHDR', header), chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]));
-}
-function crc32(bytes) {
-  let c = 0xFFFFFFFF;
-  for (const b of bytes) {
-    c ^= b;
-    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-  }
-  return (c ^ 0xFFFFFFFF) >>> 0;
 }
 
 // --- The run ----------------------------------------------------------------------------------------
@@ -320,26 +157,36 @@ function crc32(bytes) {
       const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#picture input' });
       await page.send('DOM.setFileInputFiles', { nodeId, files: [picture] });
       await waitForLog(page, 'file chooser -> /data/pictures/bands.png');
-      const games = await logCount(page, 'state ' + kState.game);
       await settle(page);
+      // The puzzle left for the main menu is kept: Play first asks whether to go on with it.
       await tap(page, 59, 166);
-      await page.waitFor(`tavorinex.log.filter((l) => l === 'state ${kState.game}').length > ${games}`, 'the game');
+      expect((await answer(page, 'no')).startsWith('Would you like to load'), 'no question about the kept puzzle');
+      await waitForLog(page, 'state ' + kState.game, (await logCount(page, 'state ' + kState.game)) + 1);
       const messages = await page.evaluate(`tavorinex.log.filter((l) => l.startsWith('message') && l.includes('Error'))`);
       expect(messages.length === 0, 'messages: ' + messages.join(' | '));
     });
 
-    await check('a picture dropped on the main menu is added under a name of its own', async () => {
+    await check('a picture dropped on the main menu is added once: the same picture is found, another one of that name is numbered', async () => {
       await tap(page, 314, 5);
       await settle(page);
       await tap(page, 299, 56);
       await waitForLog(page, 'state ' + kState.mainMenu);
       const [x, y] = await canvasPoint(page, 160, 60);
-      const data = { items: [], files: [path.join(work, 'bands.png')], dragOperationsMask: 1 };
-      for (const type of ['dragEnter', 'dragOver', 'drop'])
-        await page.send('Input.dispatchDragEvent', { type, x, y, data });
+      const other = path.join(work, 'other', 'bands.png');
+      fs.mkdirSync(path.dirname(other), { recursive: true });
+      makePng(other, 5);
       // The first picture of that name is kept for the saved game that may name it.
-      await waitForLog(page, 'file dropped -> /data/pictures/bands (2).png');
-      await settle(page);
+      const drops = [[path.join(work, 'bands.png'), '/data/pictures/bands.png'], [other, '/data/pictures/bands (2).png']];
+      for (const [file, stored] of drops) {
+        const data = { items: [], files: [file], dragOperationsMask: 1 };
+        for (const type of ['dragEnter', 'dragOver', 'drop'])
+          await page.send('Input.dispatchDragEvent', { type, x, y, data });
+        await waitForLog(page, 'file dropped -> ' + stored);
+        await settle(page);
+      }
+      const pictures = await page.evaluate(`FS.readdir('/data/pictures').filter((n) => n !== '.' && n !== '..')`);
+      expect(pictures.join() === 'bands (2).png,bands.png' || pictures.join() === 'bands.png,bands (2).png',
+             'stored pictures: ' + pictures.join(', '));
       const messages = await page.evaluate(`tavorinex.log.filter((l) => l.startsWith('message') && l.includes('Error'))`);
       expect(messages.length === 0, 'messages: ' + messages.join(' | '));
     });

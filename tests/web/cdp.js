@@ -69,15 +69,20 @@ class Browser {
 
   on(listener) { this.listeners.push(listener); }
 
-  // options: scale (device pixels per CSS pixel), mobile, touch (touch emulation), own (storage of its own,
-  // in a browser context apart from the other pages').
+  // A browser context of its own: storage, locks and service workers that no other context shares.
+  async newContext() {
+    const { browserContextId } = await this.send('Target.createBrowserContext', {});
+    return browserContextId;
+  }
+
+  // options: scale (device pixels per CSS pixel), mobile, touch (touch emulation), context (a browser
+  // context from newContext), own (a new context of its own).
   async newPage(width = 960, height = 720, options = {}) {
-    const target = { url: 'about:blank' };
-    if (options.own) target.browserContextId = (await this.send('Target.createBrowserContext', {})).browserContextId;
-    const { targetId } = await this.send('Target.createTarget', target);
+    const browserContextId = options.own ? await this.newContext() : options.context;
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId, targetId);
-    page.browserContextId = target.browserContextId;
+    if (options.own) page.ownContext = browserContextId;
     await page.send('Page.enable');
     await page.send('Runtime.enable');
     await page.send('Log.enable');
@@ -105,6 +110,7 @@ class Page {
     this.targetId = targetId;
     this.errors = [];
     this.console = [];
+    this.crashes = 0;  // renderers of this page that ended
     browser.on((m) => {
       if (m.sessionId !== sessionId) return;
       if (m.method === 'Runtime.consoleAPICalled') {
@@ -114,6 +120,8 @@ class Page {
       } else if (m.method === 'Runtime.exceptionThrown') {
         this.errors.push(m.params.exceptionDetails.exception ? m.params.exceptionDetails.exception.description
                                                              : m.params.exceptionDetails.text);
+      } else if (m.method === 'Inspector.targetCrashed') {
+        this.crashes += 1;
       } else if (m.method === 'Log.entryAdded' && m.params.entry.level === 'error') {
         this.errors.push(m.params.entry.text + ' ' + (m.params.entry.url || ''));
       }
@@ -124,7 +132,7 @@ class Page {
 
   async close() {
     await this.browser.send('Target.closeTarget', { targetId: this.targetId });
-    if (this.browserContextId) await this.browser.send('Target.disposeBrowserContext', { browserContextId: this.browserContextId });
+    if (this.ownContext) await this.browser.send('Target.disposeBrowserContext', { browserContextId: this.ownContext });
   }
 
   async evaluate(expression) {
@@ -133,12 +141,16 @@ class Page {
     return r.result.value;
   }
 
-  // Waits until the expression is true in the page; fails with `what` after `ms`.
+  // Waits until the expression is true in the page (or the function, here); fails with `what` after `ms`.
+  // A page whose renderer is gone never answers: each question waits no longer than the whole wait.
   async waitFor(expression, what, ms = 20000) {
     const end = Date.now() + ms;
     for (;;) {
       let ok = false;
-      try { ok = await this.evaluate(expression); } catch (e) { ok = false; }
+      try {
+        ok = typeof expression === 'function' ? expression()
+          : await Promise.race([this.evaluate(expression), new Promise((r) => setTimeout(() => r(false), Math.max(end - Date.now(), 0)))]);
+      } catch (e) { ok = false; }
       if (ok) return ok;
       if (Date.now() > end) throw new Error('timed out waiting for ' + what);
       await new Promise((r) => setTimeout(r, 50));

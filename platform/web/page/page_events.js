@@ -139,7 +139,7 @@
     e.preventDefault();
     const file = e.dataTransfer && e.dataTransfer.files[0];
     if (!file || !tv.running) return;
-    const path = await tv.storePicture(file);
+    const path = await tv.store.storePicture(file);
     if (!path) return;
     tv.dropped.push(path);
     tv.post(kMsg.dropFile, 0, 0);

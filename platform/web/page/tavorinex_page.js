@@ -1,6 +1,7 @@
 // The page's half of the browser backend (platform/web/*.cpp call it as Module.tv): the event queue the
-// game's loop reads, the canvas, the dialogs, Web Audio, the browser's picture decoder and the player's
-// storage. Emscripten puts this file in front of its own script, so both share one scope.
+// game's loop reads, the canvas, the dialogs, Web Audio and the browser's picture decoder; the player's
+// storage is page_storage.js's (tv.store). Emscripten puts this file in front of its own script, so all
+// share one scope.
 'use strict';
 
 var Module = typeof Module !== 'undefined' ? Module : {};
@@ -50,10 +51,8 @@ const tv = {
   stylusDown: false,
   audio: null,
   sounds: new Map(),
-  storage: null,         // the IndexedDB folder's mount
-  syncing: false,         // a write of the storage is on its way
-  storageRequested: 0,    // writes asked for, one per replaced or removed file
-  storageStored: 0,       // the latest of them that IndexedDB holds
+  store: null,          // the player's files in IndexedDB (page_storage.js)
+  halted: false,        // play moved to another tab: the game waits for good
   framesPresented: 0,   // frames that changed the canvas
   framesCalled: 0,      // frames the game drew, changed or not
   // The latest 4000 frames or more (trimmed in one go when twice as many):
@@ -64,9 +63,12 @@ const tv = {
   wokeAt: 0,
   firstFrameTime: 0,
   keepAsked: false,     // the page was hidden: the game keeps the puzzle at its next wait
+  keptWaiters: [],      // resolved once the game has kept its puzzle
   picture: null,
+  decodeShown: null,    // takes away the line that says a picture is being opened
 
   post(code, wParam, lParam) {
+    if (this.halted) return;
     this.events.push([code, wParam >>> 0, lParam >>> 0]);
     if (this.waiter && this.waiter.idle) this.wake();
   },
@@ -92,8 +94,10 @@ const tv = {
     HEAPU32.set(e, index);
     return 1;
   },
-  // Resolves after `ms`, earlier when woken.
+  // Resolves after `ms`, earlier when woken; at once when the game is to keep its puzzle, so that it
+  // does so within the page's own event (pagehide) rather than in a task the page may never run.
   pause(ms, idle) {
+    if (this.halted) return new Promise(() => {});
     return new Promise((resolve) => {
       const done = () => {
         this.waiter = null;
@@ -102,7 +106,7 @@ const tv = {
       };
       const timer = setTimeout(done, ms);
       this.waiter = { idle: idle !== 0, resolve: () => { clearTimeout(timer); done(); } };
-      if (idle && this.events.length) this.wake();
+      if ((idle && this.events.length) || this.keepAsked) this.wake();
     });
   },
   wake() { if (this.waiter) this.waiter.resolve(); },
@@ -213,7 +217,7 @@ const tv = {
     }, async (button, d) => {
       const file = d.querySelector('input').files[0];
       if (button !== 'add' || !file) return 0;
-      const path = await this.storePicture(file);
+      const path = await this.store.storePicture(file);
       return path ? allocateUTF8(path) : 0;
     });
   },
@@ -221,27 +225,6 @@ const tv = {
     const path = this.dropped.shift();
     return path ? allocateUTF8(path) : 0;
   },
-  // Keeps the player's picture in the storage, under its own name (numbered when the name is taken, so
-  // that a saved game never finds another picture under its path).
-  async storePicture(file) {
-    try {
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      if (!FS.analyzePath(kPictureFolder).exists) FS.mkdir(kPictureFolder);
-      const name = file.name.replace(/[\/\0]/g, '_') || 'picture';
-      let path = kPictureFolder + '/' + name;
-      for (let n = 2; FS.analyzePath(path).exists; ++n) {
-        const dot = name.lastIndexOf('.');
-        path = kPictureFolder + '/' + (dot > 0 ? name.slice(0, dot) + ' (' + n + ')' + name.slice(dot) : name + ' (' + n + ')');
-      }
-      FS.writeFile(path + '.part', bytes);
-      FS.rename(path + '.part', path);
-      return path;
-    } catch (e) {
-      console.warn('The picture could not be kept:', e);
-      return '';
-    }
-  },
-
   // --- Sound -----------------------------------------------------------------------------------------
   startAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
@@ -310,6 +293,7 @@ const tv = {
   // --- The browser's picture decoder ---------------------------------------------------------------
   async decodeStart(pointer, length, sizePointer) {
     this.decodeEnd();
+    this.decodeShown = this.underWay('Opening the picture…');
     const blob = new Blob([HEAPU8.slice(pointer, pointer + length)]);
     const raw = { premultiplyAlpha: 'none', colorSpaceConversion: 'none', imageOrientation: 'none' };
     let bitmap = null;
@@ -336,45 +320,10 @@ const tv = {
     HEAPU8.set(p.context.getImageData(0, 0, p.bitmap.width, rows).data, pointer);
   },
   decodeEnd() {
+    if (this.decodeShown) this.decodeShown();
+    this.decodeShown = null;
     if (this.picture) this.picture.bitmap.close();
     this.picture = null;
-  },
-
-  // --- Storage ---------------------------------------------------------------------------------------
-  // Every file the game replaces ends with a rename: the storage is written after each, as a whole, one
-  // write after another. A write reads the whole folder when it starts, so requests that come meanwhile
-  // are covered by one more write when it ends; `storageStored` is the last request that IndexedDB holds.
-  watchStorage() {
-    const writeMount = IDBFS.syncfs;
-    // Emscripten's fsync writes the whole folder too (the half-written temporary file included) and makes
-    // the game wait for it, beside the writes here: the rename that follows writes what counts.
-    IDBFS.syncfs = (mount, populate, callback) => (populate ? writeMount(mount, populate, callback) : callback(null));
-    this.writeStorage = (callback) => writeMount(this.storage, false, callback);
-    for (const name of ['rename', 'unlink', 'rmdir']) {
-      const original = FS[name];
-      FS[name] = function () {
-        const result = original.apply(FS, arguments);
-        tv.syncStorage();
-        return result;
-      };
-    }
-  },
-  syncStorage() {
-    if (!this.storage) return;
-    this.storageRequested += 1;
-    this.writeNextStorage();
-  },
-  writeNextStorage() {
-    if (this.syncing || this.storageStored === this.storageRequested) return;
-    this.syncing = true;
-    const covered = this.storageRequested;
-    this.writeStorage((error) => {
-      this.syncing = false;
-      if (error) console.warn('The game could not be kept in the browser\'s storage:', error);
-      else this.storageStored = covered;
-      // A failed write is tried again only for a later request (a file that went meanwhile fails it).
-      if (this.storageRequested > covered) this.writeNextStorage();
-    });
   },
 
   // --- The game's runs -------------------------------------------------------------------------------
@@ -400,6 +349,8 @@ const tv = {
   },
   // Phones end hidden pages without warning: the game keeps the unfinished puzzle and the settings as
   // soon as the page is hidden, at its next wait between frames, and plays on when the page shows again.
+  // The wait ends at once, so the game keeps them within this very event (its promises run before the
+  // page goes), and the storage has every write in hand before a reload or a closed tab can cut it off.
   // A dialog waiting for an answer keeps everything as it is.
   leavePage() {
     this.post(kMsg.activate, 0, 0);
@@ -412,7 +363,23 @@ const tv = {
     if (!this.keepAsked) return 0;
     this.keepAsked = false;
     this.log.push('kept for the next start');
+    // The game keeps the puzzle as soon as this returns, before it next gives the page its turn.
+    for (const resolve of this.keptWaiters.splice(0)) resolve();
     return 1;
+  },
+  // Resolves once the game has kept its puzzle; at once when it cannot (a dialog waits for an answer,
+  // which leaves the files as they are, or the game is not running).
+  keepNow() {
+    if (this.modal || !this.running) return Promise.resolve();
+    const kept = new Promise((resolve) => this.keptWaiters.push(resolve));
+    this.keepAsked = true;
+    this.wake();
+    return kept;
+  },
+  // The game waits for good and hears nothing more.
+  halt() {
+    this.halted = true;
+    this.events = [];
   },
   returnToPage() {
     this.post(kMsg.activate, 1, 0);
@@ -423,22 +390,13 @@ Module.tv = tv;
 window.tavorinex = tv;
 
 Module.preRun = Module.preRun || [];
+// The game starts once this tab holds the game and its files are in the game's folder.
 Module.preRun.push(() => {
   FS.mkdir(kDataFolder);
-  try {
-    tv.storage = FS.mount(IDBFS, {}, kDataFolder).mount;
-  } catch (e) {
-    console.warn('No browser storage: nothing will be kept after this visit.', e);
-    return;
-  }
   addRunDependency('tavorinex-storage');
-  FS.syncfs(true, (error) => {
-    if (error) console.warn('The browser\'s storage could not be read:', error);
-    removeRunDependency('tavorinex-storage');
-  });
+  tv.store.start().then(() => removeRunDependency('tavorinex-storage'));
 });
 Module.onRuntimeInitialized = () => {
   tv.runtimeReadyTime = performance.now();
-  tv.watchStorage();
   tv.runGame();
 };
