@@ -26,6 +26,11 @@ async function accessChecks({ page, tap, check, expect, kState }) {
     await page.evaluate(`(() => { window.__said = []; const say = tvSay.say;
       tvSay.say = function (text) { window.__said.push(text); return say.call(this, text); }; })()`);
     await tap(page, 59, 166);  // Play
+    // A puzzle left unfinished earlier is offered first: a new one is started.
+    await page.waitFor(`tavorinex.lastState === ${kState.game} || document.getElementById('message').open`,
+                       'the game or the question to resume');
+    if (await page.evaluate(`document.getElementById('message').open`))
+      await page.evaluate(`document.querySelector('#message button.no').click()`);
     await page.waitFor(`tavorinex.lastState === ${kState.game}`, 'the game');
     await key(page, 'KeyP', 80);
     await page.waitFor(`window.__said.some((t) => / left of \\d+ pieces$/.test(t))`, 'the progress to be said');

@@ -82,6 +82,7 @@ class Browser {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId, targetId);
+    page.browserContextId = browserContextId;
     if (options.own) page.ownContext = browserContextId;
     await page.send('Page.enable');
     await page.send('Runtime.enable');
