@@ -12,6 +12,12 @@
 
 namespace {
 
+// The question of a kept puzzle, at start and when a new game would replace it.
+os::MessageBoxAnswer askToResume() {
+    return os::showMessageBox("Would you like to load the current incomplete puzzle?", "Info",
+                              os::MessageBoxKind::YesNo);
+}
+
 // Frame periods of the pacing rule, by screen.
 uint32_t framePeriod(int32_t screenState) {
     switch (screenState) {
@@ -242,8 +248,7 @@ void App::quitByPlayer() {
 bool App::offerKeptPuzzle() {
     if (!extras.unfinished(*this)) return false;
     // As at the start: a question that could not be shown keeps the puzzle rather than throw it away.
-    const os::MessageBoxAnswer answer = os::showMessageBox(
-        "Would you like to load the current incomplete puzzle?", "Info", os::MessageBoxKind::YesNo);
+    const os::MessageBoxAnswer answer = askToResume();
     if (answer != os::MessageBoxAnswer::Yes && answer != os::MessageBoxAnswer::NotShown) return false;
     screenState = kScreenGame;
     gameMenu.rotationEnabled = (gameMenu.board.flags & kRotationOn) != 0;
@@ -419,8 +424,7 @@ bool offerSavedPuzzle(PuzzleBoard& board, void (*drawBehind)(void* context), voi
     }
     // A question that could not be shown resumes the puzzle: taken as No, the player's next quit would
     // replace the puzzle they were never asked about.
-    const os::MessageBoxAnswer answer = os::showMessageBox(
-        "Would you like to load the current incomplete puzzle?", "Info", os::MessageBoxKind::YesNo);
+    const os::MessageBoxAnswer answer = askToResume();
     if (answer != os::MessageBoxAnswer::Yes && answer != os::MessageBoxAnswer::NotShown) {
         if (drawBehind == nullptr) {
             board.forgetSaved();
