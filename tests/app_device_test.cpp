@@ -63,7 +63,9 @@ TEST(PictureStrip, AFlickSlidesTheStripAndOnlyATapStartsAGame) {
             if (!c.started) {
                 EXPECT_FALSE(menu.sliding) << c.what;
                 EXPECT_EQ(menu.slots[menu.selectedSlot].entry, expected) << c.what;
-                if (c.slid != 0) EXPECT_NE(expected, before) << c.what;
+                if (c.slid != 0) {
+                    EXPECT_NE(expected, before) << c.what;
+                }
             }
             out.push_back("frames 1");
             return false;
@@ -72,9 +74,7 @@ TEST(PictureStrip, AFlickSlidesTheStripAndOnlyATapStartsAGame) {
     }
 }
 
-// Disabled: the long press on the tab does not open the extras panel in this session since main's merge;
-// the browser check of the panel's share row stands meanwhile.
-TEST(DealSharing, DISABLED_ThePanelAndTheCardOfferTheDealWhereTheDeviceShares) {
+TEST(DealSharing, ThePanelAndTheCardOfferTheDealWhereTheDeviceShares) {
     for (const bool sharing : {true, false}) {
         Session s;
         s.traits.sharing = sharing;
@@ -83,7 +83,8 @@ TEST(DealSharing, DISABLED_ThePanelAndTheCardOfferTheDealWhereTheDeviceShares) {
             return std::any_of(panel.items.begin(), panel.items.end(),
                                [](const PanelItem& i) { return i.text == "Share the deal"; });
         };
-        s.then(Lines{"frames 2", "down 314 5", "frames 35", "up 314 5", "frames 1"});
+        // Frames on the game screen pass 10 ms apart: 80 of them hold the tab past the long press.
+        s.then(Lines{"frames 2", "down 314 5", "frames 80", "up 314 5", "frames 1"});
         s.then([&](Lines& out) {
             EXPECT_TRUE(s.extras().extrasPanel.isOpen);
             EXPECT_EQ(offers(s.extras().extrasPanel), sharing) << sharing;
@@ -97,7 +98,9 @@ TEST(DealSharing, DISABLED_ThePanelAndTheCardOfferTheDealWhereTheDeviceShares) {
             EXPECT_EQ(countLog("deal shared " + code), sharing ? 1u : 0u);
             return placing.step(out);
         });
-        s.then(Lines{"frames 200"});
+        // The celebration lasts up to three seconds before the card.
+        uint32_t framesWaited = 0;
+        s.then(eachFrame([&] { return !s.extras().card.isOpen && ++framesWaited < 400; }));
         s.then([&](Lines& out) {
             const ItemPanel& card = s.extras().card;
             EXPECT_TRUE(card.isOpen);
