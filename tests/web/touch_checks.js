@@ -42,7 +42,8 @@ const buttonBox = (page, id) => page.evaluate(`(() => {
   return { left: r.left, top: r.top, width: r.width, height: r.height }; })()`);
 const centre = (box) => [box.left + box.width / 2, box.top + box.height / 2];
 
-// The fingers on the page, by id: each call gives every finger that stays down.
+// The fingers on the page, by id: a start or a move gives every finger that stays down, an end the
+// fingers that lift (none: all of them). A move that leaves a finger out does not lift it.
 async function fingers(page, type, points) {
   await page.send('Input.dispatchTouchEvent',
                   { type, touchPoints: Object.entries(points).map(([id, [x, y]]) => ({ x, y, id: Number(id) })) });
@@ -55,7 +56,9 @@ async function tapButton(page, id) {
 }
 // What the page posted to the game since the last call: [code, wParam, lParam] of each key message.
 const postedKeys = (page) => page.evaluate(`(() => { const k = window.__keys || []; window.__keys = []; return k; })()`);
-const spyKeys = (page) => page.evaluate(`(() => { window.__keys = []; const post = tavorinex.post;
+// Installed once per page: a second spy over the first would count every key twice.
+const spyKeys = (page) => page.evaluate(`(() => { window.__keys = []; if (window.__spying) return; window.__spying = true;
+  const post = tavorinex.post;
   tavorinex.post = function (code, w, l) { if (code === 256) window.__keys.push([w >>> 0, l >>> 0]); return post.call(this, code, w, l); };
   })()`);
 
@@ -212,21 +215,24 @@ async function touchChecks({ browser, url, replayTool, assets, work, check, expe
             ['the bar\'s turn button', [[2, centre(await buttonBox(page, 'turn'))]]],
           ];
           await fingers(page, 'touchStart', { 1: first });
-          await settle(page);
-          let before = await canvasRgb(page);
-          await spyKeys(page);
-          for (const [what, steps] of ways) {
-            for (let i = 0; i < steps.length; ++i) await fingers(page, i === 0 ? 'touchStart' : 'touchMove', { 1: first, 2: steps[i][1] });
-            // The second finger lifts: the first stays.
-            await fingers(page, 'touchMove', { 1: first });
+          try {
             await settle(page);
-            const keys = await postedKeys(page);
-            expect(JSON.stringify(keys) === JSON.stringify([[0x10000, 1]]), `${what} sent ${JSON.stringify(keys)}`);
-            const now = await canvasRgb(page);
-            expect(differingPixels(now, before) > 0, what + ' turned nothing');
-            before = now;
+            let before = await canvasRgb(page);
+            await spyKeys(page);
+            for (const [what, steps] of ways) {
+              for (let i = 0; i < steps.length; ++i) await fingers(page, i === 0 ? 'touchStart' : 'touchMove', { 1: first, 2: steps[i][1] });
+              // The second finger lifts: the first stays.
+              await fingers(page, 'touchEnd', { 2: steps[steps.length - 1][1] });
+              await settle(page);
+              const keys = await postedKeys(page);
+              expect(JSON.stringify(keys) === JSON.stringify([[0x10000, 1]]), `${what} sent ${JSON.stringify(keys)}`);
+              const now = await canvasRgb(page);
+              expect(differingPixels(now, before) > 0, what + ' turned nothing');
+              before = now;
+            }
+          } finally {
+            await fingers(page, 'touchEnd', {});
           }
-          await fingers(page, 'touchEnd', {});
         });
       }
 
