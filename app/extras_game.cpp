@@ -10,6 +10,7 @@
 #include "game/board_progress.h"
 #include "game/clock_file.h"
 #include "game/piece_sorting.h"
+#include "platform/random.h"
 #include "platform/screen_geometry.h"
 #include "platform/unkept_notice.h"
 
@@ -18,6 +19,8 @@ namespace {
 enum ExtrasItem : int32_t {
     kItemUndo = 1, kItemRedo, kItemEdges, kItemSpread, kItemProgress, kItemClose, kItemShare,
 };
+// The card's share row is the panel's kItemShare.
+enum CardItem : int32_t { kCardPlayAgain = 1, kCardNewDeal };
 
 bool onTab(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < kMenuTabWidth && y < kMenuTabHeight; }
 
@@ -91,13 +94,20 @@ void GameExtras::gameStylus(App& app, uint32_t code, int32_t x, int32_t y) {
         return;
     }
     if (code == os::kMsgStylusDown && card.isOpen) {
-        // The card's share row shares and keeps the card; any other touch takes the card away.
-        if (card.hit(landscapeX(x, y), landscapeY(x, y)) == kItemShare) {
+        // The card's share row shares and keeps the card; any other touch takes the card away, Play again
+        // and New deal starting the next puzzle.
+        const int32_t item = card.hit(landscapeX(x, y), landscapeY(x, y));
+        if (item == kItemShare) {
             os::shareDeal(dealCode.c_str());
             swallowUp = true;
             return;
         }
         card.close();
+        if (item == kCardPlayAgain || item == kCardNewDeal) {
+            swallowUp = true;
+            playAgain(app, item == kCardPlayAgain);
+            return;
+        }
     }
     if (extrasPanel.isOpen) {
         if (code == os::kMsgStylusUp && !swallowUp) {
@@ -156,8 +166,9 @@ void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
     }
     if (menu.isOpen) return;
     clock.touch(now);
-    if (extrasPanel.isOpen && keyCode == os::kKeyEscape) {
+    if ((extrasPanel.isOpen || card.isOpen) && keyCode == os::kKeyEscape) {
         extrasPanel.close();
+        card.close();
         return;
     }
     const bool ctrl = (keyData & os::kKeyControlBit) != 0, shift = (keyData & os::kKeyShiftBit) != 0;
@@ -302,7 +313,6 @@ void GameExtras::finished(App& app) {
 }
 
 void GameExtras::openCard(App& app) {
-    (void)app;
     std::vector<PanelItem> lines;
     lines.push_back({"Time " + timeText(clock.elapsed) + "   Moves " + std::to_string(clock.moves), kPanelNothing});
     if (const PlayRecord* best = records.find(recordKey))
@@ -310,9 +320,19 @@ void GameExtras::openCard(App& app) {
                          kPanelNothing});
     if ((lastFlags & (kNewBestTime | kNewFewestMoves)) != 0) lines.push_back({"New record!", kPanelNothing});
     if (!dealCode.empty()) lines.push_back({"Deal " + dealCode, kPanelNothing});
+    if (replayable) {
+        lines.push_back({"Play again", kCardPlayAgain});
+        lines.push_back({"New deal", kCardNewDeal});
+    }
     if (!dealCode.empty() && sharing) lines.push_back({"Share the deal", kItemShare});
     const int32_t width = panelWidth(app.font, "Puzzle complete!", lines, 200);
     card.openCentred("Puzzle complete!", std::move(lines), width);
+}
+
+void GameExtras::playAgain(App& app, bool sameDeal) {
+    const NewGameSettings settings = played;
+    if (sameDeal) seedRandom(playedSeed);
+    app.startGame(settings);
 }
 
 bool GameExtras::coversGame(const App& app) const {
