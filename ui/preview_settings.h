@@ -1,0 +1,38 @@
+// The preview: the finished picture, full bright, in a corner of the game screen, off until the player
+// shows it. One key press shows it small, the next ones make it larger and then hide it; another moves
+// it to the next corner. Kept in "preview.dat" in the data folder: "TVPV", a version byte, then shown,
+// size step and corner, a byte each. A damaged file counts as hidden with the defaults and is left as it
+// is until the player changes the preview.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/os.h"
+
+struct PreviewSettings {
+    static constexpr uint8_t kSizeSteps = 3;  // a quarter, a third, a half of the picture
+    static constexpr uint8_t kCorners = 4;    // top left, top right, bottom right, bottom left
+    static constexpr int32_t kMargin = 2;     // from the frame's edge to the preview's frame
+
+    bool shown = false;
+    uint8_t sizeStep = 0;
+    uint8_t corner = 1;
+
+    // Hidden → small → medium → large → hidden.
+    void step();
+    // Clockwise to the next corner; shows the preview when it is hidden.
+    void nextCorner();
+    // Where the preview's pixels lie in a frame of `frameWidth` × `frameHeight` for a picture of
+    // `pictureWidth` × `pictureHeight`, without its one-pixel frame; empty while hidden.
+    os::FrameRect box(int32_t frameWidth, int32_t frameHeight, int32_t pictureWidth, int32_t pictureHeight) const;
+
+    // False, with the preview hidden and the defaults, for anything but a whole preview file.
+    bool parse(const uint8_t* bytes, size_t size);
+    std::vector<uint8_t> serialise() const;
+    // The file in the data folder; a missing or damaged one leaves the preview hidden.
+    void load();
+    // Replaces the file atomically; false when nothing was written.
+    bool save() const;
+};
