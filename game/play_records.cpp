@@ -89,7 +89,7 @@ void PlayRecords::load() {
     if (path.empty()) return;
     // Only a missing file is no records: one that cannot be read is kept from being written over.
     const bool opened = stream.openRead(path, true);
-    if (!opened && stream.openError == ENOENT) return;
+    if (!opened && isNoSuchFile(stream.openError)) return;
     std::vector<uint8_t> bytes(opened && stream.remaining <= kLargestFile ? stream.remaining : 0);
     const bool whole = opened && stream.remaining <= kLargestFile &&
                        stream.read(bytes.data(), static_cast<int32_t>(bytes.size())) == static_cast<int32_t>(bytes.size());

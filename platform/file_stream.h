@@ -2,6 +2,7 @@
 // player's pictures by full path. Multi-byte values in files are little-endian.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -42,6 +43,8 @@ int lastReplaceError();
 // Codes beside errno's: the path names something other than a regular file; there is no data folder.
 constexpr int kNotARegularFile = -2;
 constexpr int kNoDataFolder = -3;
+// The error of an open that found no file (nor the folder it would lie in): nothing is stored there.
+inline bool isNoSuchFile(int error) { return error == ENOENT || error == ENOTDIR; }
 // A file error in the player's words: "the disk is full", "no permission", ...
 std::string describeFileError(int error);
 // Removes the temporary files of replacements cut short (the game was killed between writing one and

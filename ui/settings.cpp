@@ -24,7 +24,7 @@ bool loadSettings(Settings& settings) {
     const std::string path = dataPath(kSettingsFile);
     if (path.empty()) return true;
     if (!stream.openRead(path, true)) {
-        if (stream.openError == ENOENT) return true;
+        if (isNoSuchFile(stream.openError)) return true;
         std::fprintf(stderr,
                      "tavorinex: the settings file %s could not be read (%s): the game plays with its default "
                      "settings and leaves the file as it is.\n",

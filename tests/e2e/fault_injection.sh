@@ -67,6 +67,10 @@ done
 echo keep >"$WORK/not-a-folder"
 run_game unwritable --home "$home" --data "$WORK/not-a-folder/data"
 [ "$(cat "$WORK/not-a-folder")" = keep ] || fail "the file in the data folder's way was changed"
+# The player is told, once, that the puzzle was not kept; a missing folder is no damaged file.
+[ "$(grep -c '^message "Your unfinished puzzle could not be kept: the folder does not exist." "Error" -> ok$' \
+    "$WORK/unwritable.log")" = 1 ] || fail "the failed save was not told once: $(grep message "$WORK/unwritable.log")"
+grep -q "could not be read" "$WORK/unwritable.err" && fail "a missing data folder was taken for a damaged file"
 
 # Screenshots into a folder that cannot be written fail the run with a message.
 printf 'frames 2\nshot menu\n' >"$WORK/shot.txt"
