@@ -12,6 +12,12 @@
 
 namespace {
 
+// The question of a kept puzzle, at start and when a new game would replace it.
+os::MessageBoxAnswer askToResume() {
+    return os::showMessageBox("Would you like to load the current incomplete puzzle?", "Info",
+                              os::MessageBoxKind::YesNo);
+}
+
 // Frame periods of the pacing rule, by screen.
 uint32_t framePeriod(int32_t screenState) {
     switch (screenState) {
@@ -63,7 +69,10 @@ bool App::startUp(int& exitCode) {
     keepDesignedSize(filledCurl, 16, 16);
     mainMenu.load(display, curl, filledCurl, font, sounds);
     MenuChoices remembered;
-    if (loadMenuChoices(remembered)) {
+    bool choicesUnreadable = false;
+    const bool choicesRead = loadMenuChoices(remembered, &choicesUnreadable);
+    choicesReadable = !choicesUnreadable;
+    if (choicesRead) {
         mainMenu.restoreChoices(remembered);
         keptChoices = remembered;
     } else {
@@ -235,8 +244,7 @@ void App::quitByPlayer() {
 bool App::offerKeptPuzzle() {
     if (!extras.unfinished(*this)) return false;
     // As at the start: a question that could not be shown keeps the puzzle rather than throw it away.
-    const os::MessageBoxAnswer answer = os::showMessageBox(
-        "Would you like to load the current incomplete puzzle?", "Info", os::MessageBoxKind::YesNo);
+    const os::MessageBoxAnswer answer = askToResume();
     if (answer != os::MessageBoxAnswer::Yes && answer != os::MessageBoxAnswer::NotShown) return false;
     screenState = kScreenGame;
     gameMenu.rotationEnabled = (gameMenu.board.flags & kRotationOn) != 0;
@@ -297,6 +305,10 @@ void App::apply(ScreenRequest& request) {
 void App::keepMenuChoices() {
     MenuChoices now = mainMenu.choices();
     if (now == keptChoices) return;
+    if (!choicesReadable) {
+        tellNotKept(kChoicesNotKept, "their file could not be read, and is left as it is");
+        return;
+    }
     const bool written = saveMenuChoices(now);
     // Choices the file cannot hold (a path too long) are not a failed write.
     if (written || !formatMenuChoices(now).empty()) tellReplacement(written, kChoicesNotKept);
@@ -408,8 +420,7 @@ bool offerSavedPuzzle(PuzzleBoard& board, void (*drawBehind)(void* context), voi
     }
     // A question that could not be shown resumes the puzzle: taken as No, the player's next quit would
     // replace the puzzle they were never asked about.
-    const os::MessageBoxAnswer answer = os::showMessageBox(
-        "Would you like to load the current incomplete puzzle?", "Info", os::MessageBoxKind::YesNo);
+    const os::MessageBoxAnswer answer = askToResume();
     if (answer != os::MessageBoxAnswer::Yes && answer != os::MessageBoxAnswer::NotShown) {
         if (drawBehind == nullptr) {
             board.forgetSaved();

@@ -66,6 +66,9 @@ struct App {
     // The main menu's choices as the data folder holds them (or the menu's own at start when it holds
     // none): written again only when the menu's differ.
     MenuChoices keptChoices;
+    // False when the choices' file is there but could not be read: it holds the player's pictures, so it
+    // is never written over.
+    bool choicesReadable = true;
 
     App() = default;
     App(const App&) = delete;

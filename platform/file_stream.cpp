@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -223,8 +224,17 @@ std::string describeFileError(int error) {
 void clearStaleTemporaryFiles(const std::string& folder) {
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr) return;
+    // A replacement writes and renames its temporary file within a moment: one a minute old was cut short,
+    // a younger one may be another program's save in progress in the same folder (a replay run beside the
+    // game, tests side by side).
+    const time_t now = time(nullptr);
     while (const dirent* entry = readdir(directory)) {
-        if (entry->d_type != DT_DIR && isTemporaryName(dirfd(directory), entry->d_name)) unlinkat(dirfd(directory), entry->d_name, 0);
+        struct stat info;
+        if (entry->d_type == DT_DIR || !isTemporaryName(dirfd(directory), entry->d_name) ||
+            fstatat(dirfd(directory), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            info.st_mtime > now - kStaleTemporaryAge)
+            continue;
+        unlinkat(dirfd(directory), entry->d_name, 0);
     }
     closedir(directory);
 }

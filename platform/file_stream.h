@@ -48,7 +48,8 @@ inline bool isNoSuchFile(int error) { return error == ENOENT || error == ENOTDIR
 // A file error in the player's words: "the disk is full", "no permission", ...
 std::string describeFileError(int error);
 // Removes the temporary files of replacements cut short (the game was killed between writing one and
-// renaming it) from `folder`.
+// renaming it) from `folder`: those not written for kStaleTemporaryAge seconds.
+constexpr int kStaleTemporaryAge = 60;
 void clearStaleTemporaryFiles(const std::string& folder);
 // The steps of a replacement, for tests that make one of them fail.
 enum class ReplaceStep : int8_t { None = -1, Open, Write, Flush, Rename };

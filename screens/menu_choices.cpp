@@ -1,5 +1,7 @@
 #include "screens/menu_choices.h"
 
+#include <cstdio>
+
 #include "pieces/cut_pattern.h"
 #include "platform/byte_buffer.h"
 #include "platform/file_stream.h"
@@ -104,10 +106,21 @@ std::vector<uint8_t> formatMenuChoices(const MenuChoices& choices) {
     return std::move(out.bytes);
 }
 
-bool loadMenuChoices(MenuChoices& choices) {
+bool loadMenuChoices(MenuChoices& choices, bool* unreadable) {
     FileStream stream;
     const std::string path = dataPath(kMenuChoicesFile);
-    if (path.empty() || !stream.openRead(path, true) || stream.remaining > kMenuChoicesLargestFile) return false;
+    if (unreadable != nullptr) *unreadable = false;
+    if (path.empty()) return false;
+    if (!stream.openRead(path, true)) {
+        if (isNoSuchFile(stream.openError)) return false;
+        std::fprintf(stderr,
+                     "tavorinex: the main menu's choices %s could not be read (%s): the menu starts from its own "
+                     "and leaves the file as it is.\n",
+                     path.c_str(), describeFileError(stream.openError).c_str());
+        if (unreadable != nullptr) *unreadable = true;
+        return false;
+    }
+    if (stream.remaining > kMenuChoicesLargestFile) return false;
     std::vector<uint8_t> bytes(stream.remaining);
     if (stream.read(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()))
         return false;

@@ -44,7 +44,9 @@ bool parseMenuChoices(const uint8_t* data, size_t size, MenuChoices& choices);
 std::vector<uint8_t> formatMenuChoices(const MenuChoices& choices);
 
 // Reads the file from the data folder. False when there is none or it is damaged: the caller starts from
-// its defaults, and the file is left as it is.
-bool loadMenuChoices(MenuChoices& choices);
+// its defaults, and the file is left as it is. `unreadable`, when given, is set when a file is there that
+// cannot be read (no permission, not a regular file): it holds the player's pictures, so it is named on
+// stderr and must not be written over.
+bool loadMenuChoices(MenuChoices& choices, bool* unreadable = nullptr);
 // Replaces the file atomically; false, with the old file kept, when that fails.
 bool saveMenuChoices(const MenuChoices& choices);

@@ -293,12 +293,24 @@ TEST_F(FileStreamTest, StaleTemporaryFilesAreClearedAndNothingElse) {
     const std::vector<std::string> kept = {"records",         "puzzle_game.tmp-abc", "holiday.jpg.backup",
                                            "notes.abcdef",    "puzzle_game.tmp-ab!def", "b0.bmpa",
                                            "puzzle_game"};
-    for (const std::string& name : stale) writeFile(name, {1});
-    for (const std::string& name : kept) writeFile(name, {1});
+    // A temporary file written just now may be another program's save in progress.
+    const std::vector<std::string> young = {"puzzle_game.tmp-Q1w2E3", "settings.dat.r5T6y7"};
+    const auto aMinuteAgo = fs::file_time_type::clock::now() - std::chrono::seconds(kStaleTemporaryAge + 5);
+    for (const std::string& name : stale) {
+        writeFile(name, {1});
+        fs::last_write_time(folder / name, aMinuteAgo);
+    }
+    for (const std::string& name : kept) {
+        writeFile(name, {1});
+        fs::last_write_time(folder / name, aMinuteAgo);
+    }
+    writeFile("settings.dat", {1});
+    for (const std::string& name : young) writeFile(name, {1});
     fs::create_directory(folder / "pictures.tmp-qwerty");
     clearStaleTemporaryFiles(folder.string() + "/");
     for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+    for (const std::string& name : young) EXPECT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_TRUE(fs::is_directory(folder / "pictures.tmp-qwerty"));
 }
 

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "app/app.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
+#include "player_process.h"
 #include "screens/menu_choices.h"
 #include "temp_folder.h"
 
@@ -253,6 +256,30 @@ TEST_F(KeptChoicesTest, DamagedFileIsReadAsNoneAndLeftUntouched) {
     MenuChoices kept;
     ASSERT_TRUE(loadMenuChoices(kept));
     EXPECT_EQ(kept.style, kShapeRectangular);
+}
+
+// A file the player may not read still holds their pictures: it is named, the menu starts from its own
+// choices, and a change is told as not kept instead of being written over the file.
+TEST_F(KeptChoicesTest, AnUnreadableFileIsNeverWrittenOver) {
+    // The player (not root) must be able to replace files in the folder for the fault to show.
+    ASSERT_EQ(chmod(data.path.c_str(), 0777), 0);
+    const Bytes kept = formatMenuChoices(sampleChoices());
+    writeFileBytes(kept);
+    const std::string file = data.path + "/" + kMenuChoicesFile;
+    ASSERT_EQ(chmod(file.c_str(), 0), 0);
+    const int code = fixtures::inPlayerProcess([&] {
+        testing::internal::CaptureStderr();
+        runMenu({"tap 231 166"});
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (app->mainMenu.style != kShapeRectangular || said.find(file) == std::string::npos) return 1;
+        return logged("message \"Your main menu choices could not be kept: their file could not be read, and is "
+                      "left as it is.\" \"Error\" -> ok")
+                   ? 0
+                   : 2;
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    EXPECT_EQ(fileBytes(), kept);
 }
 
 TEST_F(KeptChoicesTest, VanishedPicturesAreDroppedQuietly) {

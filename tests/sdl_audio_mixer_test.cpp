@@ -96,3 +96,28 @@ TEST(SdlAudioMixer, NoWaveDeviceDropsEveryPlaybackSilently) {
 }
 
 }  // namespace
+
+// The intro starts clicks together; at full volume their sum passes full scale. The block is turned down
+// as a whole instead of flattening its peaks at ±32767, and a sum within full scale is the samples as
+// they are.
+TEST(SdlAudioMixer, ASumPastFullScaleIsTurnedDownNotClipped) {
+    struct Case {
+        const char* what;
+        int32_t peak;  // of the sum
+    };
+    const Case cases[] = {{"one click", 18022}, {"two clicks together", 36044}, {"four", 72088}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int32_t> sum;
+        for (int i = 0; i < 64; ++i) sum.push_back(c.peak * (i % 8 - 4) / 4);
+        std::vector<int16_t> out(sum.size());
+        sdl::writeMix(sum.data(), sum.size(), out.data());
+        int atFullScale = 0;
+        for (size_t i = 0; i < sum.size(); ++i) {
+            atFullScale += out[i] <= -32767 || out[i] >= 32767;
+            const int64_t expected = c.peak <= 32767 ? sum[i] : int64_t{sum[i]} * 32767 / c.peak;
+            EXPECT_NEAR(out[i], expected, 1) << i;
+        }
+        EXPECT_LE(atFullScale, 8);  // only the peaks themselves reach it
+    }
+}

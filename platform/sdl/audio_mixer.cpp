@@ -39,6 +39,21 @@ Mixer& mixer() {
     return m;
 }
 
+}  // namespace
+
+void writeMix(const int32_t* sum, size_t count, int16_t* out) {
+    int64_t peak = 32767;
+    for (size_t n = 0; n < count; ++n) {
+        const int64_t level = sum[n] < 0 ? -int64_t{sum[n]} : sum[n];
+        if (level > peak) peak = level;
+    }
+    // Sounds started together can add up past full scale: the block is turned down as a whole, since
+    // cut-off peaks are heard as a crackle.
+    for (size_t n = 0; n < count; ++n) out[n] = static_cast<int16_t>(int64_t{sum[n]} * 32767 / peak);
+}
+
+namespace {
+
 // Runs on the audio thread: no allocation, only the voices are shared with the game's thread.
 void mix(void*, Uint8* stream, int bytes) {
     int16_t* out = reinterpret_cast<int16_t*>(stream);
@@ -56,8 +71,7 @@ void mix(void*, Uint8* stream, int bytes) {
             }
             if (v.position + 1 >= f.size()) v.frames = nullptr;
         }
-        for (size_t n = 0; n < count; ++n)
-            out[start + n] = static_cast<int16_t>(sum[n] > 32767 ? 32767 : sum[n] < -32768 ? -32768 : sum[n]);
+        writeMix(sum, count, out + start);
     }
 }
 

@@ -2,6 +2,7 @@
 // overlap are mixed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,5 +19,8 @@ void closeAudio();
 // format or length that waveFormatPlayable refuses or that SDL cannot convert.
 bool convertWave(const os::WaveFormat& format, const uint8_t* samples, uint32_t length, int outputRate,
                  std::vector<int16_t>& out);
+
+// Writes the summed voices as 16-bit samples; a block whose sum passes full scale is scaled down to it.
+void writeMix(const int32_t* sum, size_t count, int16_t* out);
 
 }  // namespace sdl
