@@ -43,36 +43,48 @@ TEST(PreviewSteps, TheKeyShowsGrowsAndHidesAndTheCornerKeyGoesRound) {
     }
 }
 
-TEST(PreviewBox, EachSizeAndCornerLiesInsideTheFrameWithRoomForItsBorder) {
+TEST(PreviewBox, EachSizeAndCornerFitsTheScreenInThePicturesShape) {
     const struct {
+        const char* what;
+        int32_t pictureWidth, pictureHeight;
         uint8_t sizeStep;
         uint8_t corner;
         os::FrameRect box;
     } cases[] = {
-        {0, 0, {3, 3, 83, 63}},       {0, 1, {237, 3, 317, 63}},     {0, 2, {237, 177, 317, 237}},
-        {0, 3, {3, 177, 83, 237}},    {1, 1, {211, 3, 317, 83}},     {2, 1, {157, 3, 317, 123}},
-        {2, 2, {157, 117, 317, 237}}, {2, 3, {3, 117, 163, 237}},
+        {"small, top left", 320, 240, 0, 0, {3, 3, 83, 63}},
+        {"small, top right, below the tab", 320, 240, 0, 1, {237, 16, 317, 76}},
+        {"small, bottom right", 320, 240, 0, 2, {237, 177, 317, 237}},
+        {"small, bottom left", 320, 240, 0, 3, {3, 177, 83, 237}},
+        {"medium, top right", 320, 240, 1, 1, {211, 16, 317, 95}},
+        {"large, top right", 320, 240, 2, 1, {157, 16, 317, 136}},
+        {"large, bottom right", 320, 240, 2, 2, {157, 117, 317, 237}},
+        {"large, bottom left", 320, 240, 2, 3, {3, 117, 163, 237}},
+        // A narrow picture fills the height, a flat one the width; neither is ever enlarged.
+        {"narrow", 150, 240, 2, 0, {3, 3, 78, 123}},
+        {"flat", 320, 80, 2, 0, {3, 3, 163, 43}},
+        {"small picture", 100, 74, 1, 0, {3, 3, 103, 77}},
+        {"small picture, smallest size", 100, 74, 0, 0, {3, 3, 83, 62}},
     };
     for (const auto& c : cases) {
         PreviewSettings preview;
         preview.shown = true;
         preview.sizeStep = c.sizeStep;
         preview.corner = c.corner;
-        const os::FrameRect r = preview.box(320, 240, 320, 240);
-        EXPECT_EQ(r.left, c.box.left) << int(c.sizeStep) << "/" << int(c.corner);
-        EXPECT_EQ(r.top, c.box.top) << int(c.sizeStep) << "/" << int(c.corner);
-        EXPECT_EQ(r.right, c.box.right) << int(c.sizeStep) << "/" << int(c.corner);
-        EXPECT_EQ(r.bottom, c.box.bottom) << int(c.sizeStep) << "/" << int(c.corner);
+        const os::FrameRect r = preview.box(320, 240, c.pictureWidth, c.pictureHeight, 13);
+        EXPECT_EQ(r.left, c.box.left) << c.what;
+        EXPECT_EQ(r.top, c.box.top) << c.what;
+        EXPECT_EQ(r.right, c.box.right) << c.what;
+        EXPECT_EQ(r.bottom, c.box.bottom) << c.what;
     }
 
     // Hidden, or no picture: nothing to draw.
     PreviewSettings hidden;
-    const os::FrameRect none = hidden.box(320, 240, 320, 240);
+    const os::FrameRect none = hidden.box(320, 240, 320, 240, 13);
     EXPECT_EQ(none.right - none.left, 0);
     PreviewSettings shown;
     shown.shown = true;
-    const os::FrameRect tiny = shown.box(320, 240, 3, 3);
-    EXPECT_EQ(tiny.right - tiny.left, 0);
+    const os::FrameRect empty = shown.box(320, 240, 0, 240, 13);
+    EXPECT_EQ(empty.right - empty.left, 0);
 }
 
 TEST_F(PreviewSettingsTest, HiddenUntilShownAndEveryStateIsKept) {

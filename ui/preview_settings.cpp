@@ -1,5 +1,7 @@
 #include "ui/preview_settings.h"
 
+#include <algorithm>
+
 #include "platform/file_stream.h"
 
 namespace {
@@ -30,21 +32,28 @@ void PreviewSettings::nextCorner() {
         shown = true;
 }
 
-os::FrameRect PreviewSettings::box(int32_t frameWidth, int32_t frameHeight, int32_t pictureWidth,
-                                   int32_t pictureHeight) const {
+os::FrameRect PreviewSettings::box(int32_t screenWidth, int32_t screenHeight, int32_t pictureWidth,
+                                   int32_t pictureHeight, int32_t topRightClear) const {
     if (!shown || pictureWidth <= 0 || pictureHeight <= 0) return {};
-    const int32_t width = pictureWidth / kDivisors[sizeStep];
-    const int32_t height = pictureHeight / kDivisors[sizeStep];
+    const int64_t roomWidth = screenWidth / kDivisors[sizeStep], roomHeight = screenHeight / kDivisors[sizeStep];
+    int64_t width, height;
+    if (int64_t{pictureWidth} * roomHeight <= int64_t{pictureHeight} * roomWidth) {
+        height = std::min<int64_t>(pictureHeight, roomHeight);
+        width = pictureWidth * height / pictureHeight;
+    } else {
+        width = std::min<int64_t>(pictureWidth, roomWidth);
+        height = pictureHeight * width / pictureWidth;
+    }
     if (width <= 0 || height <= 0) return {};
     // One pixel of frame and the margin on the side of the corner.
     const int32_t inset = kMargin + 1;
     const bool right = corner == 1 || corner == 2;
     const bool bottom = corner == 2 || corner == 3;
     os::FrameRect r;
-    r.left = right ? frameWidth - inset - width : inset;
-    r.top = bottom ? frameHeight - inset - height : inset;
-    r.right = r.left + width;
-    r.bottom = r.top + height;
+    r.left = right ? screenWidth - inset - static_cast<int32_t>(width) : inset;
+    r.top = bottom ? screenHeight - inset - static_cast<int32_t>(height) : inset + (right ? topRightClear : 0);
+    r.right = r.left + static_cast<int32_t>(width);
+    r.bottom = r.top + static_cast<int32_t>(height);
     return r;
 }
 

@@ -12,7 +12,7 @@
 #include "platform/os.h"
 
 struct PreviewSettings {
-    static constexpr uint8_t kSizeSteps = 3;  // a quarter, a third, a half of the picture
+    static constexpr uint8_t kSizeSteps = 3;  // a quarter, a third, a half of the screen
     static constexpr uint8_t kCorners = 4;    // top left, top right, bottom right, bottom left
     static constexpr int32_t kMargin = 2;     // from the frame's edge to the preview's frame
 
@@ -24,9 +24,13 @@ struct PreviewSettings {
     void step();
     // Clockwise to the next corner; shows the preview when it is hidden.
     void nextCorner();
-    // Where the preview's pixels lie in a frame of `frameWidth` × `frameHeight` for a picture of
-    // `pictureWidth` × `pictureHeight`, without its one-pixel frame; empty while hidden.
-    os::FrameRect box(int32_t frameWidth, int32_t frameHeight, int32_t pictureWidth, int32_t pictureHeight) const;
+    // Where the preview's pixels lie on a screen of `screenWidth` × `screenHeight` for a picture of
+    // `pictureWidth` × `pictureHeight` as seen, without its one-pixel frame; empty while hidden. It
+    // keeps the picture's shape within a quarter, a third or a half of the screen's width and height,
+    // never larger than the picture itself. In the top right corner it stays below the first
+    // `topRightClear` rows, where the game menu's tab lies.
+    os::FrameRect box(int32_t screenWidth, int32_t screenHeight, int32_t pictureWidth, int32_t pictureHeight,
+                      int32_t topRightClear) const;
 
     // False, with the preview hidden and the defaults, for anything but a whole preview file.
     bool parse(const uint8_t* bytes, size_t size);
