@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,6 +191,27 @@ TEST(Preview, APieceMovingUnderItAndTheOpenMenuDrawItAsAWholeFrameDoes) {
             }
         EXPECT_EQ(notDimmed, 0u) << "preview pixels the open menu did not dim";
         EXPECT_EQ(underPreview, 0u) << "menu pixels the preview covers";
+        out.push_back("frames 1");
+        return false;
+    });
+    s.run(encodeDeal(kDeal));
+}
+
+// A preview.dat that cannot be replaced (a folder stands at its place) is told once, and the preview
+// changes all the same.
+TEST(Preview, AFileThatCannotBeWrittenIsToldOnceAndThePreviewStillShows) {
+    Session s;
+    std::filesystem::create_directory(s.home.path() + "/preview.dat");
+    s.then(Lines{"key 86", "frames 1", "key 86", "frames 1"});
+    s.then([&](Lines& out) {
+        EXPECT_TRUE(s.app->gameMenu.preview.showing());
+        EXPECT_EQ(s.app->gameMenu.preview.settings.sizeStep, 1);
+        const auto& log = headless::log();
+        const auto told = std::count_if(log.begin(), log.end(), [](const std::string& line) {
+            return line.rfind("message \"Your preview's size and corner could not be kept: ", 0) == 0;
+        });
+        EXPECT_EQ(told, 1) << "the failed write was not told once";
+        EXPECT_TRUE(std::filesystem::is_directory(s.home.path() + "/preview.dat"));
         out.push_back("frames 1");
         return false;
     });
