@@ -35,6 +35,11 @@ struct GameExtras {
     AssistSettings assists;
     RecordKey recordKey;
     std::string dealCode;  // the current puzzle's code; empty for a picture of the player's own
+    // What the current puzzle was started from, and the random state it was dealt with: the finished
+    // card's "Play again" deals it once more, "New deal" anew. Unknown for a resumed puzzle.
+    NewGameSettings played;
+    uint32_t playedSeed = 0;
+    bool replayable = false;
     bool wasCompleted = false;
     bool coveredLastFrame = false;  // something of the additions showed over the last game frame
     uint8_t lastFlags = 0;  // what the last finish changed in the records
@@ -107,6 +112,7 @@ private:
     void extrasTap(App& app, int32_t item);
     void finished(App& app);
     void openCard(App& app);
+    void playAgain(App& app, bool sameDeal);
     void playDeal(App& app, const Deal& deal);
     void playToday(App& app);
     bool playCode(App& app, const std::string& code);

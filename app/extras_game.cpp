@@ -10,6 +10,7 @@
 #include "game/board_progress.h"
 #include "game/clock_file.h"
 #include "game/piece_sorting.h"
+#include "platform/random.h"
 #include "platform/screen_geometry.h"
 #include "platform/unkept_notice.h"
 
@@ -25,6 +26,7 @@ enum ExtrasItem : int32_t {
     kItemPreviewCorner,
     kItemClose
 };
+enum CardItem : int32_t { kCardPlayAgain = 1, kCardNewDeal };
 
 bool onTab(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < kMenuTabWidth && y < kMenuTabHeight; }
 
@@ -97,7 +99,15 @@ void GameExtras::gameStylus(App& app, uint32_t code, int32_t x, int32_t y) {
         if (code == os::kMsgStylusUp) swallowUp = false;
         return;
     }
-    if (code == os::kMsgStylusDown && card.isOpen) card.close();
+    if (code == os::kMsgStylusDown && card.isOpen) {
+        const int32_t item = card.hit(landscapeX(x, y), landscapeY(x, y));
+        card.close();
+        if (item == kCardPlayAgain || item == kCardNewDeal) {
+            swallowUp = true;
+            playAgain(app, item == kCardPlayAgain);
+            return;
+        }
+    }
     if (extrasPanel.isOpen) {
         if (code == os::kMsgStylusUp && !swallowUp) {
             const int32_t item = extrasPanel.hit(landscapeX(x, y), landscapeY(x, y));
@@ -152,8 +162,9 @@ void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
     }
     if (menu.isOpen) return;
     clock.touch(now);
-    if (extrasPanel.isOpen && keyCode == os::kKeyEscape) {
+    if ((extrasPanel.isOpen || card.isOpen) && keyCode == os::kKeyEscape) {
         extrasPanel.close();
+        card.close();
         return;
     }
     const bool ctrl = (keyData & os::kKeyControlBit) != 0, shift = (keyData & os::kKeyShiftBit) != 0;
@@ -302,7 +313,6 @@ void GameExtras::finished(App& app) {
 }
 
 void GameExtras::openCard(App& app) {
-    (void)app;
     std::vector<PanelItem> lines;
     lines.push_back({"Time " + timeText(clock.elapsed) + "   Moves " + std::to_string(clock.moves), kPanelNothing});
     if (const PlayRecord* best = records.find(recordKey))
@@ -310,8 +320,18 @@ void GameExtras::openCard(App& app) {
                          kPanelNothing});
     if ((lastFlags & (kNewBestTime | kNewFewestMoves)) != 0) lines.push_back({"New record!", kPanelNothing});
     if (!dealCode.empty()) lines.push_back({"Deal " + dealCode, kPanelNothing});
+    if (replayable) {
+        lines.push_back({"Play again", kCardPlayAgain});
+        lines.push_back({"New deal", kCardNewDeal});
+    }
     const int32_t width = panelWidth(app.font, "Puzzle complete!", lines, 200);
     card.openCentred("Puzzle complete!", std::move(lines), width);
+}
+
+void GameExtras::playAgain(App& app, bool sameDeal) {
+    const NewGameSettings settings = played;
+    if (sameDeal) seedRandom(playedSeed);
+    app.startGame(settings);
 }
 
 bool GameExtras::coversGame(const App& app) const {
