@@ -75,7 +75,7 @@ replay flow "$WORK/flow.txt" --home "$home" --shots "$SHOTS" || fail "the replay
 
 cat >"$WORK/expected.log" <<EXPECTED
 state 0
-$(for i in $(seq 12); do echo "sound click"; done)
+$(for _ in $(seq 12); do echo "sound click"; done)
 state 1
 sound slide
 sound click

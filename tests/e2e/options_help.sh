@@ -131,11 +131,11 @@ replay restart "$WORK/restart.txt" --home "$home" --shots "$SHOTS" || fail "the 
 
 cat >"$WORK/expected.log" <<EXPECTED
 state 0
-$(for i in $(seq 12); do echo "sound click"; done)
+$(for _ in $(seq 12); do echo "sound click"; done)
 state 1
 sound click
 state 6
-$(for i in $(seq 79); do echo "sound click"; done)
+$(for _ in $(seq 79); do echo "sound click"; done)
 sound click
 state 1
 sound click
@@ -144,7 +144,7 @@ sound click
 state 1
 sound click
 state 2
-$(for i in $(seq 5); do echo "sound click"; done)
+$(for _ in $(seq 5); do echo "sound click"; done)
 exit 0
 EXPECTED
 diff -u "$WORK/expected.log" "$WORK/restart.log" || fail "the restart log differs"
