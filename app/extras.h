@@ -1,6 +1,7 @@
 // What the game offers beyond the handheld, kept out of the handheld's own screens: undo and redo,
 // sorting the pieces, the progress count, the play clock and the moves, the records and the finished
-// puzzle's celebration and card, deals by code and today's puzzle, and the assists. The app routes the
+// puzzle's celebration and card, deals by code and today's puzzle, the assists and the preview of the
+// finished picture. The app routes the
 // game screen's input through here; with none of these used, the game plays and draws exactly as the
 // handheld's.
 #pragma once
@@ -115,6 +116,8 @@ private:
     void spread(App& app);
     void showProgress(App& app);
     void toggleHint(App& app);
+    // The preview's key and items: its next size (or hidden), or its next corner; kept at once.
+    void changePreview(App& app, bool nextCorner);
     void openExtras(App& app);
     void extrasTap(App& app, int32_t item);
     void finished(App& app);

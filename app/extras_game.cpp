@@ -17,7 +17,15 @@
 namespace {
 
 enum ExtrasItem : int32_t {
-    kItemUndo = 1, kItemRedo, kItemEdges, kItemSpread, kItemProgress, kItemClose, kItemShare,
+    kItemUndo = 1,
+    kItemRedo,
+    kItemEdges,
+    kItemSpread,
+    kItemProgress,
+    kItemPreview,
+    kItemPreviewCorner,
+    kItemClose,
+    kItemShare,
 };
 // The card's share row is the panel's kItemShare.
 enum CardItem : int32_t { kCardPlayAgain = 1, kCardNewDeal };
@@ -178,6 +186,7 @@ void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
     else if (keyCode == 'E') sortEdges(app);
     else if (keyCode == 'S') spread(app);
     else if (keyCode == 'P') showProgress(app);
+    else if (keyCode == 'V') changePreview(app, shift);
     else if (keyCode == 'H') toggleHint(app);
 }
 
@@ -244,11 +253,22 @@ void GameExtras::showProgress(App& app) {
     notice.show(progressText(boardProgress(app.gameMenu.board)), os::tickCount());
 }
 
+void GameExtras::changePreview(App& app, bool nextCorner) {
+    PreviewSettings& preview = app.gameMenu.preview.settings;
+    if (nextCorner) preview.nextCorner();
+    else preview.step();
+    tellReplacement(preview.save(), kPreviewNotKept);
+}
+
 void GameExtras::openExtras(App& app) {
     const uint32_t now = os::tickCount();
+    static const char* const kPreviewSizes[PreviewSettings::kSizeSteps] = {"small", "medium", "large"};
+    const PreviewSettings& preview = app.gameMenu.preview.settings;
     std::vector<PanelItem> items = {{"Undo", kItemUndo},     {"Redo", kItemRedo},
                                     {"Edges", kItemEdges},   {"Spread", kItemSpread},
                                     {"Progress", kItemProgress}};
+    items.push_back({std::string("Preview: ") + (preview.shown ? kPreviewSizes[preview.sizeStep] : "off"), kItemPreview});
+    items.push_back({"Preview corner", kItemPreviewCorner});
     items.push_back({"Time " + timeText(clock.elapsedAt(now)), kPanelNothing});
     items.push_back({"Moves " + std::to_string(clock.moves), kPanelNothing});
     if (!dealCode.empty()) items.push_back({"Deal " + dealCode, kPanelNothing});
@@ -274,6 +294,12 @@ void GameExtras::extrasTap(App& app, int32_t item) {
         case kItemProgress:
             extrasPanel.close();
             showProgress(app);
+            break;
+        // Closed, so that the player sees at once what the item did.
+        case kItemPreview:
+        case kItemPreviewCorner:
+            extrasPanel.close();
+            changePreview(app, item == kItemPreviewCorner);
             break;
         case kItemClose: extrasPanel.close(); break;
         case kItemShare:

@@ -63,6 +63,7 @@ void GameExtras::startUp(App& app) {
     records.load();
     assists.load();
     applyAssists(app);
+    app.gameMenu.preview.settings.load();
 }
 
 void GameExtras::applyAssists(App& app) {

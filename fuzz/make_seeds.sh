@@ -92,6 +92,8 @@ dir=$(seeds records_fuzz)
 printf 'TVRC\001\001\000\000\000\010\000cats.bmp\002\020\000\000\240\206\001\000\050\000\000\000' >"$dir/one"
 printf 'TVRC\001\000\000\000\000' >"$dir/none"
 printf 'TVCK\001\100\102\017\000\005\000\000\000\004\000\000\000\000\000\000\000' >"$dir/clock"
+# "TVPV", version 1, shown, size step, corner.
+printf 'TVPV\001\001\002\000' >"$dir/preview"
 
 # The first byte chooses the mask the input replaces (outlines and parts in catalogue order).
 dir=$(seeds figure_catalogue_fuzz)
