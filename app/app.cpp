@@ -52,8 +52,10 @@ bool App::startUp(int& exitCode) {
         return false;
     }
     help.loadPictures(display, font, sounds);
-    // The player has a mouse and a keyboard: the help and the key names speak of them.
-    help.useText(desktopHelpText());
+    // Help speaks of the device in hand, and a finger scrolls it on a touch screen.
+    const os::DeviceTraits device = os::deviceTraits();
+    help.useText(deviceHelpText(device));
+    help.fingerScrolls = device.touch;
     settingsReadable = loadSettings(settings);
     readSettings = settings;
     options.useKeyNames(desktopKeyName);
@@ -79,8 +81,10 @@ bool App::startUp(int& exitCode) {
         keptChoices = mainMenu.choices();
     }
     options.load(display, settings, curl, filledCurl, font, sounds);
+    options.keyChoice = device.keyboard;
     apply(options.request);
     gameMenu.init(display, progressBar, sounds);
+    if (!device.hidableWindow) gameMenu.leaveOutMinimise();
     gameMenu.board.figures = &figureMasks;
     extras.startUp(*this);
     // A resumed puzzle opens the game screen at once, without the intro; the rotate key follows the

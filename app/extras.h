@@ -46,11 +46,19 @@ struct GameExtras {
     // The group held since the stylus went down, and where it was then.
     Piece* held = nullptr;
     float heldX = 0.0f, heldY = 0.0f;
+    uint32_t groupsAtGrab = 0;  // the groups on the board when it was taken
     // A press that may become a long press, and the rest of a touch that opened a panel or skipped the
     // celebration, to its stylus up, which nothing else sees.
     PressPlace pressed = PressPlace::None;
     uint32_t pressStart = 0;
     bool swallowUp = false;
+    // On a touch screen a press on the middle picture waits for its end: a flick along the strip slides
+    // the strip, only a tap starts the game. Where the press went down, as a frame point and landscape.
+    bool touchScreen = false;
+    bool sharing = false;  // the device can share a deal: the extras panel and the card offer it
+    bool stripPressed = false;
+    bool stripSlid = false;
+    int32_t stripX = 0, stripY = 0, stripLandX = 0, stripLandY = 0;
 
     ItemPanel extrasPanel;  // the game's extras, opened by a long press on the tab
     ItemPanel card;         // the finished puzzle's card
@@ -101,11 +109,13 @@ private:
     void notePress(uint32_t code, bool onPlace, PressPlace place);
     void longPress(App& app);
     void openDeals();
+    bool flickStrip(App& app, uint32_t code, int32_t x, int32_t y, int32_t X, int32_t Y);
     void undo(App& app);
     void redo(App& app);
     void sortEdges(App& app);
     void spread(App& app);
     void showProgress(App& app);
+    void toggleHint(App& app);
     // The preview's key and items: its next size (or hidden), or its next corner; kept at once.
     void changePreview(App& app, bool nextCorner);
     void openExtras(App& app);

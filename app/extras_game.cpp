@@ -24,8 +24,10 @@ enum ExtrasItem : int32_t {
     kItemProgress,
     kItemPreview,
     kItemPreviewCorner,
-    kItemClose
+    kItemClose,
+    kItemShare,
 };
+// The card's share row is the panel's kItemShare.
 enum CardItem : int32_t { kCardPlayAgain = 1, kCardNewDeal };
 
 bool onTab(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < kMenuTabWidth && y < kMenuTabHeight; }
@@ -100,7 +102,14 @@ void GameExtras::gameStylus(App& app, uint32_t code, int32_t x, int32_t y) {
         return;
     }
     if (code == os::kMsgStylusDown && card.isOpen) {
+        // The card's share row shares and keeps the card; any other touch takes the card away, Play again
+        // and New deal starting the next puzzle.
         const int32_t item = card.hit(landscapeX(x, y), landscapeY(x, y));
+        if (item == kItemShare) {
+            os::shareDeal(dealCode.c_str());
+            swallowUp = true;
+            return;
+        }
         card.close();
         if (item == kCardPlayAgain || item == kCardNewDeal) {
             swallowUp = true;
@@ -127,6 +136,7 @@ void GameExtras::gameStylus(App& app, uint32_t code, int32_t x, int32_t y) {
         if (held != nullptr) {
             heldX = held->x;
             heldY = held->y;
+            groupsAtGrab = boardProgress(board).groups;
         }
     }
     if (code == os::kMsgStylusUp && held != nullptr) {
@@ -137,6 +147,8 @@ void GameExtras::gameStylus(App& app, uint32_t code, int32_t x, int32_t y) {
             app.autosave.moved(now);
         }
         held = nullptr;
+        const BoardProgress progress = boardProgress(board);
+        if (progress.groups < groupsAtGrab && !board.completed) os::announce(progressText(progress).c_str());
     }
     clock.touch(now);
     if (board.completed && !wasCompleted) finished(app);
@@ -175,6 +187,13 @@ void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
     else if (keyCode == 'S') spread(app);
     else if (keyCode == 'P') showProgress(app);
     else if (keyCode == 'V') changePreview(app, shift);
+    else if (keyCode == 'H') toggleHint(app);
+}
+
+// As the game menu's hint item, without opening the menu.
+void GameExtras::toggleHint(App& app) {
+    PuzzleBoard& board = app.gameMenu.board;
+    if (board.hintPicture != nullptr) board.showHint = !board.showHint;
 }
 
 void GameExtras::gameWheel(App& app, int32_t steps) {
@@ -253,6 +272,7 @@ void GameExtras::openExtras(App& app) {
     items.push_back({"Time " + timeText(clock.elapsedAt(now)), kPanelNothing});
     items.push_back({"Moves " + std::to_string(clock.moves), kPanelNothing});
     if (!dealCode.empty()) items.push_back({"Deal " + dealCode, kPanelNothing});
+    if (!dealCode.empty() && sharing) items.push_back({"Share the deal", kItemShare});
     items.push_back({"Close", kItemClose});
     // Below the tab, at the screen's right edge.
     const int32_t width = panelWidth(app.font, "", items, 190);
@@ -282,6 +302,10 @@ void GameExtras::extrasTap(App& app, int32_t item) {
             changePreview(app, item == kItemPreviewCorner);
             break;
         case kItemClose: extrasPanel.close(); break;
+        case kItemShare:
+            extrasPanel.close();
+            os::shareDeal(dealCode.c_str());
+            break;
         default: break;
     }
     if (extrasPanel.isOpen) openExtras(app);  // the time and moves again
@@ -309,6 +333,8 @@ void GameExtras::finished(App& app) {
             }
         }
     }
+    const std::string said = "Puzzle complete! Time " + timeText(clock.elapsed) + ", moves " + std::to_string(clock.moves);
+    os::announce(said.c_str());
     celebration.begin(now);
 }
 
@@ -324,6 +350,7 @@ void GameExtras::openCard(App& app) {
         lines.push_back({"Play again", kCardPlayAgain});
         lines.push_back({"New deal", kCardNewDeal});
     }
+    if (!dealCode.empty() && sharing) lines.push_back({"Share the deal", kItemShare});
     const int32_t width = panelWidth(app.font, "Puzzle complete!", lines, 200);
     card.openCentred("Puzzle complete!", std::move(lines), width);
 }

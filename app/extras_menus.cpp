@@ -2,6 +2,7 @@
 // main menu's title opens them; T and D are their keys), the assists (a long press on the options'
 // title, or A), and what a new or resumed puzzle starts with.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/app.h"
@@ -12,6 +13,7 @@
 #include "platform/local_date.h"
 #include "platform/random.h"
 #include "platform/screen_geometry.h"
+#include "screens/main_menu_layout.h"
 #include "screens/picture_catalogue.h"
 
 static_assert(kDealPictureCount == kPresetCount, "a deal names one of the preset pictures");
@@ -20,6 +22,10 @@ namespace {
 
 enum DealItem : int32_t { kItemToday = 1, kItemEnterCode, kItemCloseDeals };
 enum AssistItem : int32_t { kItemKeepInSight = 1, kItemOutlines, kItemCloseAssists };
+
+// A finger that moves this many pixels along the strip flicks it; one that moves this far any way is no
+// tap.
+constexpr int32_t kFlickDistance = 16;
 
 // The titles that open the additions' panels by a long press: the main menu's picture title, the
 // options' word.
@@ -51,6 +57,9 @@ std::string checked(const AssistSettings& assists, uint8_t assist, const char* n
 }  // namespace
 
 void GameExtras::startUp(App& app) {
+    const os::DeviceTraits device = os::deviceTraits();
+    touchScreen = device.touch;
+    sharing = device.sharing;
     records.load();
     assists.load();
     applyAssists(app);
@@ -162,7 +171,39 @@ bool GameExtras::mainMenuStylus(App& app, uint32_t code, int32_t x, int32_t y) {
         return true;
     }
     notePress(code, onMainMenuTitle(X, Y), PressPlace::MainMenuTitle);
-    return false;
+    return flickStrip(app, code, x, y, X, Y);
+}
+
+bool GameExtras::flickStrip(App& app, uint32_t code, int32_t x, int32_t y, int32_t X, int32_t Y) {
+    MainMenu& menu = app.mainMenu;
+    if (code == os::kMsgStylusDown) {
+        stripPressed = touchScreen && !menu.sliding && menu.slotHit(menu.selectedSlot, X, Y);
+        stripSlid = false;
+        stripX = x;
+        stripY = y;
+        stripLandX = X;
+        stripLandY = Y;
+        return stripPressed;
+    }
+    if (!stripPressed) return false;
+    const bool away = std::abs(X - stripLandX) >= kFlickDistance || std::abs(Y - stripLandY) >= kFlickDistance;
+    if (code == os::kMsgStylusMove) {
+        // A finger moving left brings the next picture in from the right, as the right arrow does.
+        if (!stripSlid && std::abs(X - stripLandX) >= kFlickDistance) {
+            stripSlid = true;
+            const menu_layout::Place arrow = X < stripLandX ? menu_layout::kRightArrow : menu_layout::kLeftArrow;
+            const uint32_t point = stylusPointOfPixel(arrow.X + 10, arrow.Y + 10);
+            menu.onTap(static_cast<int32_t>(point & 0xFFFF), static_cast<int32_t>(point >> 16));
+            app.apply(menu.request);
+        }
+        return true;
+    }
+    stripPressed = false;
+    if (!stripSlid && !away) {
+        menu.onTap(stripX, stripY);
+        app.apply(menu.request);
+    }
+    return true;
 }
 
 void GameExtras::openDeals() {

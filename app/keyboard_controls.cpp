@@ -55,7 +55,7 @@ ControlTable optionsControls(const OptionsScreen& options) {
 ControlTable gameMenuControls(const GameMenu& menu) {
     ControlTable t;
     for (const Button* area : {&menu.colourArea, &menu.hintArea, &menu.abortArea, &menu.minimiseArea, &menu.quitArea})
-        add(t, fromFrameArea(*area));
+        if (area != &menu.minimiseArea || menu.minimiseOffered) add(t, fromFrameArea(*area));
     return t;
 }
 

@@ -175,7 +175,9 @@ const ItemPanel* KeyboardPlay::openPanel(const App& app) const {
     if (app.screenState == kScreenOptions && extras.assistsPanel.isOpen && !app.options.waitingForKey)
         return &extras.assistsPanel;
     if (app.screenState == kScreenGame && extras.extrasPanel.isOpen) return &extras.extrasPanel;
-    if (app.screenState == kScreenGame && extras.card.isOpen && extras.replayable) return &extras.card;
+    // The card is a menu once it has a row to choose (Play again, New deal, Share the deal).
+    if (app.screenState == kScreenGame && extras.card.isOpen && panelControls(extras.card).count > 0)
+        return &extras.card;
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 // The browser edition's figures, measured in headless Chromium: the compressed download, the time to the
-// first frame on a first and on a later (cached) visit, the work of a 256-piece game frame while a piece
+// first frame on a first and on a later (cached) visit, a first visit on a phone-like machine (4x slower
+// processor, 8 Mbit/s) with the progress it showed, the work of a 256-piece game frame while a piece
 // is dragged beside the desktop's frame from game_bench, and the browser's long tasks during play.
 // node bench/web_bench.js SITE [GAME_BENCH] [SHOTS_FOLDER]
 'use strict';
@@ -51,6 +52,25 @@ async function firstFrame(page, url) {
   return page.evaluate('tavorinex.firstFrameTime');
 }
 
+// A first visit on a phone-like machine, nothing cached: the processor 4x slower, 8 Mbit/s down and
+// 40 ms away. The first frame's time, and what the loading line said meanwhile.
+async function throttledFirstVisit(browser, url) {
+  const page = await browser.newPage(390, 844, { scale: 3, mobile: true, touch: true, own: true });
+  try {
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.__loadingSaid = [];
+      new MutationObserver(() => { const l = document.getElementById('loading');
+        if (l && window.__loadingSaid[window.__loadingSaid.length - 1] !== l.textContent) window.__loadingSaid.push(l.textContent); })
+        .observe(document, { subtree: true, childList: true, characterData: true });` });
+    await page.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await page.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 1e6,
+                                                          uploadThroughput: 250000 });
+    const ms = await firstFrame(page, url);
+    return { ms, said: await page.evaluate('window.__loadingSaid') };
+  } finally {
+    await page.close();
+  }
+}
+
 // The desktop's drag frames; the deal benchmark's label is the code the page types.
 function nativeFrames() {
   const out = JSON.parse(execFileSync(gameBench, ['--benchmark_filter=^GameFrameDrag(/1|ColdCache|Deal/[01])', '--benchmark_format=json',
@@ -71,6 +91,7 @@ function nativeFrames() {
   const browser = await Browser.launch({ folder: work });
   const result = { gzipBytes: size.gzip, rawBytes: size.raw };
   try {
+    result.phone = await throttledFirstVisit(browser, url);
     const page = await browser.newPage(960, 720);
     await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.__longTasks = [];
       new PerformanceObserver((l) => { for (const e of l.getEntries()) window.__longTasks.push(e.duration); })
@@ -149,6 +170,9 @@ function nativeFrames() {
   }
   console.log(`Download (gzip -9):          ${mb(result.gzipBytes)} (${mb(result.rawBytes)} as served)  goal <= 3 MB`);
   console.log(`First frame, first visit:    ${result.firstVisitMs.toFixed(0)} ms (runtime ready at ${result.firstReadyMs.toFixed(0)} ms)  goal <= 1500 ms`);
+  const said = result.phone.said;
+  console.log(`First frame, phone-like:     ${result.phone.ms.toFixed(0)} ms on a first visit with the processor 4x slower at` +
+              ` 8 Mbit/s  goal < 3000 ms; loading said ${said.length} lines (${said[0]} … ${said[said.length - 1]})`);
   console.log(`First frame, cached visit:   ${result.cachedVisitMs.toFixed(0)} ms  goal <= 500 ms`);
   console.log(`256-piece frame, dragging:   drawing median ${result.drawMedianMs.toFixed(3)} ms (mean ${result.drawMeanMs.toFixed(3)}, 10th percentile ${result.drawP10Ms.toFixed(3)});` +
               ` whole frame with the input, the canvas and the wait's unwinding median ${result.dragFrameMedianMs.toFixed(3)} ms` +

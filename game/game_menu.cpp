@@ -1,6 +1,8 @@
 #include "game/game_menu.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "gfx/blit_table.h"
 #include "gfx/display.h"
@@ -53,6 +55,27 @@ void GameMenu::init(Display& display, ProgressBar& progressBar, const SoundEffec
     toggleArea = Button{0, 0, closedImage.width, closedImage.height, kMenuActed};
 }
 
+void GameMenu::leaveOutMinimise() {
+    if (!minimiseOffered) return;
+    minimiseOffered = false;
+    const int32_t cut = minimiseArea.x, cutWidth = minimiseArea.width;
+    quitArea.x = static_cast<uint16_t>(quitArea.x - cutWidth);
+    minimiseArea = Button{0, 0, 0, 0, kMenuActed};
+    const int32_t width = openImage.width, height = openImage.height;
+    if (openImage.pixels == nullptr || width < cut + cutWidth) return;
+    const int32_t narrower = width - cutWidth;
+    std::unique_ptr<uint16_t[]> pixels(new uint16_t[static_cast<size_t>(narrower) * height]);
+    for (int32_t row = 0; row < height; ++row) {
+        const uint16_t* from = openImage.pixels.get() + row * width;
+        uint16_t* to = pixels.get() + row * narrower;
+        std::copy(from, from + cut, to);
+        std::copy(from + cut + cutWidth, from + width, to + cut);
+    }
+    openImage.pixels = std::move(pixels);
+    openImage.alpha.reset();
+    openImage.setSize(static_cast<uint16_t>(narrower), static_cast<uint16_t>(height));
+}
+
 void GameMenu::toggle() {
     isOpen = !isOpen;
     currentImage = isOpen ? &openImage : &closedImage;
@@ -84,7 +107,7 @@ int32_t GameMenu::onMenuTap(uint32_t code, int32_t x, int32_t y) {
         chooseBackground();
         return kMenuActed;
     }
-    if (isOpen && minimiseArea.hit(x, y) != -1) {
+    if (isOpen && minimiseOffered && minimiseArea.hit(x, y) != -1) {
         playClick();
         os::hideWindow();
         return kMenuActed;

@@ -43,6 +43,7 @@ struct GameMenu {
     PuzzleBoard board;
     uint16_t appliedColour = kDefaultBackground;
     bool rotationEnabled = false;  // the rotate key turns pieces in this game
+    bool minimiseOffered = true;   // false where the window cannot be hidden: the item is left out
     DrawnFrame drawn;  // what the last frame showed: the next one redraws only what changed
     PicturePreview preview;  // the finished picture in a corner, over the pieces; hidden unless chosen
 
@@ -62,6 +63,8 @@ struct GameMenu {
     // and plays while a puzzle is set up and played.
     void init(Display& display, ProgressBar& progressBar, const SoundEffect (&sounds)[kSoundCount]);
     void toggle();
+    // Leaves the hide item out of the open menu: its column goes and the quit item takes its place.
+    void leaveOutMinimise();
     // The menu's own handling of a stylus up; every other message gives kMenuNothing.
     int32_t onMenuTap(uint32_t code, int32_t x, int32_t y);
     // 512 stylus move, 513 stylus down, 514 stylus up (frame point), 256 the rotate key.

@@ -80,6 +80,26 @@ void idleWait();
 // The path of the oldest dropped file not yet taken; false when there is none. One per kMsgDropFile.
 bool takeDroppedFile(std::string& path);
 
+// --- What the device offers --------------------------------------------------------------------------
+
+// The game asks these rather than which platform it runs on: help speaks of the device in hand and the
+// menus offer only what works there.
+struct DeviceTraits {
+    bool touch = false;          // fingers on the screen are the stylus
+    bool pointer = true;         // a mouse or a touchpad points, clicks and drops files on the window
+    bool keyboard = true;        // keys can be typed: a rotate key can be chosen
+    bool hidableWindow = true;   // the window can be minimised and brought back
+    bool filesInFolder = true;   // the game's files lie in a folder of the player's own
+    bool sharing = false;        // shareDeal can hand a deal to the player's other apps
+};
+DeviceTraits deviceTraits();
+// Says what just happened (pieces joined, the puzzle finished, a notice) to a player who may not see the
+// screen: the browser reads it out through the page's live region. Other backends keep it to themselves.
+void announce(const char* text);
+// Hands the deal's code to the device's share sheet where there is one, else copies its link; the
+// device tells the player what was done. False when neither could be done.
+bool shareDeal(const char* code);
+
 // --- Display memory --------------------------------------------------------------------------------
 
 enum : uint32_t {

@@ -126,9 +126,19 @@ int32_t HelpScreen::onInput(uint32_t code, uint32_t px, uint32_t py) {
     const int32_t tapX = landscapeX(x, y);
     const int32_t tapY = landscapeY(x, y);
     if (code == os::kMsgStylusUp) {
+        textDragged = false;
         // Lifted away from both arrows, a held arrow keeps scrolling to the end of the text.
         if (containsPoint(upArrow, x, y) || containsPoint(downArrow, x, y)) upHeld = downHeld = false;
         else dragging = false;
+        return kScrollBarActed;
+    }
+    if (code == os::kMsgStylusMove && textDragged) {
+        // The text follows the finger: a finger moving up brings the lines below.
+        const int32_t lines = (dragY - tapY) / kLineHeight;
+        if (lines != 0) {
+            scrollBy(lines);
+            dragY -= lines * kLineHeight;
+        }
         return kScrollBarActed;
     }
     if (code != os::kMsgStylusDown && code != os::kMsgStylusMove) return -1;
@@ -153,6 +163,12 @@ int32_t HelpScreen::onInput(uint32_t code, uint32_t px, uint32_t py) {
     if (back.hit(tapX, tapY) >= 0) {
         goBack();
         return back.id;
+    }
+    if (code == os::kMsgStylusDown && fingerScrolls && tapX < kScrollX && tapY >= kFirstLineY &&
+        tapY < kFirstLineY + kLineHeight * static_cast<int32_t>(kHelpVisibleLines)) {
+        textDragged = true;
+        dragY = tapY;
+        return kScrollBarActed;
     }
     return -1;
 }

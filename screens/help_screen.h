@@ -4,7 +4,8 @@
 //
 // Beyond the handheld: the mouse wheel and the keys scroll it too, and the keys move a highlight over its
 // three controls (the up arrow, Back, the down arrow) that Return or Space works as a tap would. The
-// highlight shows from the first key on and goes as soon as the mouse is used.
+// highlight shows from the first key on and goes as soon as the mouse is used. On a touch screen a
+// finger drag on the text scrolls it.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,10 @@ struct HelpScreen {
     bool downHeld = false;
     bool upHeld = false;
     bool dragging = false;
+    // On a touch screen a finger drag on the text scrolls it, a line for each line's height.
+    bool fingerScrolls = false;
+    bool textDragged = false;
+    int32_t dragY = 0;  // the landscape Y of the drag's last whole line
     bool highlightShown = false;
     HelpControl highlighted = HelpControl::Back;
 

@@ -1,5 +1,9 @@
 #include "screens/help_text.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // The handheld's own words, the old picture size limits included, shown exactly as written.
@@ -46,9 +50,9 @@ const char* const kHandheldLines[] = {
     "Have a nice play!",
 };
 
-// The same help for a desktop: the mouse, the keys and a gamepad, the picture formats and sizes the
-// game takes, and where the game keeps its files.
-const char* const kDesktopLines[] = {
+// The help for the device in hand, in parts that follow what it offers; with a mouse, a keyboard and a
+// window of its own it is the desktop's help. Each part ends where a sentence ends.
+const char* const kMovingByMouse[] = {
     "To move a piece, press the left mouse",
     "button on it and drag it to another",
     "place. If you put together two",
@@ -58,6 +62,17 @@ const char* const kDesktopLines[] = {
     "wheel (down turns it clockwise), or",
     "press Return or the key chosen in",
     "Options.",
+};
+const char* const kMovingByTouch[] = {
+    "To move a piece, touch it and drag it",
+    "to another place. If you put together",
+    "two adjacent pieces they get stuck.",
+    "To rotate a piece, hold it with one",
+    "finger and tap with a second finger,",
+    "twist two fingers, or press the turn",
+    "button beside the board.",
+};
+const char* const kPictures[] = {
     "You can choose any preset picture or",
     "your own picture, a BMP, JPEG or",
     "PNG file. A BMP picture must be 74",
@@ -67,9 +82,17 @@ const char* const kDesktopLines[] = {
     "megapixels is reduced to fit the",
     "screen and must still be at least 74",
     "pixels on each side then. You can add",
+};
+const char* const kAddingByDrop[] = {
     "your own pictures by pressing Plus",
     "under the thumbs, or drop a picture",
     "file onto the window, and you can",
+};
+const char* const kAddingByPlus[] = {
+    "your own pictures by pressing Plus",
+    "under the thumbs, and you can",
+};
+const char* const kChoices[] = {
     "delete any added images (not preset",
     "ones) by pressing Minus button under",
     "the thumbs. The active chosen puzzle",
@@ -84,10 +107,19 @@ const char* const kDesktopLines[] = {
     "have not only to move pieces correctly",
     "but also to rotate some or all of",
     "them to fit the original image.",
+};
+const char* const kOptionsWithKey[] = {
     "In the menu Options you can regulate",
     "sound volume, screen orientation (Flip",
     "Screen) and choose the key with which",
     "you rotate pieces.",
+};
+const char* const kOptionsWithoutKey[] = {
+    "In the menu Options you can regulate",
+    "sound volume and screen orientation",
+    "(Flip Screen).",
+};
+const char* const kGameMenuOfWindow[] = {
     "During the game you can open the",
     "Game menu by clicking the Menu tab.",
     "You can minimize the window, leave",
@@ -99,12 +131,46 @@ const char* const kDesktopLines[] = {
     "again.",
     "Alt-Enter switches between a window",
     "and full screen.",
+};
+const char* const kGameMenuByMouse[] = {
+    "During the game you can open the",
+    "Game menu by clicking the Menu tab.",
+    "You can leave the puzzle for the main",
+    "menu (Play offers it again) to choose",
+    "another picture, or choose background",
+    "color for the current puzzle. You can",
+    "hide Game menu by clicking the Menu",
+    "tab again. Alt-Enter or the button",
+    "with four corners beside the board",
+    "switches full screen on and off.",
+};
+const char* const kGameMenuByTouch[] = {
+    "During the game you can open the",
+    "Game menu by tapping the Menu tab.",
+    "You can leave the puzzle for the main",
+    "menu (Play offers it again) to choose",
+    "another picture, or choose background",
+    "color for the current puzzle. You can",
+    "hide Game menu by tapping the Menu",
+    "tab again. The button with four",
+    "corners beside the board switches",
+    "full screen on and off.",
+};
+const char* const kKeptInFolder[] = {
     "An unfinished puzzle is saved when",
     "you quit. It and your settings are",
     "kept in the tavorinex folder of your",
     "data folder: share in the hidden",
     ".local folder of your home, unless",
     "XDG DATA HOME names another one.",
+};
+const char* const kKeptOnDevice[] = {
+    "An unfinished puzzle is saved when",
+    "you quit or leave the page. It and",
+    "your settings are kept on this device",
+    "for your next visit.",
+};
+const char* const kExtrasByKey[] = {
     "Ctrl-Z or Backspace undoes a move,",
     "Ctrl-Y or Ctrl-Shift-Z redoes it. E",
     "lays the edge pieces out along the",
@@ -135,6 +201,25 @@ const char* const kDesktopLines[] = {
     "goes back or opens the Game menu.",
     "Here the arrows, Page Up, Page Down",
     "and the mouse wheel scroll the text.",
+};
+const char* const kExtrasByTouch[] = {
+    "The buttons beside the board open the",
+    "Game menu, undo a move, show the hint",
+    "picture, lay the edge pieces out along",
+    "the screen's edges, spread out pieces",
+    "that lie hidden, tell how many pieces",
+    "are joined and turn the held piece.",
+    "Hold the Menu tab for a moment for",
+    "redo, the time, the moves and the",
+    "code of the deal to share.",
+    "In the main menu a long press on the",
+    "title offers today's puzzle and deal",
+    "codes, and on the Options title it",
+    "opens the assists. A flick along the",
+    "pictures slides them. Drag this text",
+    "with a finger to scroll it.",
+};
+const char* const kGamepad[] = {
     "A gamepad plays too: the d-pad or the",
     "left stick moves, A picks up, drops",
     "and works, B goes back, X turns the",
@@ -145,8 +230,45 @@ const char* const kDesktopLines[] = {
     "Have a nice play!",
 };
 
+template <size_t N>
+void append(std::vector<const char*>& lines, const char* const (&part)[N]) {
+    lines.insert(lines.end(), part, part + N);
+}
+
 }  // namespace
 
-HelpText handheldHelpText() { return {kHandheldLines, sizeof kHandheldLines / sizeof kHandheldLines[0]}; }
+HelpText handheldHelpText() {
+    HelpText text;
+    text.lines = kHandheldLines;
+    text.count = sizeof kHandheldLines / sizeof kHandheldLines[0];
+    return text;
+}
 
-HelpText desktopHelpText() { return {kDesktopLines, sizeof kDesktopLines / sizeof kDesktopLines[0]}; }
+HelpText deviceHelpText(const os::DeviceTraits& device) {
+    // Touch words where there is no mouse to speak of.
+    const bool byTouch = device.touch && !device.pointer;
+    auto lines = std::make_shared<std::vector<const char*>>();
+    if (byTouch) append(*lines, kMovingByTouch);
+    else append(*lines, kMovingByMouse);
+    append(*lines, kPictures);
+    if (device.pointer) append(*lines, kAddingByDrop);
+    else append(*lines, kAddingByPlus);
+    append(*lines, kChoices);
+    if (device.keyboard) append(*lines, kOptionsWithKey);
+    else append(*lines, kOptionsWithoutKey);
+    if (device.hidableWindow) append(*lines, kGameMenuOfWindow);
+    else if (byTouch) append(*lines, kGameMenuByTouch);
+    else append(*lines, kGameMenuByMouse);
+    if (device.filesInFolder) append(*lines, kKeptInFolder);
+    else append(*lines, kKeptOnDevice);
+    if (device.keyboard) append(*lines, kExtrasByKey);
+    else append(*lines, kExtrasByTouch);
+    append(*lines, kGamepad);
+    HelpText text;
+    text.lines = lines->data();
+    text.count = static_cast<uint32_t>(lines->size());
+    text.owner = std::move(lines);
+    return text;
+}
+
+HelpText desktopHelpText() { return deviceHelpText(os::DeviceTraits()); }

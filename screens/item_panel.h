@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os.h"
+
 struct BitmapFont;
 struct Display;
 
@@ -48,6 +50,7 @@ struct Notice {
     uint32_t until = 0;  // tick count at which it goes
 
     void show(std::string line, uint32_t now, uint32_t duration = 2500) {
+        os::announce(line.c_str());
         text = std::move(line);
         until = now + duration;
     }

@@ -102,6 +102,8 @@ struct MainMenu {
 
     void selectMiddleSlot();
     void renewCountText();
+    // True when the landscape point lies on the slot's picture.
+    bool slotHit(uint32_t slot, int32_t tapX, int32_t tapY) const;
 
 private:
     // The three groups of the menu, tested in this order: the picture strip with its arrows, help,
@@ -112,7 +114,6 @@ private:
     void startSlide(int8_t direction);
     void slideOneStep();
     void startNewGame();
-    bool slotHit(uint32_t slot, int32_t tapX, int32_t tapY) const;
     void click() const;
 };
 

@@ -164,7 +164,7 @@ int32_t OptionsScreen::onInput(uint32_t code, uint32_t first, uint32_t second) {
 
     const int32_t tapX = landscapeX(px, py);
     const int32_t tapY = landscapeY(px, py);
-    if (redefineButton.hit(tapX, tapY) >= 0) {
+    if (keyChoice && redefineButton.hit(tapX, tapY) >= 0) {
         waitingForKey = true;
         return kOptionsRedefine;
     }
@@ -201,6 +201,7 @@ void OptionsScreen::draw(Display& display) {
     font->drawText(display, "Sound", 38, 40, kTextColour);
     font->drawText(display, "Flip Screen", 36, 75, kTextColour);
     font->drawText(display, "Back", 140, 215, kTextColour);
+    if (!keyChoice) return;
     font->drawText(display, "Rotate Key", 35, 150, kTextColour);
     const uint16_t blinking = blinkColours[blinkIndex];
     if (waitingForKey) {

@@ -81,6 +81,8 @@ struct OptionsScreen {
     VolumeSlider slider;
     Button backButton{140, 217, 40, 17, kOptionsBack};
     Button redefineButton{35, 170, 200, 20, 20};
+    // A rotate key can be chosen only where keys can be typed; without, the key's lines are not shown.
+    bool keyChoice = true;
     bool waitingForKey = false;
     uint8_t blinkCounter = 0;
     KeyNaming keyNames = handheldKeyName;  // which names the rotate key is shown by

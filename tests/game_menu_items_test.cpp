@@ -104,6 +104,34 @@ TEST_F(GameMenuTest, OpenMenuItemsByColumn) {
     }
 }
 
+// Where the window cannot be hidden the hide item is left out: its 16 columns go from the strip and the
+// quit item takes their place; nothing hides the window any more.
+TEST_F(GameMenuTest, WithoutTheHideItemQuitTakesItsColumns) {
+    const uint16_t width = menu.openImage.width;
+    menu.leaveOutMinimise();
+    menu.leaveOutMinimise();  // a second time changes nothing
+    EXPECT_EQ(menu.openImage.width, width - 16);
+    EXPECT_FALSE(menu.minimiseOffered);
+    struct Case {
+        int32_t x;
+        int32_t result;
+        int32_t screen;
+    };
+    const Case cases[] = {
+        {48, kMenuActed, kScreenMainMenu}, {64, kMenuActed, kScreenMainMenu}, {65, kMenuQuit, kScreenGame},
+        {82, kMenuQuit, kScreenGame},      {83, kMenuNothing, kScreenGame},   {90, kMenuNothing, kScreenGame},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        headless::reset({});
+        menu.request = ScreenRequest();
+        if (!menu.isOpen) menu.toggle();
+        EXPECT_EQ(menu.onMenuTap(os::kMsgStylusUp, c.x, 20), c.result);
+        EXPECT_EQ(menu.request.kind == ScreenRequest::Kind::Show ? menu.request.screen : kScreenGame, c.screen);
+        EXPECT_EQ(countLog("window hidden"), 0u);
+    }
+}
+
 TEST_F(GameMenuTest, ClosedMenuOnlyAnswersOnTheTab) {
     for (const int32_t x : {31, 32, 50, 70, 90}) {
         EXPECT_EQ(menu.onMenuTap(os::kMsgStylusUp, x, 20), kMenuNothing);

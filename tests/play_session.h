@@ -56,6 +56,8 @@ struct Session {
     std::unique_ptr<App> app;
     std::deque<Step> steps;
     int exitCode = -1;
+    os::DeviceTraits traits;  // what the device is said to offer
+    bool announcements = false;  // the log keeps what the game announces
 
     PuzzleBoard& board() const { return app->gameMenu.board; }
     GameExtras& extras() const { return app->extras; }
@@ -72,6 +74,8 @@ struct Session {
     void run(const std::string& startDeal = "") {
         headless::Config config;
         if (const char* shots = std::getenv("TAVORINEX_TEST_SHOTS")) config.shotFolder = shots;
+        config.traits = traits;
+        config.logAnnouncements = announcements;
         headless::reset(config);
         setAssetFolder(home.path());
         setDataFolder(home.path());

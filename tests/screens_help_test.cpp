@@ -88,8 +88,29 @@ TEST_F(HelpFixture, TheHandheldText) {
 
 // Both texts can be drawn whole: every character has a glyph (so the measured widths are the drawn
 // ones apart from "f" and "i") and every line fits left of the scroll bar.
+os::DeviceTraits phone() {
+    os::DeviceTraits t;
+    t.touch = true;
+    t.pointer = t.keyboard = t.hidableWindow = t.filesInFolder = false;
+    t.sharing = true;
+    return t;
+}
+os::DeviceTraits browserWithMouse() {
+    os::DeviceTraits t;
+    t.hidableWindow = t.filesInFolder = false;
+    t.sharing = true;
+    return t;
+}
+
+std::string wholeText(const HelpText& text) {
+    std::string whole;
+    for (uint32_t k = 0; k < text.count; ++k) whole += std::string(text.lines[k]) + " ";
+    return whole;
+}
+
 TEST_F(HelpFixture, EveryLineIsInTheFontAndFitsTheScreen) {
-    for (const HelpText& text : {handheldHelpText(), desktopHelpText()}) {
+    for (const HelpText& text : {handheldHelpText(), desktopHelpText(), deviceHelpText(phone()),
+                                 deviceHelpText(browserWithMouse())}) {
         for (uint32_t k = 0; k < text.count; ++k) {
             const char* line = text.lines[k];
             for (const char* c = line; *c != '\0'; ++c) EXPECT_GE(glyphIndex(*c), 0) << line;
@@ -111,6 +132,71 @@ TEST(HelpTexts, TheDesktopTextSpeaksOfTheDesktop) {
                              "560 for both sides", "200 megapixels", "at least 74 pixels on each side", "data folder"})
         EXPECT_NE(whole.find(word), std::string::npos) << word;
     EXPECT_STREQ(text.lines[text.count - 1], "Have a nice play!");
+}
+
+// Help speaks of the device in hand: a phone's help of fingers, the bar's buttons and nothing it lacks; a
+// browser with a mouse keeps the mouse's and the keys' words but no window to minimise or folder of its
+// own; the desktop's text is the desktop help whole.
+TEST(HelpTexts, EachDeviceHearsOfWhatItHas) {
+    struct Case {
+        const char* device;
+        os::DeviceTraits traits;
+        std::vector<const char*> said, unsaid;
+    };
+    const Case cases[] = {
+        {"phone", phone(),
+         {"touch it and drag", "second finger", "twist two fingers", "turn button", "tapping the Menu tab",
+          "buttons beside the board", "hint", "kept on this device", "flick", "Drag this text", "(Flip Screen)."},
+         {"mouse", "Return", "minimize", "window", ".local", "folder", "Alt-Enter", "Ctrl-Z", "Page Up",
+          "choose the key", "clicking"}},
+        {"browser with a mouse", browserWithMouse(),
+         {"left mouse", "Return", "drop a picture", "Alt-Enter", "four corners", "Ctrl-Z", "kept on this device",
+          "choose the key"},
+         {"minimize", ".local", "XDG", "a window and full screen", "finger"}},
+        {"desktop", os::DeviceTraits(),
+         {"left mouse", "minimize the window", ".local folder", "Alt-Enter switches between a window"},
+         {"finger", "this device", "four corners"}},
+    };
+    for (const Case& c : cases) {
+        const HelpText text = deviceHelpText(c.traits);
+        const std::string whole = wholeText(text);
+        for (const char* word : c.said) EXPECT_NE(whole.find(word), std::string::npos) << c.device << ": " << word;
+        for (const char* word : c.unsaid) EXPECT_EQ(whole.find(word), std::string::npos) << c.device << ": " << word;
+        EXPECT_STREQ(text.lines[text.count - 1], "Have a nice play!") << c.device;
+    }
+    EXPECT_EQ(wholeText(desktopHelpText()), wholeText(deviceHelpText(os::DeviceTraits())));
+}
+
+// On a touch screen a finger drag on the text scrolls it a line for each line's height it moves, either
+// way and no further than the text goes; elsewhere (and on the scroll bar) a drag on the text does not.
+TEST_F(HelpFixture, AFingerDragOnTheTextScrollsIt) {
+    struct Case {
+        const char* what;
+        bool finger;
+        std::vector<int32_t> moves;  // the Ys the finger moves to from 200
+        uint32_t topLine;
+    };
+    const Case cases[] = {
+        {"up two lines", true, {190, 162}, 2},
+        {"up less than a line", true, {185}, 0},
+        {"up then back down", true, {124, 143}, 3},
+        {"down at the top", true, {220}, 0},
+        {"without touch", false, {162}, 0},
+    };
+    for (const Case& c : cases) {
+        help.useText(deviceHelpText(phone()));
+        help.fingerScrolls = c.finger;
+        stylus(os::kMsgStylusDown, 100, 200);
+        for (const int32_t Y : c.moves) stylus(os::kMsgStylusMove, 100, Y);
+        stylus(os::kMsgStylusUp, 100, c.moves.back());
+        EXPECT_EQ(help.topLine, c.topLine) << c.what;
+        EXPECT_EQ(help.scrollerY, 22 + 189 * static_cast<int32_t>(c.topLine) / static_cast<int32_t>(help.lastTopLine()))
+            << c.what;
+    }
+    // Lifted, the finger scrolls no more.
+    help.fingerScrolls = true;
+    stylus(os::kMsgStylusMove, 100, 100);
+    EXPECT_EQ(help.topLine, 0u);
 }
 
 // A text of any length scrolls to its last line: the held arrow stops there with the scroller at the

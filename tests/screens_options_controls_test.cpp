@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "gfx/image.h"
@@ -261,6 +262,19 @@ TEST_F(OptionsFixture, BlinkingTextsSwapWithTheRedefineLine) {
     frames(18);  // frame 20: the counter reaches 20
     EXPECT_EQ(o.blinkIndex, 1);
     EXPECT_TRUE(textAt(135, 150));
+}
+
+// Where no key can be typed the rotate key is not offered: its lines are not drawn and a tap on the
+// redefine line waits for no key.
+TEST_F(OptionsFixture, WithoutAKeyboardTheRotateKeyIsNotOffered) {
+    OptionsScreen& o = build();
+    o.keyChoice = false;
+    EXPECT_EQ(tap(100, 175), kOptionsNothing);
+    EXPECT_FALSE(o.waitingForKey);
+    frames(1);
+    for (const auto& [X, Y] : {std::pair{35, 150}, std::pair{135, 150}, std::pair{35, 170}})
+        EXPECT_EQ(at(X, Y), 0x1111) << X << "," << Y;
+    EXPECT_NE(at(36, 75), 0x1111);  // the options above it are still there
 }
 
 TEST_F(OptionsFixture, BlinkPeriodAndItsWrap) {

@@ -8,7 +8,7 @@ TAVORINEX_GAME_PACKAGES="build-essential cmake pkg-config libsdl2-dev libx11-dev
 # What the tests, benchmarks, fuzzing, the asset generator and the package check need besides (SDL's own
 # message box draws with the X server's fonts: Xvfb has none but xfonts-base's).
 TAVORINEX_TEST_PACKAGES="libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core xvfb xfonts-base xdotool \
-x11-apps x11-utils clang libclang-rt-14-dev lintian libpixman-1-dev emscripten nodejs chromium ccache shellcheck"
+x11-apps x11-utils clang libclang-rt-14-dev lintian libpixman-1-dev emscripten nodejs npm chromium ccache shellcheck"
 # What the browser edition needs to build (./web); node also serves the site.
 # shellcheck disable=SC2034
 TAVORINEX_WEB_PACKAGES="emscripten nodejs cmake"
@@ -74,6 +74,17 @@ tavorinex_install() {
         { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"; } \
             >>"$TAVORINEX_LOG" 2>&1 || { tavorinex_failed "Installing"; return 1; }
     fi
+}
+
+# tavorinex_web_test_modules: the npm packages the browser checks load into the page (the accessibility
+# check), at the versions tests/web/package-lock.json pins, fetched once into build/web-test/.
+tavorinex_web_test_modules() {
+    local folder="$TAVORINEX_ROOT/build/web-test" lock="$TAVORINEX_ROOT/tests/web/package-lock.json"
+    [ -f "$folder/node_modules/axe-core/axe.min.js" ] && cmp -s "$lock" "$folder/package-lock.json" && return 0
+    mkdir -p "$folder"
+    cp "$TAVORINEX_ROOT/tests/web/package.json" "$lock" "$folder/"
+    (cd "$folder" && npm ci --no-audit --no-fund) >>"$TAVORINEX_LOG" 2>&1 ||
+        { tavorinex_failed "Fetching the browser checks' npm packages (tests/web/package.json)"; return 1; }
 }
 
 # tavorinex_build_web: the browser edition, built by emscripten into build-web/site/. Emscripten's

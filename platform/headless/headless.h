@@ -25,6 +25,8 @@ struct Config {
     // Keep every logged line and sleep for log() and sleeps(). The replay tool, which prints each line as
     // it comes, keeps none: its `memory` figure is then the game's own, however long the script.
     bool keepRecords = true;
+    os::DeviceTraits traits;        // what the game is told the device offers
+    bool logAnnouncements = false;  // log each os::announce as "announce TEXT"
 };
 
 // Starts afresh: clock, queue, script, log and frame memory.

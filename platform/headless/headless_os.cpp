@@ -151,6 +151,17 @@ void sleep(uint32_t milliseconds) {
     if (d.config.keepRecords) d.sleeps.push_back(milliseconds);
 }
 
+DeviceTraits deviceTraits() { return device().config.traits; }
+
+void announce(const char* text) {
+    if (device().config.logAnnouncements) device().logLine(std::string("announce ") + text);
+}
+
+bool shareDeal(const char* code) {
+    device().logLine(std::string("deal shared ") + code);
+    return device().config.traits.sharing;
+}
+
 void noteScreenState(int32_t screenState) {
     headless::Device& d = device();
     if (screenState == d.lastState) return;

@@ -341,6 +341,13 @@ void hideWindow() {
     if (win().window != nullptr) SDL_MinimizeWindow(win().window);
 }
 
+// A desktop with its mouse and keyboard; the game's files lie in the player's data folder.
+DeviceTraits deviceTraits() { return DeviceTraits(); }
+
+bool shareDeal(const char*) { return false; }
+
+void announce(const char*) {}
+
 bool peekMessage(Message& message) {
     Window& w = win();
     if (w.queue.empty()) pollEvents();

@@ -39,7 +39,8 @@ add_dependencies(tavorinex web_assets)
 # the main loop, which waits and is instrumented whole: large functions keep their own bodies.
 set(WEB_NO_ASYNCIFY ${CMAKE_SOURCE_DIR}/platform/web/no_asyncify.json)
 
-set(WEB_PRE_JS ${WEB_PAGE}/tavorinex_page.js ${WEB_PAGE}/page_storage.js ${WEB_PAGE}/page_events.js)
+set(WEB_PRE_JS ${WEB_PAGE}/tavorinex_page.js ${WEB_PAGE}/page_storage.js ${WEB_PAGE}/page_say.js
+  ${WEB_PAGE}/page_share.js ${WEB_PAGE}/page_bar.js ${WEB_PAGE}/page_layout.js ${WEB_PAGE}/page_events.js)
 target_link_options(tavorinex PRIVATE -O2
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${WEB_NO_ASYNCIFY}
   -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100
@@ -48,6 +49,8 @@ target_link_options(tavorinex PRIVATE -O2
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','FS','allocateUTF8','UTF8ToString','addRunDependency','removeRunDependency']"
   "SHELL:--pre-js ${WEB_PAGE}/tavorinex_page.js" "SHELL:--pre-js ${WEB_PAGE}/page_storage.js"
+  "SHELL:--pre-js ${WEB_PAGE}/page_say.js" "SHELL:--pre-js ${WEB_PAGE}/page_share.js"
+  "SHELL:--pre-js ${WEB_PAGE}/page_bar.js" "SHELL:--pre-js ${WEB_PAGE}/page_layout.js"
   "SHELL:--pre-js ${WEB_PAGE}/page_events.js"
   "SHELL:--preload-file ${WEB_ASSET_FOLDER}@/assets")
 set_property(TARGET tavorinex APPEND PROPERTY LINK_DEPENDS ${WEB_PRE_JS} ${WEB_ASSET_STAMP} ${WEB_NO_ASYNCIFY})
@@ -55,7 +58,8 @@ set_property(TARGET tavorinex APPEND PROPERTY LINK_DEPENDS ${WEB_PRE_JS} ${WEB_A
 # The page, its manifest and icons, and the service worker named after this build's files.
 set(WEB_STATIC ${WEB_PAGE}/index.html ${WEB_PAGE}/manifest.webmanifest
   ${CMAKE_SOURCE_DIR}/assets/tavorinex_64.png ${CMAKE_SOURCE_DIR}/assets/tavorinex_128.png
-  ${CMAKE_SOURCE_DIR}/assets/tavorinex_256.png)
+  ${CMAKE_SOURCE_DIR}/assets/tavorinex_192.png ${CMAKE_SOURCE_DIR}/assets/tavorinex_256.png
+  ${CMAKE_SOURCE_DIR}/assets/tavorinex_512.png ${CMAKE_SOURCE_DIR}/assets/tavorinex_maskable_512.png)
 add_custom_command(TARGET tavorinex POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_STATIC} ${SITE}
   COMMAND ${CMAKE_COMMAND} -DSITE=${SITE} -DTEMPLATE=${WEB_PAGE}/sw.js.in

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/control_bar.h"
 #include "platform/file_stream.h"
 #include "platform/os.h"
 #include "platform/frame_properties.h"
@@ -64,6 +65,9 @@ const uint32_t* rgbaTable() {
 }  // namespace
 
 EM_JS(void, tv_window_created, (), { Module.tv.windowCreated(); });
+EM_JS(void, tv_bar_button, (const char* id, const char* label, const char* icon, int fullScreen, uint32_t key,
+                            uint32_t modifiers),
+      { tvBar.add(UTF8ToString(id), UTF8ToString(label), UTF8ToString(icon), fullScreen !== 0, key >>> 0, modifiers >>> 0); });
 EM_JS(int, tv_take_event, (uint32_t* out), { return Module.tv.takeEvent(out >> 2); });
 EM_JS(char*, tv_take_dropped, (), { return Module.tv.takeDropped(); });
 EM_JS(void, tv_present, (const uint32_t* rgba, int x, int y, int width, int height),
@@ -73,6 +77,9 @@ EM_JS(void, tv_leave_full_screen, (), { Module.tv.leaveFullScreen(); });
 EM_JS(void, tv_note_state, (int state), { Module.tv.noteState(state); });
 EM_JS(void, tv_log, (const char* line), { Module.tv.log.push(UTF8ToString(line)); });
 EM_JS(double, tv_now, (), { return performance.now(); });
+EM_JS(int, tv_device_traits, (), { return tvShare.deviceTraits(); });
+EM_JS(void, tv_announce, (const char* text), { tvSay.say(UTF8ToString(text)); });
+EM_JS(void, tv_share_deal, (const char* code), { tvShare.shareDeal(UTF8ToString(code)); });
 EM_JS(int, tv_take_keep_request, (), { return Module.tv.takeKeepRequest(); });
 EM_ASYNC_JS(void, tv_pause, (uint32_t milliseconds, int idle), { await Module.tv.pause(milliseconds, idle); });
 
@@ -123,6 +130,12 @@ bool createWindow(const char*) {
     // The assets come packed with the page; the player's files live in the browser's storage.
     setAssetFolder("/assets/");
     setDataFolder("/data/");
+    uint32_t count = 0;
+    const bar::BarButton* buttons = bar::barButtons(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const bar::BarButton& b = buttons[i];
+        tv_bar_button(b.id, b.label, b.icon, b.action == bar::BarAction::FullScreen, b.key, b.modifiers);
+    }
     tv_window_created();
     return true;
 }
@@ -246,5 +259,26 @@ void sleep(uint32_t milliseconds) {
     web::pause(milliseconds);
 }
 void noteScreenState(int32_t state) { tv_note_state(state); }
+
+// A tab cannot hide its browser, and its files live in the browser's storage; touch, a pointer and so a
+// keyboard are as the browser reports them.
+DeviceTraits deviceTraits() {
+    const int bits = tv_device_traits();
+    DeviceTraits traits;
+    traits.touch = (bits & 1) != 0;
+    traits.pointer = (bits & 2) != 0;
+    traits.keyboard = (bits & 4) != 0;
+    traits.hidableWindow = false;
+    traits.filesInFolder = false;
+    traits.sharing = true;
+    return traits;
+}
+
+void announce(const char* text) { tv_announce(text); }
+
+bool shareDeal(const char* code) {
+    tv_share_deal(code);
+    return true;
+}
 
 }  // namespace os

@@ -167,3 +167,26 @@ cmp -s "$WORK/panel/before.png" "$WORK/panel/panel.png" && fail "the long press 
 cmp -s "$WORK/panel/before.png" "$WORK/panel/closed.png" || fail "the closed panel left a trace"
 cmp -s "$WORK/panel/before.png" "$WORK/panel/progress.png" && fail "P showed no progress"
 cmp -s "$WORK/panel/before.png" "$WORK/panel/faded.png" || fail "the progress line left a trace"
+
+# H shows and hides the hint picture as the game menu's hint item does, without the menu.
+{
+    echo "frames 2"
+    echo "shot plain"
+    echo "key 72"
+    echo "frames 1"
+    echo "shot hinted"
+    echo "key 72"
+    echo "frames 1"
+    echo "shot unhinted"
+    echo "tap 314 5"
+    echo "frames 1"
+    echo "tap 299 39"
+    echo "frames 1"
+    echo "shot menu_hint"
+} >"$WORK/hint.txt"
+mkdir -p "$WORK/hint"
+replay hint "$WORK/hint.txt" --home "$(make_home hint)" --shots "$WORK/hint" --deal "$code" ||
+    fail "the hint run exited $?"
+cmp -s "$WORK/hint/plain.png" "$WORK/hint/hinted.png" && fail "H showed no hint picture"
+cmp -s "$WORK/hint/plain.png" "$WORK/hint/unhinted.png" || fail "H again left the hint picture shown"
+cmp -s "$WORK/hint/hinted.png" "$WORK/hint/menu_hint.png" || fail "H shows another hint than the menu's item"

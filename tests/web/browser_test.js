@@ -11,6 +11,8 @@ const fs = require('fs');
 const path = require('path');
 const { Browser } = require('./cdp.js');
 const { prepareNativeGame, withPicturePath } = require('./native_game.js');
+const { touchChecks } = require('./touch_checks.js');
+const { accessChecks } = require('./access_checks.js');
 const { kState, canvasPoint, tap, key, mouseDrag, touchDrag, logCount, waitForLog, settle, canvasRgb, differingPixels,
         storageWritten, storageDifferences, load, quitByMenu, answer, showPage, writeSavedGame, makePng } =
   require('./page_driver.js');
@@ -238,6 +240,10 @@ function expect(condition, what) {
       await waitForLog(page, 'state ' + kState.mainMenu, menus + 1);
       await press(1, false);
     });
+
+    await accessChecks({ page, tap, check, expect, kState });
+    await touchChecks({ browser, url, replayTool, assets, work: path.join(work, 'touch'), check, expect,
+                        shots: !!process.env.TAVORINEX_WEB_SHOTS });
 
     await check('with the network off a reload offers the saved game and plays (service worker)', async () => {
       await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker to take the page');

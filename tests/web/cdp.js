@@ -75,10 +75,15 @@ class Browser {
     return browserContextId;
   }
 
+  // options: scale (device pixels per CSS pixel), mobile, touch (touch emulation), context (a browser
+  // context from newContext), own (a new context of its own).
   async newPage(width = 960, height = 720, options = {}) {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId: options.context });
+    const browserContextId = options.own ? await this.newContext() : options.context;
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId, targetId);
+    page.browserContextId = browserContextId;
+    if (options.own) page.ownContext = browserContextId;
     await page.send('Page.enable');
     await page.send('Runtime.enable');
     await page.send('Log.enable');
@@ -125,6 +130,11 @@ class Page {
   }
 
   send(method, params) { return this.browser.send(method, params, this.sessionId); }
+
+  async close() {
+    await this.browser.send('Target.closeTarget', { targetId: this.targetId });
+    if (this.ownContext) await this.browser.send('Target.disposeBrowserContext', { browserContextId: this.ownContext });
+  }
 
   async evaluate(expression) {
     const r = await this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });

@@ -146,4 +146,4 @@ function prepareNativeGame(tool, assets, work) {
   throw new Error('no two joining drags found on the desktop\'s board');
 }
 
-module.exports = { prepareNativeGame, withPicturePath, land };
+module.exports = { prepareNativeGame, withPicturePath, land, readBoard, replay };

@@ -126,10 +126,11 @@ async function load(page, url) {
   await page.waitFor('window.tavorinex && tavorinex.running && (tavorinex.framesPresented > 0 || tavorinex.modal)',
                      'the first frame');
 }
+// The game menu in a tab has no hide item: quit has its place.
 async function quitByMenu(page) {
   await tap(page, 314, 5);
   await settle(page);
-  await tap(page, 299, 90);
+  await tap(page, 299, 72);
 }
 // Answers the open message box; returns its text.
 async function answer(page, button) {

@@ -22,7 +22,8 @@ bool makeWordPictures(const std::string& folder);
 bool makeFontStrip(const std::string& folder);
 bool makeFigures(const std::string& folder);
 bool makeSounds(const std::string& folder);
-// The window and desktop icon, tavorinex_SIZE.png at 32, 64, 128 and 256 pixels.
+// The window, desktop and installed page's icon, tavorinex_SIZE.png at 32, 64, 128, 192, 256 and 512
+// pixels, and tavorinex_maskable_512.png on a full square.
 bool makeIcons(const std::string& folder);
 bool makePresetPictures(const std::string& folder, const std::string& photoFolder);
 

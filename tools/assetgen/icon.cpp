@@ -1,4 +1,5 @@
-// The game's icon: one jigsaw piece, drawn afresh at every size the desktop asks for, as RGBA PNG files.
+// The game's icon: one jigsaw piece, drawn afresh at every size the desktop and the browser's install ask
+// for, as RGBA PNG files, and once more on a full square for devices that cut icons to their own shape.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -31,17 +32,24 @@ uint8_t byteOf(float value) {
     return static_cast<uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
 }
 
-std::vector<uint8_t> iconPng(int size) {
-    const float s = static_cast<float>(size);
-    const Inside piece = pieceShape(s);
-    const Mask shape = rasterise(size, size, piece);
+// `maskable`: the piece within the middle seven tenths of the square, on the board's colour all over, so
+// that a device that cuts its icons to a circle or a rounded square keeps the whole piece.
+std::vector<uint8_t> iconPng(int size, bool maskable) {
+    const int inner = maskable ? size * 7 / 10 : size, offset = (size - inner) / 2;
+    const float s = static_cast<float>(inner);
+    const Mask shape = shifted(rasterise(size, size, pieceShape(s)), offset, offset);
     const Mask outline = minus(dilate(shape, s / 40.0f + 0.5f), shape);
-    const Mask shadow = shifted(boxBlur(dilate(shape, s / 64.0f), size / 32 + 1), size / 48 + 1, size / 32 + 1);
+    const Mask shadow = shifted(boxBlur(dilate(shape, s / 64.0f), inner / 32 + 1), inner / 48 + 1, inner / 32 + 1);
     Canvas c(size, size);
+    if (maskable) {
+        const float whole = static_cast<float>(size);
+        c.fill(rasterise(size, size, roundRect(0, 0, whole, whole, 0)), solid(fromRgb565(0x1111)));
+    }
     c.fill(shadow, solid(rgb(0, 0, 0)), 0.35f);
-    c.fill(shape, verticalGradient(rgb(255, 214, 92), rgb(226, 124, 28), 0.1f * s, 0.9f * s));
+    const float top = static_cast<float>(offset);
+    c.fill(shape, verticalGradient(rgb(255, 214, 92), rgb(226, 124, 28), top + 0.1f * s, top + 0.9f * s));
     // A light edge along the top left of the body gives the piece some depth.
-    const Mask highlight = minus(shape, shifted(shape, size / 40 + 1, size / 40 + 1));
+    const Mask highlight = minus(shape, shifted(shape, inner / 40 + 1, inner / 40 + 1));
     c.fill(highlight, solid(rgb(255, 244, 200)), 0.8f);
     c.fill(outline, solid(fromRgb565(0x1111)));
 
@@ -73,11 +81,12 @@ std::vector<uint8_t> iconPng(int size) {
 }  // namespace
 
 bool makeIcons(const std::string& folder) {
-    for (const int size : {32, 64, 128, 256}) {
-        const std::vector<uint8_t> png = iconPng(size);
+    for (const int size : {32, 64, 128, 192, 256, 512}) {
+        const std::vector<uint8_t> png = iconPng(size, false);
         if (png.empty() || !saveAsset(folder, "tavorinex_" + std::to_string(size) + ".png", png)) return false;
     }
-    return true;
+    const std::vector<uint8_t> png = iconPng(512, true);
+    return !png.empty() && saveAsset(folder, "tavorinex_maskable_512.png", png);
 }
 
 }  // namespace assetgen

@@ -1,7 +1,9 @@
 // The page's events for the game: Pointer Events (mouse, touch and pen) on the canvas are the stylus,
-// the keyboard gives the handheld's keys (the game reads gamepads itself, once one was connected), the
-// wheel scrolls, a picture dropped on the page is added, and the canvas keeps the largest sharp size
-// that fits. Placed after tavorinex_page.js in front of emscripten's script.
+// and a second finger turns the piece the first one holds (a tap, or a twist of the two); the keyboard
+// gives the handheld's keys (the game reads gamepads itself, once one was connected), F6 goes to the bar
+// of buttons and back; the wheel scrolls, a picture dropped on the page is added, and page_layout.js
+// places the board and the bar again when the page's size changes. Placed after page_layout.js in front
+// of emscripten's script.
 'use strict';
 
 (function () {
@@ -18,29 +20,91 @@
     tv.post(code, Math.max(x, 0), Math.max(y, 0));
   }
 
+  // The turn action: the game reads it as the player's rotate key.
+  const kKeyTurn = 0x10000;
+  // A second finger's touch while the first holds: a tap (short, still) turns the held piece, and so
+  // does every 60 degrees that the line between the two fingers twists.
+  const kTapTime = 400, kTapTravel = 12, kTwist = Math.PI / 3;
+  let primaryAt = [0, 0];
+  let second = null;
+  const angleOf = (x, y) => Math.atan2(y - primaryAt[1], x - primaryAt[0]);
+  function turn() {
+    if (second) second.turned = true;
+    tv.post(kMsg.keyDown, kKeyTurn, 1);
+  }
+  function followSecond(x, y) {
+    second.now = [x, y];
+    if (Math.hypot(x - second.x, y - second.y) > kTapTravel) second.moved = true;
+    let twist = angleOf(x, y) - second.angle;
+    if (twist > Math.PI) twist -= 2 * Math.PI;
+    if (twist < -Math.PI) twist += 2 * Math.PI;
+    if (Math.abs(twist) < kTwist) return;
+    second.angle = angleOf(x, y);
+    turn();
+  }
+
   function onPointerDown(e) {
     e.preventDefault();
     tv.startAudio();
-    if (!e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0) || tv.modal) return;
+    if (tv.modal) return;
+    if (!e.isPrimary) {
+      if (e.pointerType !== 'mouse' && tv.stylusDown && !second) {
+        canvas().setPointerCapture(e.pointerId);
+        second = { id: e.pointerId, at: e.timeStamp, x: e.clientX, y: e.clientY, now: [e.clientX, e.clientY],
+                   moved: false, turned: false,
+                   angle: angleOf(e.clientX, e.clientY) };
+      }
+      return;
+    }
+    if (e.pointerType === 'mouse' && e.button !== 0) return;
     canvas().setPointerCapture(e.pointerId);
     tv.stylusDown = true;
+    primaryAt = [e.clientX, e.clientY];
     postStylus(kMsg.stylusDown, e);
   }
   function onPointerMove(e) {
+    if (second && e.pointerId === second.id) {
+      e.preventDefault();
+      followSecond(e.clientX, e.clientY);
+      return;
+    }
     if (!e.isPrimary || !tv.stylusDown) return;
     e.preventDefault();
+    primaryAt = [e.clientX, e.clientY];
+    if (second) followSecond(...second.now);
     postStylus(kMsg.stylusMove, e);
   }
   function onPointerUp(e) {
+    if (second && e.pointerId === second.id) {
+      e.preventDefault();
+      const tapped = !second.moved && !second.turned && e.timeStamp - second.at < kTapTime;
+      second = null;
+      if (tapped && tv.stylusDown && e.type === 'pointerup') turn();
+      return;
+    }
     if (!e.isPrimary || !tv.stylusDown) return;
     e.preventDefault();
     tv.stylusDown = false;
+    second = null;
     postStylus(kMsg.stylusUp, e);
   }
 
   function onKeyDown(e) {
     tv.startAudio();
     if (tv.modal) return;
+    if (e.code === 'F6') {
+      e.preventDefault();
+      tvBar.switchFocus();
+      return;
+    }
+    // In the bar, Tab, Return and Space are the buttons'; Escape goes back to the board.
+    const inBar = e.target && e.target.closest && e.target.closest('#bar');
+    if (inBar && ['Tab', 'Enter', 'NumpadEnter', 'Space'].includes(e.code)) return;
+    if (inBar && e.code === 'Escape') {
+      e.preventDefault();
+      tvBar.switchFocus();
+      return;
+    }
     if ((e.code === 'Enter' || e.code === 'NumpadEnter') && e.altKey) {
       e.preventDefault();
       if (!e.repeat) tv.toggleFullScreen();
@@ -81,31 +145,6 @@
     tv.post(kMsg.dropFile, 0, 0);
   }
 
-  // The largest whole factor of device pixels that fits, else the largest size that fits at all.
-  function layout() {
-    const c = canvas();
-    const ratio = window.devicePixelRatio || 1;
-    const width = window.innerWidth, height = window.innerHeight - (document.body.classList.contains('upright') ? 48 : 0);
-    const fit = Math.min(width * ratio / 320, height * ratio / 240);
-    const scale = fit >= 1 ? Math.floor(fit) : fit;
-    c.style.width = (320 * scale / ratio) + 'px';
-    c.style.height = (240 * scale / ratio) + 'px';
-    placeFullScreenButton(width - 320 * scale / ratio, height - 240 * scale / ratio);
-  }
-  // The button sits beside the picture, never over it: in the wider margin, or nowhere when the picture
-  // takes the whole page (Alt+Enter still works).
-  function placeFullScreenButton(spareWidth, spareHeight) {
-    const button = document.getElementById('full-screen');
-    if (!button) return;
-    const room = 2 * 44;
-    button.hidden = spareWidth < room && spareHeight < room;
-    button.classList.toggle('below', spareWidth < room);
-  }
-  function onResize() {
-    document.body.classList.toggle('upright', window.innerHeight > window.innerWidth);
-    layout();
-  }
-
   function start() {
     const c = canvas();
     c.addEventListener('pointerdown', onPointerDown);
@@ -127,10 +166,8 @@
     });
     window.addEventListener('pagehide', () => tv.leavePage());
     window.addEventListener('pageshow', (e) => { if (e.persisted) tv.returnToPage(); });
-    window.addEventListener('resize', onResize);
-    const full = document.getElementById('full-screen');
-    if (full) full.addEventListener('click', () => { tv.startAudio(); tv.toggleFullScreen(); });
-    onResize();
+    window.addEventListener('resize', () => tvLayout.layout());
+    tvLayout.layout();
   }
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);

@@ -135,6 +135,8 @@ const tv = {
     if (state === this.lastState) return;
     this.lastState = state;
     this.log.push('state ' + state);
+    if (window.tvBar) tvBar.stateChanged(state);
+    if (window.tvSay) tvSay.screenShown(state);
   },
 
   // --- The canvas ------------------------------------------------------------------------------------
@@ -328,7 +330,14 @@ const tv = {
   async runGame() {
     this.running = true;
     for (;;) {
-      await ccall('main', 'number', [], [], { async: true });
+      // A link's deal is played at the first start only: a start after a quit offers the saved puzzle.
+      const args = this.restarts === 0 ? tvShare.mainArguments() : [];
+      const argv = _malloc(4 * (args.length + 2));
+      const strings = ['tavorinex', ...args].map((a) => allocateUTF8(a));
+      HEAPU32.set([...strings, 0], argv >> 2);
+      await ccall('main', 'number', ['number', 'number'], [strings.length, argv], { async: true });
+      for (const p of strings) _free(p);
+      _free(argv);
       // The player quit (the quit item, Exit or the page hidden): the puzzle and settings are saved.
       this.events = [];
       this.dropped = [];
