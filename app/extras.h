@@ -1,6 +1,7 @@
 // What the game offers beyond the handheld, kept out of the handheld's own screens: undo and redo,
 // sorting the pieces, the progress count, the play clock and the moves, the records and the finished
-// puzzle's celebration and card, deals by code and today's puzzle, and the assists. The app routes the
+// puzzle's celebration and card, deals by code and today's puzzle, the assists and the preview of the
+// finished picture. The app routes the
 // game screen's input through here; with none of these used, the game plays and draws exactly as the
 // handheld's.
 #pragma once
@@ -34,6 +35,11 @@ struct GameExtras {
     AssistSettings assists;
     RecordKey recordKey;
     std::string dealCode;  // the current puzzle's code; empty for a picture of the player's own
+    // What the current puzzle was started from, and the random state it was dealt with: the finished
+    // card's "Play again" deals it once more, "New deal" anew. Unknown for a resumed puzzle.
+    NewGameSettings played;
+    uint32_t playedSeed = 0;
+    bool replayable = false;
     bool wasCompleted = false;
     bool coveredLastFrame = false;  // something of the additions showed over the last game frame
     uint8_t lastFlags = 0;  // what the last finish changed in the records
@@ -110,10 +116,13 @@ private:
     void spread(App& app);
     void showProgress(App& app);
     void toggleHint(App& app);
+    // The preview's key and items: its next size (or hidden), or its next corner; kept at once.
+    void changePreview(App& app, bool nextCorner);
     void openExtras(App& app);
     void extrasTap(App& app, int32_t item);
     void finished(App& app);
     void openCard(App& app);
+    void playAgain(App& app, bool sameDeal);
     void playDeal(App& app, const Deal& deal);
     void playToday(App& app);
     bool playCode(App& app, const std::string& code);

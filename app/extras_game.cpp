@@ -10,14 +10,25 @@
 #include "game/board_progress.h"
 #include "game/clock_file.h"
 #include "game/piece_sorting.h"
+#include "platform/random.h"
 #include "platform/screen_geometry.h"
 #include "platform/unkept_notice.h"
 
 namespace {
 
 enum ExtrasItem : int32_t {
-    kItemUndo = 1, kItemRedo, kItemEdges, kItemSpread, kItemProgress, kItemClose, kItemShare,
+    kItemUndo = 1,
+    kItemRedo,
+    kItemEdges,
+    kItemSpread,
+    kItemProgress,
+    kItemPreview,
+    kItemPreviewCorner,
+    kItemClose,
+    kItemShare,
 };
+// The card's share row is the panel's kItemShare.
+enum CardItem : int32_t { kCardPlayAgain = 1, kCardNewDeal };
 
 bool onTab(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < kMenuTabWidth && y < kMenuTabHeight; }
 
@@ -91,13 +102,20 @@ void GameExtras::gameStylus(App& app, uint32_t code, int32_t x, int32_t y) {
         return;
     }
     if (code == os::kMsgStylusDown && card.isOpen) {
-        // The card's share row shares and keeps the card; any other touch takes the card away.
-        if (card.hit(landscapeX(x, y), landscapeY(x, y)) == kItemShare) {
+        // The card's share row shares and keeps the card; any other touch takes the card away, Play again
+        // and New deal starting the next puzzle.
+        const int32_t item = card.hit(landscapeX(x, y), landscapeY(x, y));
+        if (item == kItemShare) {
             os::shareDeal(dealCode.c_str());
             swallowUp = true;
             return;
         }
         card.close();
+        if (item == kCardPlayAgain || item == kCardNewDeal) {
+            swallowUp = true;
+            playAgain(app, item == kCardPlayAgain);
+            return;
+        }
     }
     if (extrasPanel.isOpen) {
         if (code == os::kMsgStylusUp && !swallowUp) {
@@ -156,8 +174,9 @@ void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
     }
     if (menu.isOpen) return;
     clock.touch(now);
-    if (extrasPanel.isOpen && keyCode == os::kKeyEscape) {
+    if ((extrasPanel.isOpen || card.isOpen) && keyCode == os::kKeyEscape) {
         extrasPanel.close();
+        card.close();
         return;
     }
     const bool ctrl = (keyData & os::kKeyControlBit) != 0, shift = (keyData & os::kKeyShiftBit) != 0;
@@ -167,6 +186,7 @@ void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
     else if (keyCode == 'E') sortEdges(app);
     else if (keyCode == 'S') spread(app);
     else if (keyCode == 'P') showProgress(app);
+    else if (keyCode == 'V') changePreview(app, shift);
     else if (keyCode == 'H') toggleHint(app);
 }
 
@@ -233,11 +253,22 @@ void GameExtras::showProgress(App& app) {
     notice.show(progressText(boardProgress(app.gameMenu.board)), os::tickCount());
 }
 
+void GameExtras::changePreview(App& app, bool nextCorner) {
+    PreviewSettings& preview = app.gameMenu.preview.settings;
+    if (nextCorner) preview.nextCorner();
+    else preview.step();
+    tellReplacement(preview.save(), kPreviewNotKept);
+}
+
 void GameExtras::openExtras(App& app) {
     const uint32_t now = os::tickCount();
+    static const char* const kPreviewSizes[PreviewSettings::kSizeSteps] = {"small", "medium", "large"};
+    const PreviewSettings& preview = app.gameMenu.preview.settings;
     std::vector<PanelItem> items = {{"Undo", kItemUndo},     {"Redo", kItemRedo},
                                     {"Edges", kItemEdges},   {"Spread", kItemSpread},
                                     {"Progress", kItemProgress}};
+    items.push_back({std::string("Preview: ") + (preview.shown ? kPreviewSizes[preview.sizeStep] : "off"), kItemPreview});
+    items.push_back({"Preview corner", kItemPreviewCorner});
     items.push_back({"Time " + timeText(clock.elapsedAt(now)), kPanelNothing});
     items.push_back({"Moves " + std::to_string(clock.moves), kPanelNothing});
     if (!dealCode.empty()) items.push_back({"Deal " + dealCode, kPanelNothing});
@@ -263,6 +294,12 @@ void GameExtras::extrasTap(App& app, int32_t item) {
         case kItemProgress:
             extrasPanel.close();
             showProgress(app);
+            break;
+        // Closed, so that the player sees at once what the item did.
+        case kItemPreview:
+        case kItemPreviewCorner:
+            extrasPanel.close();
+            changePreview(app, item == kItemPreviewCorner);
             break;
         case kItemClose: extrasPanel.close(); break;
         case kItemShare:
@@ -302,7 +339,6 @@ void GameExtras::finished(App& app) {
 }
 
 void GameExtras::openCard(App& app) {
-    (void)app;
     std::vector<PanelItem> lines;
     lines.push_back({"Time " + timeText(clock.elapsed) + "   Moves " + std::to_string(clock.moves), kPanelNothing});
     if (const PlayRecord* best = records.find(recordKey))
@@ -310,9 +346,19 @@ void GameExtras::openCard(App& app) {
                          kPanelNothing});
     if ((lastFlags & (kNewBestTime | kNewFewestMoves)) != 0) lines.push_back({"New record!", kPanelNothing});
     if (!dealCode.empty()) lines.push_back({"Deal " + dealCode, kPanelNothing});
+    if (replayable) {
+        lines.push_back({"Play again", kCardPlayAgain});
+        lines.push_back({"New deal", kCardNewDeal});
+    }
     if (!dealCode.empty() && sharing) lines.push_back({"Share the deal", kItemShare});
     const int32_t width = panelWidth(app.font, "Puzzle complete!", lines, 200);
     card.openCentred("Puzzle complete!", std::move(lines), width);
+}
+
+void GameExtras::playAgain(App& app, bool sameDeal) {
+    const NewGameSettings settings = played;
+    if (sameDeal) seedRandom(playedSeed);
+    app.startGame(settings);
 }
 
 bool GameExtras::coversGame(const App& app) const {

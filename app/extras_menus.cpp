@@ -63,6 +63,7 @@ void GameExtras::startUp(App& app) {
     records.load();
     assists.load();
     applyAssists(app);
+    app.gameMenu.preview.settings.load();
 }
 
 void GameExtras::applyAssists(App& app) {
@@ -78,6 +79,9 @@ void GameExtras::newPuzzle(App& app, const NewGameSettings& settings, uint32_t s
     wasCompleted = false;
     held = nullptr;
     recordKey = RecordKey{settings.picture, settings.styleMask, static_cast<uint16_t>(board.pieceCount), settings.rotation};
+    played = settings;
+    playedSeed = seed;
+    replayable = true;
     dealCode.clear();
     Deal deal;
     if (presetOf(settings, deal.picture, deal.difficulty)) {
@@ -104,6 +108,8 @@ void GameExtras::resumedPuzzle(App& app) {
     if (!folder.empty() && picture.compare(0, folder.size(), folder) == 0) picture = picture.substr(folder.size());
     recordKey = RecordKey{picture, static_cast<uint8_t>(board.flags & 0x0F), static_cast<uint16_t>(board.pieceCount),
                           (board.flags & kRotationOn) != 0};
+    // The saved game holds no grid size or seed to start its puzzle again from.
+    replayable = false;
     dealCode.clear();
 }
 

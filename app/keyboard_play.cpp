@@ -30,11 +30,12 @@ os::FrameRect frameRectOf(int32_t X, int32_t Y, int32_t width, int32_t height) {
 bool KeyboardPlay::onKey(App& app, uint32_t keyCode, uint32_t keyData) {
     if (stylusHeld || (keyData & os::kKeyControlBit) != 0) return false;
     // The rotate key keeps its meaning on the game screen whatever it is, even with a panel open; only
-    // on the open game menu, where nothing turns, Return or Space works the highlighted item as it does
-    // on every other menu.
+    // on the open game menu and the finished puzzle's card, where nothing turns, Return or Space works
+    // the highlighted item as it does on every other menu.
     const ItemPanel* open = openPanel(app);
+    const bool nothingTurns = (app.gameMenu.isOpen && open == nullptr) || open == &app.extras.card;
     if (app.screenState == kScreenGame && keyCode == app.settings.rotateKey &&
-        !(app.gameMenu.isOpen && open == nullptr && isActivation(keyCode)))
+        !(nothingTurns && isActivation(keyCode)))
         return false;
     if (open != nullptr) return panelKey(app, *open, keyCode, keyData);
     switch (app.screenState) {
@@ -174,6 +175,9 @@ const ItemPanel* KeyboardPlay::openPanel(const App& app) const {
     if (app.screenState == kScreenOptions && extras.assistsPanel.isOpen && !app.options.waitingForKey)
         return &extras.assistsPanel;
     if (app.screenState == kScreenGame && extras.extrasPanel.isOpen) return &extras.extrasPanel;
+    // The card is a menu once it has a row to choose (Play again, New deal, Share the deal).
+    if (app.screenState == kScreenGame && extras.card.isOpen && panelControls(extras.card).count > 0)
+        return &extras.card;
     return nullptr;
 }
 

@@ -12,6 +12,7 @@ constexpr const char* kClockNotKept = "Your puzzle's time and moves";
 constexpr const char* kSettingsNotKept = "Your settings";
 constexpr const char* kRecordNotKept = "Your record";
 constexpr const char* kAssistsNotKept = "Your assists";
+constexpr const char* kPreviewNotKept = "Your preview's size and corner";
 constexpr const char* kChoicesNotKept = "Your main menu choices";
 
 // Tells the player that the last replacement of `what` failed, and why; or notes that it was kept.

@@ -16,7 +16,7 @@ share() {
     awk -v t=$((after - before)) -v hz="$hz" 'BEGIN { printf "%.1f", 100 * t / hz / 10 }'
 }
 
-xdotool key --window "$window" space
+xdotool key --window "$WINDOW" space
 wait_state 1
 echo "main menu idle: $(share) % of one core"
 tap 59 166   # Play

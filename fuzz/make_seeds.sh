@@ -24,7 +24,7 @@ prefixed() {
     local folder=$1 byte=$2 file
     shift 2
     while read -r file; do
-        { printf "\\$(printf '%03o' "$byte")"; cat "$file"; } >"$folder/$byte-$(basename "$file")"
+        { printf '%b' "\\0$(printf '%03o' "$byte")"; cat "$file"; } >"$folder/$byte-$(basename "$file")"
     done
 }
 
@@ -73,7 +73,7 @@ printf '\x70\x00\x00\x00' >"$dir/f1-only"
 # "TVMC", version 1, style, difficulty, rotation, picture count, selected, the folder, then the pictures:
 # 0 and a preset's number, or 1 and a path, lengths in 16 bits.
 dir=$(seeds menu_choices_fuzz)
-presets() { for i in "$@"; do printf '\000'"\\$(printf '%03o' "$i")"; done; }
+presets() { for i in "$@"; do printf '\000%b' "\\0$(printf '%03o' "$i")"; done; }
 { printf 'TVMC\001\000\002\000\000\010\000\001\000\000\000'; presets 0 1 2 3 4 5 6 7; } >"$dir/presets"
 {
     printf 'TVMC\001\000\003\031\001\012\000\003\000\004\000/tmp'
@@ -92,6 +92,8 @@ dir=$(seeds records_fuzz)
 printf 'TVRC\001\001\000\000\000\010\000cats.bmp\002\020\000\000\240\206\001\000\050\000\000\000' >"$dir/one"
 printf 'TVRC\001\000\000\000\000' >"$dir/none"
 printf 'TVCK\001\100\102\017\000\005\000\000\000\004\000\000\000\000\000\000\000' >"$dir/clock"
+# "TVPV", version 1, shown, size step, corner.
+printf 'TVPV\001\001\002\000' >"$dir/preview"
 
 # The first byte chooses the mask the input replaces (outlines and parts in catalogue order).
 dir=$(seeds figure_catalogue_fuzz)
@@ -103,4 +105,4 @@ for name in mask_dolphin d0 d1 d2 mask_car car0 car1 car2 mask_cat cat0 cat1 mas
     index=$((index + 1))
 done
 
-for folder in "$OUT"/*/; do echo "$(basename "$folder"): $(ls "$folder" | wc -l) seeds"; done
+for folder in "$OUT"/*/; do echo "$(basename "$folder"): $(find "$folder" -maxdepth 1 -type f | wc -l) seeds"; done

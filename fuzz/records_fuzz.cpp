@@ -1,4 +1,5 @@
-// The records file and the clock beside the saved game: read, a finish entered, and written back.
+// The records file, the clock beside the saved game and the preview's file: read, a finish entered or
+// the preview placed, and written back.
 #include <cstddef>
 #include <cstdint>
 
@@ -6,6 +7,7 @@
 #include "game/clock_file.h"
 #include "game/play_records.h"
 #include "platform/file_stream.h"
+#include "ui/preview_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setDataFolder(fuzzFolder());
@@ -21,5 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFuzzFile("puzzle_game", data, size);
     saveClockFile(elapsed, moves);
     loadClockFile(elapsed, moves);
+    // The same bytes as the preview's file, placed for a picture of the screen's size and a small one.
+    writeFuzzFile("preview.dat", data, size);
+    PreviewSettings preview;
+    preview.load();
+    preview.box(320, 240, 320, 240, 13);
+    preview.box(320, 240, 100, 74, 13);
+    preview.nextCorner();
+    preview.save();
     return 0;
 }

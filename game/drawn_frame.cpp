@@ -42,8 +42,8 @@ uint32_t forEachDrawn(const PuzzleBoard& board, Take take) {
 }  // namespace
 
 bool SceneLayers::operator==(const SceneLayers& o) const {
-    return colour == o.colour && hint == o.hint && sameRect(hintBox, o.hintBox) && dimmed == o.dimmed &&
-           tab == o.tab && sameRect(tabBox, o.tabBox);
+    return colour == o.colour && hint == o.hint && sameRect(hintBox, o.hintBox) && preview == o.preview &&
+           sameRect(previewBox, o.previewBox) && dimmed == o.dimmed && tab == o.tab && sameRect(tabBox, o.tabBox);
 }
 
 // Pixels under two pieces depend on which is drawn last, so a piece that changed its place among the

@@ -1,7 +1,8 @@
 // What the game screen drew in its last frame, kept so that the next frame redraws only what changed:
 // the boxes of the pieces that moved, turned, came, went or changed their place in the drawing order.
 // A change of anything else on the screen (the background colour, the hint, the menu, a new set of
-// pieces) or a frame of another screen in between makes the whole frame drawn again.
+// pieces, the preview shown, hidden, moved or resized) or a frame of another screen in between makes the
+// whole frame drawn again.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,8 @@ struct SceneLayers {
     uint16_t colour = 0;
     const uint16_t* hint = nullptr;  // null while the hint is hidden
     os::FrameRect hintBox;
+    const uint16_t* preview = nullptr;  // null while the preview is hidden
+    os::FrameRect previewBox;
     bool dimmed = false;
     const Image* tab = nullptr;
     os::FrameRect tabBox;

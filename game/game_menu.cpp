@@ -180,6 +180,10 @@ SceneLayers GameMenu::layers() const {
         const int32_t left = hintLeft(board), top = hintTop(board);
         l.hintBox = os::FrameRect{left, top, left + board.pictureWidth, top + board.pictureHeight};
     }
+    if (preview.showing()) {
+        l.preview = preview.pixels.get();
+        l.previewBox = preview.box;
+    }
     l.dimmed = isOpen;
     l.tab = currentImage;
     l.tabBox = os::FrameRect{currentImage->x, currentImage->y, currentImage->x + currentImage->width,
@@ -188,6 +192,7 @@ SceneLayers GameMenu::layers() const {
 }
 
 void GameMenu::draw(Display& display) {
+    preview.update(board, display.format);
     ChangedArea& changed = display.changed;
     if (!drawn.takeChanges(display, board, layers(), changed)) {
         changed.setWhole();
@@ -211,8 +216,10 @@ void GameMenu::draw(Display& display) {
             board.pieces[piece].drawAlone(display);
         }
     }
+    const os::FrameRect previewArea = preview.area();
     for (uint32_t i = 0; i < count; ++i) {
         display.clip = changed.rects[i];
+        if (!isEmpty(intersection(previewArea, changed.rects[i]))) preview.draw(display);
         drawMenu(display);
     }
     display.clip = whole;
@@ -241,5 +248,6 @@ void GameMenu::drawLayers(Display& display) {
             if (board.outlines && piece->next == nullptr) drawPieceEdge(display, *piece);
         }
     }
+    preview.draw(display);
     drawMenu(display);
 }

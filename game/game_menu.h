@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/drawn_frame.h"
+#include "game/picture_preview.h"
 #include "game/puzzle_board.h"
 #include "gfx/button.h"
 #include "gfx/image.h"
@@ -44,6 +45,7 @@ struct GameMenu {
     bool rotationEnabled = false;  // the rotate key turns pieces in this game
     bool minimiseOffered = true;   // false where the window cannot be hidden: the item is left out
     DrawnFrame drawn;  // what the last frame showed: the next one redraws only what changed
+    PicturePreview preview;  // the finished picture in a corner, over the pieces; hidden unless chosen
 
     // What the last input asks of the app: the main menu after the abort item, the end of the program
     // after the quit item (which the app carries out through endGame).
@@ -78,7 +80,7 @@ private:
     void chooseBackground();
     SceneLayers layers() const;
     // Draws every layer inside the display's clip rectangle: the background and hint, the pieces, the
-    // dimming and the tab.
+    // preview, the dimming and the tab.
     void drawLayers(Display& display);
     void drawBackground(Display& display);
     void drawMenu(Display& display);

@@ -33,6 +33,7 @@ void PuzzleBoard::release() {
     picturePath.clear();
     picturePathBytes = 0;
     hintPicture.reset();
+    brightPicture.reset();
     picture.reset();
     completed = false;
 }
@@ -110,7 +111,7 @@ bool PuzzleBoard::newGame(const std::string& path, uint8_t styleMask, bool rotat
         ready = allocatePieces();
         if (ready) setUpGrid(styleMask, columns, rows);
     }
-    picture.reset();
+    brightPicture = std::move(picture);
     active = ready;
     return ready;
 }

@@ -56,6 +56,7 @@ struct PuzzleBoard {
     std::unique_ptr<uint16_t[]> picture;      // exists only while a puzzle is being set up
     std::string picturePath;                  // full path of the picture file
     std::unique_ptr<uint16_t[]> hintPicture;  // the picture at a quarter of its brightness
+    std::unique_ptr<uint16_t[]> brightPicture;  // the picture as it was cut, kept for the preview
     int32_t picturePathBytes = 0;             // size of the path as stored: (characters + 1) x 2
     uint16_t pictureWidth = 0;                // upright: never wider than tall
     uint16_t pictureHeight = 0;
@@ -86,7 +87,7 @@ struct PuzzleBoard {
     PuzzleBoard(const PuzzleBoard&) = delete;
     PuzzleBoard& operator=(const PuzzleBoard&) = delete;
 
-    // Gives back the pieces, the draw order, the path and the hint picture. `active`, `pieceCount`,
+    // Gives back the pieces, the draw order, the path and the pictures. `active`, `pieceCount`,
     // `flags`, `showHint` and the picture size keep their values.
     void release();
     // pieceCount constructed pieces and the identity draw order. False when they cannot be allocated.

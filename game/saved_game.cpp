@@ -143,7 +143,7 @@ ResumeResult PuzzleBoard::resumeSaved() {
         for (uint8_t n = 0; n < piece.rotation; ++n) piece.turnImageQuarter();
         piece.index = i;
     }
-    picture.reset();
+    brightPicture = std::move(picture);
 
     // Each group's chain is its leader followed by its other pieces in ascending number.
     for (uint32_t j = 0; j < pieceCount; ++j) {

@@ -262,6 +262,7 @@ bool MainMenu::tapPictureStrip(int32_t px, int32_t py, int32_t tapX, int32_t tap
     const PictureEntry* selected = slots[selectedSlot].entry;
     if (selected != nullptr && selected->isPersonal && removeButton.hit(tapX, tapY) >= 0) {
         click();
+        if (!removalConfirmed(*selected)) return true;
         removePersonalPicture(catalogue, slots, selectedSlot);
         request.keepChoices = true;
         return true;

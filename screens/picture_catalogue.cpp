@@ -94,6 +94,13 @@ bool addPictureFile(PictureCatalogue& catalogue, const std::string& path, Thumbn
     return true;
 }
 
+bool removalConfirmed(const PictureEntry& entry) {
+    const std::string text =
+        "Remove \"" + os::playerFileName(entry.path) + "\" from your pictures? The file itself is not deleted.";
+    return os::showMessageBox(text.c_str(), "Remove picture", os::MessageBoxKind::YesNo) ==
+           os::MessageBoxAnswer::Yes;
+}
+
 void removePersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot) {
     PictureEntry* removed = slots[selectedSlot].entry;
     if (removed == nullptr || !removed->isPersonal) return;

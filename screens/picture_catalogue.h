@@ -63,6 +63,8 @@ bool addPersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlo
 // selected one.
 bool addPictureFile(PictureCatalogue& catalogue, const std::string& path, ThumbnailSlot (&slots)[kSlotCount],
                     uint8_t selectedSlot, PixelFormat format);
+// Asks the player before a picture of theirs leaves the strip; only Yes removes it.
+bool removalConfirmed(const PictureEntry& entry);
 // Takes the selected personal entry out of the ring and gives it back; the entry that followed it
 // becomes selected.
 void removePersonalPicture(PictureCatalogue& catalogue, ThumbnailSlot (&slots)[kSlotCount], uint8_t selectedSlot);

@@ -88,7 +88,7 @@ TEST(DealSharing, ThePanelAndTheCardOfferTheDealWhereTheDeviceShares) {
         s.then([&](Lines& out) {
             EXPECT_TRUE(s.extras().extrasPanel.isOpen);
             EXPECT_EQ(offers(s.extras().extrasPanel), sharing) << sharing;
-            out.push_back(sharing ? tapRow(s.extras().extrasPanel, "Share the deal") : "tap 220 170");
+            out.push_back(sharing ? tapRow(s.extras().extrasPanel, "Share the deal") : "key 27");
             out.push_back("frames 1");
             return false;
         });

@@ -272,4 +272,64 @@ TEST(FinishedPuzzle, ARecordThatIsNotStoredIsNotShown) {
     }
 }
 
+// The card starts the next puzzle: "Play again" deals the finished deal once more, piece for piece,
+// "New deal" the same picture, style and count dealt anew; by a tap or by the keys.
+TEST(FinishedPuzzle, TheCardPlaysTheDealAgainOrANewOne) {
+    struct Case {
+        const char* what;
+        Lines choose;  // with the card open
+        bool sameDeal;
+    };
+    const Case cases[] = {
+        {"Play again by a tap", {}, true},
+        {"New deal by a tap", {}, false},
+        {"New deal by the keys (Return is the rotate key)", {"key 40", "key 40", "key 134"}, false},
+    };
+    const auto layout = [](const PuzzleBoard& board) {
+        std::vector<int32_t> places;
+        for (uint32_t i = 0; i < board.pieceCount; ++i) {
+            places.push_back(static_cast<int32_t>(board.pieces[i].x));
+            places.push_back(static_cast<int32_t>(board.pieces[i].y));
+        }
+        return places;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        std::vector<int32_t> dealt, again;
+        std::string codeBefore, codeAfter;
+        s.then([&](Lines& out) {
+            dealt = layout(s.board());
+            codeBefore = s.extras().dealCode;
+            out.push_back("frames 1");
+            return false;
+        });
+        HomeRun placing(s, HomeRun::Order::Connected);
+        s.then([&](Lines& out) { return placing.step(out); });
+        s.then(Lines{"tap 20 230", "frames 1"});
+        s.then([&](Lines& out) {
+            EXPECT_TRUE(s.extras().card.isOpen);
+            if (!c.choose.empty()) out = c.choose;
+            else out.push_back(tapRow(s.extras().card, c.sameDeal ? "Play again" : "New deal"));
+            out.push_back("frames 2");
+            return false;
+        });
+        s.then([&](Lines& out) {
+            again = layout(s.board());
+            codeAfter = s.extras().dealCode;
+            out.push_back("frames 1");
+            return false;
+        });
+        s.run(encodeDeal(kDeal));
+
+        ASSERT_FALSE(placing.stuck);
+        EXPECT_FALSE(s.board().completed) << "no new puzzle";
+        EXPECT_FALSE(s.extras().card.isOpen);
+        ASSERT_EQ(again.size(), dealt.size()) << "another piece count";
+        EXPECT_EQ(again == dealt, c.sameDeal);
+        EXPECT_EQ(codeAfter == codeBefore, c.sameDeal) << codeBefore << " then " << codeAfter;
+        EXPECT_EQ(codeAfter.empty(), false);
+    }
+}
+
 }  // namespace

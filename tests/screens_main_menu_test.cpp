@@ -394,13 +394,19 @@ TEST_F(MenuFixture, AddRemoveAndAnUnreadablePicture) {
     EXPECT_EQ(app->screenState, kScreenMainMenu);
     EXPECT_EQ(count("message \"The picture \"" + photo + "\" could not be opened.\" \"Error\" -> ok"), 1u);
 
+    // − asks first: No keeps the picture, Yes takes it out.
     headless::reset({});
+    ASSERT_TRUE(headless::loadScript({"answer no", "answer yes"}, error));
     EXPECT_EQ(tap(remove), -1);
-    EXPECT_EQ(count("sound click"), 1u);
+    EXPECT_EQ(selectedPath(), photo);
+    EXPECT_EQ(tap(remove), -1);
+    EXPECT_EQ(count("message \"Remove \"" + os::playerFileName(photo) +
+                    "\" from your pictures? The file itself is not deleted.\" \"Remove picture\" -> no"), 1u);
+    EXPECT_EQ(count("sound click"), 2u);
     EXPECT_EQ(selectedPath(), "house1.bmp");
     EXPECT_EQ(tap(remove), -1);
     EXPECT_EQ(selectedPath(), "house1.bmp");
-    EXPECT_EQ(count("sound click"), 1u);
+    EXPECT_EQ(count("sound click"), 2u);
 }
 
 TEST(MenuDrop, ADroppedPictureIsAddedOnlyInTheMainMenu) {

@@ -230,7 +230,7 @@ TEST_F(KeptChoicesTest, TheFileIsWrittenOnlyWhenTheChoicesChangeAndThePlayerLeav
         EXPECT_EQ(fileBytes().has_value(), c.written);
     }
     // Added and removed again within the run: the file follows, back to presets only.
-    runMenu({"tap 133 133", "file " + a, "tap 155 136"}, false);
+    runMenu({"tap 133 133", "file " + a, "answer yes", "tap 155 136"}, false);
     MenuChoices kept;
     ASSERT_TRUE(loadMenuChoices(kept));
     EXPECT_EQ(kept.pictures.size(), kPresetCount);

@@ -15,14 +15,15 @@ trap 'rm -rf "$WORK"' EXIT
 
 # run NAME HOME LAYOUT FORMAT SCRIPT: the log goes to OUT/LAYOUT-FORMAT/NAME/log, its shots beside it.
 run() {
-    local name=$1 home=$2 layout=$3 format=$4 script=$5 dir="$OUT/$3-$4/$1"
+    local name=$1 home=$2 layout=$3 format=$4 script=$5
+    local dir="$OUT/$layout-$format/$name"
     mkdir -p "$dir"
     "$BUILD/tavorinex-replay" "$script" --home "$home" --shots "$dir" --layout "$layout" --format "$format" \
         >"$dir/log" 2>&1 || echo "exit status $?" >>"$dir/log"
 }
 
 fresh_home() {
-    rm -rf "$WORK/home"
+    rm -rf "${WORK:?}/home"
     mkdir -p "$WORK/home"
     find "$SOURCE/assets" -maxdepth 1 -type f ! -name '*.md' -exec cp {} "$WORK/home" \;
 }

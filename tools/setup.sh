@@ -1,14 +1,16 @@
 # Shared set-up of ./play and ./test: installs the Debian packages that are missing (as root), then
 # configures and builds. One line per stage; apt's and the compiler's output go to build/setup.log,
 # which is shown only when a stage fails. Sourced, not run.
+# shellcheck shell=bash
 
 # What the game needs to build and run, with the desktop's dialog program for the player.
 TAVORINEX_GAME_PACKAGES="build-essential cmake pkg-config libsdl2-dev libx11-dev libjpeg62-turbo-dev libpng-dev zenity"
 # What the tests, benchmarks, fuzzing, the asset generator and the package check need besides (SDL's own
 # message box draws with the X server's fonts: Xvfb has none but xfonts-base's).
 TAVORINEX_TEST_PACKAGES="libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core xvfb xfonts-base xdotool \
-x11-apps x11-utils clang libclang-rt-14-dev lintian libpixman-1-dev emscripten nodejs npm chromium ccache"
+x11-apps x11-utils clang libclang-rt-14-dev lintian libpixman-1-dev emscripten nodejs npm chromium ccache shellcheck"
 # What the browser edition needs to build (./web); node also serves the site.
+# shellcheck disable=SC2034
 TAVORINEX_WEB_PACKAGES="emscripten nodejs cmake"
 
 tavorinex_missing_packages() {
@@ -30,46 +32,46 @@ tavorinex_failed() {
 tavorinex_use_compiler_cache() {
     export CCACHE_BASEDIR="$TAVORINEX_ROOT" CCACHE_NOHASHDIR=1
     export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
-    TAVORINEX_CACHE_OPTIONS="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+    TAVORINEX_CACHE_OPTIONS=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 }
-TAVORINEX_CACHE_OPTIONS=""
+TAVORINEX_CACHE_OPTIONS=()
 
 # tavorinex_setup game|all [build options]: "game" builds what ./play needs, "all" everything ./test runs.
 tavorinex_setup() {
-    local what=$1 packages options missing count
+    local what=$1 packages options
     shift
     if [ "$what" = game ]; then
-        packages=$TAVORINEX_GAME_PACKAGES
-        options="-DTAVORINEX_TESTS=OFF -DTAVORINEX_BENCH=OFF"
+        read -ra packages <<<"$TAVORINEX_GAME_PACKAGES"
+        options=(-DTAVORINEX_TESTS=OFF -DTAVORINEX_BENCH=OFF)
     else
-        packages="$TAVORINEX_GAME_PACKAGES $TAVORINEX_TEST_PACKAGES"
-        options="-DTAVORINEX_TESTS=ON -DTAVORINEX_BENCH=ON"
+        read -ra packages <<<"$TAVORINEX_GAME_PACKAGES $TAVORINEX_TEST_PACKAGES"
+        options=(-DTAVORINEX_TESTS=ON -DTAVORINEX_BENCH=ON)
     fi
     mkdir -p "$TAVORINEX_ROOT/build"
     TAVORINEX_LOG="$TAVORINEX_ROOT/build/setup.log"
     : >"$TAVORINEX_LOG"
-    tavorinex_install $packages || return 1
+    tavorinex_install "${packages[@]}" || return 1
     [ "$what" = game ] || tavorinex_use_compiler_cache
     echo "Building…"
-    { cmake -S "$TAVORINEX_ROOT" -B "$TAVORINEX_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo $options \
-        $TAVORINEX_CACHE_OPTIONS &&
+    { cmake -S "$TAVORINEX_ROOT" -B "$TAVORINEX_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" \
+        "${TAVORINEX_CACHE_OPTIONS[@]}" &&
         cmake --build "$TAVORINEX_ROOT/build" -j"$(nproc)" "$@"; } >>"$TAVORINEX_LOG" 2>&1 ||
         { tavorinex_failed "Building"; return 1; }
 }
 
 # tavorinex_install PACKAGE...: installs the missing ones (as root), else prints the line to run.
 tavorinex_install() {
-    local missing count
-    missing=$(tavorinex_missing_packages "$@")
-    if [ -n "$missing" ]; then
-        count=$(echo $missing | wc -w)
+    local missing
+    read -ra missing <<<"$(tavorinex_missing_packages "$@")"
+    if [ "${#missing[@]}" -gt 0 ]; then
+        local count=${#missing[@]}
         if [ "$(id -u)" -ne 0 ]; then
             echo "$count Debian packages are missing. Install them, then run this command again:"
-            echo "  sudo apt-get install -y --no-install-recommends$missing"
+            echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}"
             return 1
         fi
         echo "Installing $count Debian packages (first run only)…"
-        { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing; } \
+        { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"; } \
             >>"$TAVORINEX_LOG" 2>&1 || { tavorinex_failed "Installing"; return 1; }
     fi
 }
@@ -90,7 +92,7 @@ tavorinex_web_test_modules() {
 tavorinex_build_web() {
     local build="$TAVORINEX_ROOT/build-web"
     export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-    { emcmake cmake -S "$TAVORINEX_ROOT" -B "$build" -DTAVORINEX_WEB=ON $TAVORINEX_CACHE_OPTIONS &&
+    { emcmake cmake -S "$TAVORINEX_ROOT" -B "$build" -DTAVORINEX_WEB=ON "${TAVORINEX_CACHE_OPTIONS[@]}" &&
         cmake --build "$build" -j"$(nproc)"; } >>"$TAVORINEX_LOG" 2>&1 ||
         { tavorinex_failed "Building the browser edition"; return 1; }
 }

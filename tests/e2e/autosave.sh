@@ -23,8 +23,8 @@ home=$(make_home home)
 replay play "$WORK/play.txt" --home "$home" --deal "$code" || fail "the play exited $?"
 [ -s "$home/puzzle_game" ] || fail "nothing was kept during play"
 read -r elapsed moves <<<"$(clock_of "$home/puzzle_clock")"
-[ "$moves" = 2 ] && [ "$elapsed" -gt 0 ] || fail "the kept clock holds $elapsed ms and $moves moves"
-ls "$home" | grep -q '\.tmp-' && fail "a temporary file was left: $(ls "$home")"
+{ [ "$moves" = 2 ] && [ "$elapsed" -gt 0 ]; } || fail "the kept clock holds $elapsed ms and $moves moves"
+for left in "$home"/*.tmp-*; do [ -e "$left" ] && fail "a temporary file was left: $(ls "$home")"; done
 
 printf 'answer yes\nframes 1\nboard\nclose\n' >"$WORK/resume.txt"
 replay resume "$WORK/resume.txt" --home "$home" || fail "the resume exited $?"

@@ -1,9 +1,24 @@
 # Helpers shared by the whole-program tests. Sourced with the build and source folders as $1 and $2.
+# The globals the helpers set are read by the scripts that source this file.
+# shellcheck disable=SC2034
 set -eu
 BUILD=$(cd "$1" && pwd)
 SOURCE=$(cd "$2" && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+
+# What the helpers below give the script, each set by the helper named:
+GAME=           # the game's process id (start_game_in_xvfb; cleared by game_ended)
+GAME_HOME=      # its home folder and its output (start_game_in_xvfb)
+GAME_LOG=
+GAME_STATUS=    # its exit status once it ended (game_ended)
+WINDOW=         # its window's id and the window's size and scale (wait_game_window)
+WINDOW_WIDTH=
+WINDOW_HEIGHT=
+SCALE=
+DUMP_PIXELS=    # the layout of a window dump (dump_layout)
+DUMP_LINE=
+DUMP_BYTES=
 
 fail() {
     echo "FAIL: $*" >&2
@@ -71,7 +86,7 @@ start_xvfb() {
     # the game's own errors count there.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export XDG_RUNTIME_DIR="$WORK/runtime"
-    mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+    [ -d "$XDG_RUNTIME_DIR" ] || mkdir -m 700 "$XDG_RUNTIME_DIR"
     # The real game keeps its saved puzzle and settings in the player's data folder: tests use their own.
     export XDG_DATA_HOME="$WORK/data"
     # The game tells on stderr which screen it shows ("state N"); wait_state reads it from $GAME_LOG.
@@ -87,7 +102,7 @@ game_window_id() {
 }
 
 game_window_or_end() {
-    window=$(game_window_id) && return 0
+    WINDOW=$(game_window_id) && return 0
     kill -0 "$GAME" 2>/dev/null || fail "the game ended before its window appeared: $(cat "${GAME_LOG:-/dev/null}")"
     return 1
 }
@@ -106,7 +121,7 @@ describe_windows() {
     # socket with the server's end that answers it.
     if [ -n "${GAME:-}" ] && [ -r "/proc/$GAME/environ" ]; then
         echo "The game's $(tr '\0' '\n' <"/proc/$GAME/environ" | grep '^DISPLAY='); X servers: $(pgrep -a Xvfb | tr '\n' ';')" >&2
-        echo "Sockets: $(ls -la /tmp/.X11-unix/ 2>&1 | tr '\n' ';')" >&2
+        echo "Sockets: $(find /tmp/.X11-unix -maxdepth 1 -printf '%M %u %f;' 2>&1)" >&2
         command -v ss >/dev/null && ss -xp 2>/dev/null | grep -E "pid=$GAME,|Xvfb" | head -n 20 >&2
     fi
     # A game still running without its window once went unexplained: where it waits tells why.
@@ -116,19 +131,20 @@ describe_windows() {
     fi
 }
 
-# Waits for the window of the game $GAME to be on the screen; sets window and scale.
+# Waits for the window of the game $GAME to be on the screen; sets WINDOW, WINDOW_WIDTH, WINDOW_HEIGHT
+# and SCALE.
 wait_game_window() {
-    window=
+    WINDOW=
     local deadline=$((SECONDS + 60))
     until game_window_or_end; do
         [ "$SECONDS" -lt "$deadline" ] || { describe_windows; fail "waited 60 s for the game window"; }
         sleep 0.05
     done
     local geometry
-    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+    geometry=$(xdotool getwindowgeometry "$WINDOW" | sed -n 's/.*Geometry: //p')
     WINDOW_WIDTH=${geometry%x*}
     WINDOW_HEIGHT=${geometry#*x}
-    scale=$((WINDOW_WIDTH / 320))
+    SCALE=$((WINDOW_WIDTH / 320))
 }
 
 # True when the last screen the game in $GAME has shown is $1 (0 intro, 1 main menu, 2 options, 5 game,
@@ -146,7 +162,7 @@ wait_state() {
 
 # Starts an X server and the game in a home of its own, its output in $GAME_LOG ("$@" is put before
 # the game's command, e.g. env PATH=...; two display numbers in front, as older scripts pass them, are
-# ignored). Sets DISPLAY, GAME, GAME_HOME, GAME_LOG, window and scale; everything is stopped when the
+# ignored). Sets DISPLAY, GAME, GAME_HOME, GAME_LOG, WINDOW and SCALE; everything is stopped when the
 # script ends.
 start_game_in_xvfb() {
     [[ "${1:-}" =~ ^[0-9]+$ ]] && [[ "${2:-}" =~ ^[0-9]+$ ]] && shift 2
@@ -176,7 +192,7 @@ stop_xvfb() {
 
 # A click at a landscape point, as the player sees the game. What it does is awaited by condition.
 tap() {
-    xdotool mousemove --window "$window" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)) click 1
+    xdotool mousemove --window "$WINDOW" $(($1 * SCALE + SCALE / 2)) $(($2 * SCALE + SCALE / 2)) click 1
 }
 
 # A tap and then a pause of $3 seconds (default 0.5), for scripts that do not wait by condition.
@@ -195,7 +211,7 @@ game_ended() {
 
 # Writes an X dump of the game window (with whatever covers it on the screen) to $1.
 dump_window() {
-    xwd -id "$window" -silent >"$1"
+    xwd -id "$WINDOW" -silent >"$1"
 }
 
 # The layout of a window dump: sets DUMP_PIXELS (offset of the first pixel), DUMP_LINE and DUMP_BYTES.
@@ -215,7 +231,7 @@ dump_layout() {
 # The colour "R G B" at a landscape point of a window dump made by dump_window.
 pixel_in() {
     dump_layout "$1"
-    local offset=$((DUMP_PIXELS + ($3 * scale + scale / 2) * DUMP_LINE + ($2 * scale + scale / 2) * DUMP_BYTES))
+    local offset=$((DUMP_PIXELS + ($3 * SCALE + SCALE / 2) * DUMP_LINE + ($2 * SCALE + SCALE / 2) * DUMP_BYTES))
     od -An -tu1 -j "$offset" -N3 "$1" | awk '{print $3, $2, $1}'
 }
 
@@ -224,8 +240,8 @@ grid_colours() {
     dump_layout "$1"
     local Y
     for Y in $(seq 5 20 235); do
-        od -An -v -tu1 -w"$DUMP_LINE" -j $((DUMP_PIXELS + (Y * scale + scale / 2) * DUMP_LINE)) -N "$DUMP_LINE" "$1" |
-            awk -v Y="$Y" -v s="$scale" -v n="$DUMP_BYTES" '{
+        od -An -v -tu1 -w"$DUMP_LINE" -j $((DUMP_PIXELS + (Y * SCALE + SCALE / 2) * DUMP_LINE)) -N "$DUMP_LINE" "$1" |
+            awk -v Y="$Y" -v s="$SCALE" -v n="$DUMP_BYTES" '{
                 for (X = 5; X < 320; X += 20) { i = (X * s + int(s / 2)) * n + 1; print X, Y, $(i + 2), $(i + 1), $i }
             }'
     done

@@ -151,7 +151,7 @@ diff <(dump rotate 2 | sed 's/ x .* rot / rot /; s/ shift.*//') <(dump rotate 3 
     echo "up 314 5"
     echo "frames 1"
     echo "shot panel"
-    echo "tap 220 170"
+    echo "tap 220 207"
     echo "frames 1"
     echo "shot closed"
     echo "key 80"

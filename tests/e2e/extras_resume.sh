@@ -38,7 +38,7 @@ home=$(make_home home)
 replay first "$WORK/first.txt" --home "$home" --deal "$code" || fail "the first session exited $?"
 cp "$home/puzzle_clock" "$WORK/first_clock"
 read -r elapsed1 moves1 <<<"$(clock_of "$home/puzzle_clock")"
-[ "$elapsed1" -ge 5000 ] && [ "$moves1" -ge 1 ] || fail "the first session kept $elapsed1 ms and $moves1 moves"
+{ [ "$elapsed1" -ge 5000 ] && [ "$moves1" -ge 1 ]; } || fail "the first session kept $elapsed1 ms and $moves1 moves"
 
 # Resumed: the top-most group dragged once, five seconds, the quit item.
 read -r X Y <<<"$(top_centre first 1)"
@@ -56,7 +56,7 @@ grep -qx "state 5" "$WORK/second.log" || fail "the puzzle was not resumed"
 read -r elapsed2 moves2 <<<"$(clock_of "$home/puzzle_clock")"
 [ "$moves2" -eq $((moves1 + 1)) ] || fail "the moves went from $moves1 to $moves2 over one drag"
 played=$((elapsed2 - elapsed1))
-[ "$played" -ge 5000 ] && [ "$played" -le 6000 ] ||
+{ [ "$played" -ge 5000 ] && [ "$played" -le 6000 ]; } ||
     fail "the time went from $elapsed1 to $elapsed2 ms over a session of about 5 s"
 
 # The first session's clock beside the second session's save: it names another saved game.
@@ -68,5 +68,5 @@ cp "$WORK/first_clock" "$home/puzzle_clock"
 } >"$WORK/third.txt"
 replay third "$WORK/third.txt" --home "$home" || fail "the third session exited $?"
 read -r elapsed3 moves3 <<<"$(clock_of "$home/puzzle_clock")"
-[ "$moves3" -eq 0 ] && [ "$elapsed3" -lt 2000 ] ||
+{ [ "$moves3" -eq 0 ] && [ "$elapsed3" -lt 2000 ]; } ||
     fail "a clock of another save was taken: $elapsed3 ms and $moves3 moves after a second of play"

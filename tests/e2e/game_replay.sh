@@ -85,7 +85,7 @@ for rotation in off on; do
     [[ "$header" =~ ^board\ pieces\ ([0-9]+)\ flags\ $flags\ completed\ 0\ active\ 1$ ]] ||
         fail "fancy board header: $header"
     count=${BASH_REMATCH[1]}
-    [ "$count" -gt 9 ] && [ "$count" -le 255 ] || fail "fancy piece count $count"
+    { [ "$count" -gt 9 ] && [ "$count" -le 255 ]; } || fail "fancy piece count $count"
     [ "$(grep -c '^piece ' "$WORK/fancy_$rotation.log")" = "$count" ] || fail "fancy piece lines"
     grep -q '^piece 0 leader 1 group 0 x 62\.[0-9]* y 0\.[0-9]* ' "$WORK/fancy_$rotation.log" ||
         [ "$rotation" = on ] || fail "the first figure is not stacked at (62, 0)"

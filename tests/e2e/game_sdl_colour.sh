@@ -17,7 +17,7 @@ chooser_gone() { ! is_cyan 175 130; }
 # The game's menu is open: the colour item's red dot shows.
 menu_open() { read -r r g b <<<"$(pixel 291 21)"; [ "$r" -gt 200 ] && [ "$g" -lt 100 ] && [ "$b" -lt 100 ]; }
 
-xdotool key --window "$window" space
+xdotool key --window "$WINDOW" space
 wait_state 1
 tap 59 166   # Play
 wait_state 5
@@ -33,7 +33,7 @@ kill -0 "$GAME" || fail "the game ended while choosing a colour"
 
 tap 299 20
 wait_for 20 "the chooser to open a second time" chooser_shown
-xdotool key --window "$window" Escape
+xdotool key --window "$WINDOW" Escape
 wait_for 20 "Escape to close the chooser" chooser_gone
 
 # It starts on the background now shown: the cyan swatch (at 158, 118) is framed, black is not, and
@@ -42,7 +42,7 @@ tap 299 20
 wait_for 20 "the chooser to open a third time" chooser_shown
 is_white 156 125 || fail "cyan is not framed when the chooser opens: rgb($(pixel 156 125))"
 is_white 4 15 && fail "black is framed when the chooser opens on cyan"
-xdotool key --window "$window" Return
+xdotool key --window "$WINDOW" Return
 wait_for 20 "Return to close the chooser" chooser_gone
 
 tap 299 90   # the quit item (frame 90, 20)

@@ -38,13 +38,13 @@ mkdir -p "$WORK/shots"
 replay wheel "$WORK/wheel.txt" --home "$(make_home wheel)" --shots "$WORK/shots" || fail "the wheel run exited $?"
 cat >"$WORK/expected.log" <<EXPECTED
 state 0
-$(for i in $(seq 12); do echo "sound click"; done)
+$(for _ in $(seq 12); do echo "sound click"; done)
 state 1
 sound click
 state 6
 sound click
 sound click
-$(for i in $(seq 4); do echo "sound click"; done)
+$(for _ in $(seq 4); do echo "sound click"; done)
 sound click
 state 1
 sound click

@@ -38,12 +38,13 @@ grep '^E:' "$WORK/lintian.log" && fail "lintian reports errors"
 # The installed game, started as the desktop starts it.
 start_xvfb
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/tavorinex.desktop")
+read -ra exec_words <<<"$exec_line"
 mkdir -p "$WORK/home"
 GAME_LOG="$WORK/game.log"
-env PATH="$root/usr/bin:$PATH" HOME="$WORK/home" XDG_DATA_HOME="$WORK/xdg" $exec_line >"$GAME_LOG" 2>&1 &
+env PATH="$root/usr/bin:$PATH" HOME="$WORK/home" XDG_DATA_HOME="$WORK/xdg" "${exec_words[@]}" >"$GAME_LOG" 2>&1 &
 GAME=$!
 wait_game_window
-xdotool key --window "$window" space
+xdotool key --window "$WINDOW" space
 wait_state 1
 # The menus' background colour, and the title picture read from share/tavorinex.
 is_background() {
@@ -59,10 +60,10 @@ GAME=
 
 # Started again with an empty data folder: a game, then the window's close button.
 GAME_LOG="$WORK/close.log"
-env PATH="$root/usr/bin:$PATH" HOME="$WORK/home" XDG_DATA_HOME="$WORK/xdg-close" $exec_line >"$GAME_LOG" 2>&1 &
+env PATH="$root/usr/bin:$PATH" HOME="$WORK/home" XDG_DATA_HOME="$WORK/xdg-close" "${exec_words[@]}" >"$GAME_LOG" 2>&1 &
 GAME=$!
 wait_game_window
-xdotool key --window "$window" space
+xdotool key --window "$WINDOW" space
 wait_state 1
 wait_for 20 "the menu's background" is_background 5 15
 menu_colour=$(pixel 200 100)
@@ -71,7 +72,7 @@ tap 40 165
 wait_state 5
 wait_for 20 "Play to open the game screen" shows_game
 [ -e "$WORK/xdg-close/tavorinex/puzzle_game" ] && fail "the puzzle was saved before the game ended"
-"$BUILD/tests/close_window" "$window" || fail "the close request was not sent"
+"$BUILD/tests/close_window" "$WINDOW" || fail "the close request was not sent"
 wait_for 20 "the game to end after the close button" game_ended
 [ "$GAME_STATUS" = 0 ] || fail "the game exited $GAME_STATUS after the close button"
 [ -s "$WORK/xdg-close/tavorinex/puzzle_game" ] ||

@@ -51,7 +51,7 @@ expect_log() {
 }
 expect_log first <<EXPECTED
 state 0
-$(for i in $(seq 12); do echo "sound click"; done)
+$(for _ in $(seq 12); do echo "sound click"; done)
 state 1
 sound click
 sound click
@@ -69,7 +69,7 @@ EXPECTED
 for run in second third; do
     expect_log $run <<EXPECTED
 state 0
-$(for i in $(seq 12); do echo "sound click"; done)
+$(for _ in $(seq 12); do echo "sound click"; done)
 state 1
 sound click
 file chooser opens in $pictures

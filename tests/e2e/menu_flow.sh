@@ -52,13 +52,19 @@ tap 133 133
 file $DATA/landscape_320x240.jpg
 frames 2
 shot menu_added
-# The remove-picture minus takes it away again and selects the car.
+# The remove-picture minus asks first: No keeps the picture, Yes takes it away and selects the car.
+answer no
+tap 155 136
+frames 2
+shot menu_kept
+answer yes
 tap 155 136
 frames 2
 shot menu_removed
 drop $DATA/portrait_240x320_progressive.jpg
 frames 2
 shot menu_dropped
+answer yes
 tap 155 136
 frames 2
 tap 58 224
@@ -69,7 +75,7 @@ replay flow "$WORK/flow.txt" --home "$home" --shots "$SHOTS" || fail "the replay
 
 cat >"$WORK/expected.log" <<EXPECTED
 state 0
-$(for i in $(seq 12); do echo "sound click"; done)
+$(for _ in $(seq 12); do echo "sound click"; done)
 state 1
 sound slide
 sound click
@@ -90,19 +96,24 @@ message "The file "$DATA/red_16x16.png" is too small to cut: it is 16 × 16 pixe
 sound click
 file chooser -> $DATA/landscape_320x240.jpg
 sound click
+message "Remove "$DATA/landscape_320x240.jpg" from your pictures? The file itself is not deleted." "Remove picture" -> no
+sound click
+message "Remove "$DATA/landscape_320x240.jpg" from your pictures? The file itself is not deleted." "Remove picture" -> yes
 file dropped -> $DATA/portrait_240x320_progressive.jpg
 sound click
+message "Remove "$DATA/portrait_240x320_progressive.jpg" from your pictures? The file itself is not deleted." "Remove picture" -> yes
 sound click
 exit 0
 EXPECTED
 diff -u "$WORK/expected.log" "$WORK/flow.log" || fail "the log differs"
 
 for shot in intro_030 intro_120 intro_256 menu_start menu_sliding menu_slid menu_chosen game menu_back \
-    menu_added menu_removed menu_dropped; do
+    menu_added menu_kept menu_removed menu_dropped; do
     [ -s "$SHOTS/$shot.png" ] || fail "no $shot.png"
 done
 # Back from the game the menu is as it was left; removing the added picture restores the strip.
 cmp -s "$SHOTS/menu_chosen.png" "$SHOTS/menu_back.png" || fail "the menu changed on the way to the game and back"
 cmp -s "$SHOTS/menu_back.png" "$SHOTS/menu_removed.png" || fail "removing the added picture left a trace"
 cmp -s "$SHOTS/menu_back.png" "$SHOTS/menu_added.png" && fail "the added picture does not show"
+cmp -s "$SHOTS/menu_added.png" "$SHOTS/menu_kept.png" || fail "a picture was taken away though the player said No"
 echo "menu flow: ok"

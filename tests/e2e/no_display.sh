@@ -7,7 +7,7 @@
 home=$(make_home game)
 cp "$BUILD/tavorinex" "$home/"
 export XDG_RUNTIME_DIR="$WORK/runtime" XDG_DATA_HOME="$WORK/data" SDL_AUDIODRIVER=dummy
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 message="Tavorinex needs a graphical desktop: no display was found (DISPLAY and WAYLAND_DISPLAY are not set)"
 
 for setting in "-u DISPLAY -u WAYLAND_DISPLAY" "DISPLAY= WAYLAND_DISPLAY=" "-u DISPLAY WAYLAND_DISPLAY="; do

@@ -2,7 +2,7 @@
 # The options and help screens end to end. The volume is moved by both arrows and by dragging the ball,
 # the rotate key is redefined and then turns a piece in a game with rotation on, the screen is flipped
 # and tapped where the player sees its buttons, and the game quits by its quit item: settings.dat then
-# holds the new key and volume. At the next start the flip is gone, the help text (89 lines, 79 to
+# holds the new key and volume. At the next start the flip is gone, the help text (94 lines, 84 to
 # scroll) scrolls to its end and stays there across a visit to the main menu, and a run that the system
 # ends leaves the settings as they were. Set OPTIONS_SHOTS=DIR to keep the pictures for a look.
 . "$(dirname "$0")/common.bash"
@@ -107,7 +107,7 @@ tap 175 131
 frames 1
 shot help_top
 down 309 227
-frames 80
+frames 100
 up 309 227
 frames 1
 shot help_end
@@ -131,11 +131,11 @@ replay restart "$WORK/restart.txt" --home "$home" --shots "$SHOTS" || fail "the 
 
 cat >"$WORK/expected.log" <<EXPECTED
 state 0
-$(for i in $(seq 12); do echo "sound click"; done)
+$(for _ in $(seq 12); do echo "sound click"; done)
 state 1
 sound click
 state 6
-$(for i in $(seq 79); do echo "sound click"; done)
+$(for _ in $(seq 84); do echo "sound click"; done)
 sound click
 state 1
 sound click
@@ -144,7 +144,7 @@ sound click
 state 1
 sound click
 state 2
-$(for i in $(seq 5); do echo "sound click"; done)
+$(for _ in $(seq 5); do echo "sound click"; done)
 exit 0
 EXPECTED
 diff -u "$WORK/expected.log" "$WORK/restart.log" || fail "the restart log differs"

@@ -14,8 +14,8 @@ printf 'BM\x86\x05\0\0\0\0\0\x006\0\0\0(\0\0\0\x14\0\0\0\x14\0\0\0\x01\0\x18\0' 
 head -c $((24 + 1380)) /dev/zero >>"$WORK/tiny.bmp"
 
 start_game_in_xvfb env PATH="$WORK/bin" GSETTINGS_BACKEND=memory
-xdotool key --window "$window" space
-read -r WINDOW_X WINDOW_Y <<<"$(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+xdotool key --window "$WINDOW" space
+read -r WINDOW_X WINDOW_Y <<<"$(xdotool getwindowgeometry "$WINDOW" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
 
 # The id of the top-level window named exactly $1 that is on the screen, if there is one. xwininfo, as
 # SDL's own message box names its window in a way that xdotool's search does not read.
@@ -87,8 +87,8 @@ kill -0 "$GAME" || fail "the game ended while the box was open"
 # The box's rectangle in the game window's landscape points.
 read -r bx by <<<"$(xdotool getwindowgeometry "$box" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
 read -r bw bh <<<"$(xdotool getwindowgeometry "$box" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')"
-left=$(((bx - WINDOW_X) / scale - 1)); right=$(((bx + bw - WINDOW_X) / scale + 1))
-top=$(((by - WINDOW_Y) / scale - 1)); bottom=$(((by + bh - WINDOW_Y) / scale + 1))
+left=$(((bx - WINDOW_X) / SCALE - 1)); right=$(((bx + bw - WINDOW_X) / SCALE + 1))
+top=$(((by - WINDOW_Y) / SCALE - 1)); bottom=$(((by + bh - WINDOW_Y) / SCALE + 1))
 compared=$(awk -v l="$left" -v r="$right" -v t="$top" -v b="$bottom" \
     '!($1 >= l && $1 <= r && $2 >= t && $2 <= b)' "$WORK/before.txt" | wc -l)
 [ "$compared" -ge 100 ] || fail "only $compared points lie outside the box"
@@ -112,12 +112,12 @@ GAME_LOG="$WORK/game2.log"
 env PATH="$WORK/bin" "$GAME_HOME/tavorinex" >"$GAME_LOG" 2>&1 &
 GAME=$!
 wait_game_window
-xdotool key --window "$window" space
+xdotool key --window "$WINDOW" space
 wait_state 1
 tap 133 133
 box=$(wait_window 'Open Image File')
 # A click on the window while the box is open is not kept for afterwards.
-xdotool mousemove --window "$window" 5 5 click 1
+xdotool mousemove --window "$WINDOW" 5 5 click 1
 tap 133 133
 wait_for 60 "Return to close the message" return_closes 'Open Image File'
 # The options button, tapped after the message closed, is taken only after everything that came before

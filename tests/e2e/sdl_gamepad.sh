@@ -37,13 +37,15 @@ still_window() {
 differs_from() { dump_window "$WORK/now.xwd" && ! cmp -s "$WORK/now.xwd" "$1"; }
 matches() { dump_window "$WORK/now.xwd" && cmp -s "$WORK/now.xwd" "$1"; }
 
+# bash -c runs the game (its $0, put last by start_game_in_xvfb) with the deal.
+# shellcheck disable=SC2016
 start_game_in_xvfb env TAVORINEX_TEST_PAD="$WORK/pad" bash -c 'exec "$0" --deal '"$code"
 wait_state 5
 pad "attach controller"
 wait_for 30 "the controller" grep -q "^pad added controller Tavorinex test controller$" "$GAME_LOG"
 
 # X turns the held piece a quarter at each press.
-xdotool mousemove --window "$window" $((pieceX * scale + scale / 2)) $((pieceY * scale + scale / 2)) mousedown 1
+xdotool mousemove --window "$WINDOW" $((pieceX * SCALE + SCALE / 2)) $((pieceY * SCALE + SCALE / 2)) mousedown 1
 : >"$WORK/held.xwd"
 wait_for 30 "a still frame with the piece held" still_window "$WORK/held.xwd"
 press 2

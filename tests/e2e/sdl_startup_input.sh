@@ -41,12 +41,15 @@ GAME_LOG="$WORK/input.log"
 GAME=$!
 wait_game_window
 
-# Window coordinates of a landscape point.
-at() { echo $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)); }
-xdotool mousemove --window "$window" $(at 40 30) click 1
+# at X Y: the window point of a landscape point, in AT_X and AT_Y.
+at() { AT_X=$(($1 * SCALE + SCALE / 2)) AT_Y=$(($2 * SCALE + SCALE / 2)); }
+at 40 30
+xdotool mousemove --window "$WINDOW" "$AT_X" "$AT_Y" click 1
 xdotool key a
-xdotool mousemove --window "$window" $(at 200 100) mousedown 1
-xdotool mousemove --window "$window" $(at 220 120) mouseup 1
+at 200 100
+xdotool mousemove --window "$WINDOW" "$AT_X" "$AT_Y" mousedown 1
+at 220 120
+xdotool mousemove --window "$WINDOW" "$AT_X" "$AT_Y" mouseup 1
 xdotool key Return
 xdotool key Escape
 touch "$WORK/go"
@@ -60,6 +63,6 @@ diff -u --label expected --label read <(printf '%s\n' 'down 30 279' 'up 30 279' 
 mark_and_wait xev_saw_mark
 kill "$XEV"
 mapped=$(sed -n 's/.*event 0x[0-9a-f]*, window \(0x[0-9a-f]*\), override.*/\1/p' "$WORK/xev.log" | tr '\n' ' ')
-kept=$(printf '0x%x' "$window")
+kept=$(printf '0x%x' "$WINDOW")
 [ "$mapped" = "$kept " ] || fail "the game showed the windows $mapped, not its window $kept alone"
 echo "start-up input: ok"

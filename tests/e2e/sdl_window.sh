@@ -6,20 +6,20 @@
 
 start_game_in_xvfb
 # Skip the intro with a key sent as soon as the window is there: the game takes it even while it starts.
-xdotool key --window "$window" space
+xdotool key --window "$WINDOW" space
 
-[ $((WINDOW_WIDTH % 320)) = 0 ] && [ $((WINDOW_HEIGHT % 240)) = 0 ] && [ $((WINDOW_WIDTH / 320)) = $((WINDOW_HEIGHT / 240)) ] ||
+{ [ $((WINDOW_WIDTH % 320)) = 0 ] && [ $((WINDOW_HEIGHT % 240)) = 0 ] && [ $((WINDOW_WIDTH / 320)) = $((WINDOW_HEIGHT / 240)) ]; } ||
     fail "window is ${WINDOW_WIDTH}x$WINDOW_HEIGHT, not a whole multiple of 320 x 240"
 # 1024 x 768 leaves room for 3 x 320 by 3 x 240 with the window's frame, not for 4x.
-[ "$scale" = 3 ] || fail "window scale $scale is not the largest that fits 1024 x 768"
+[ "$SCALE" = 3 ] || fail "window scale $SCALE is not the largest that fits 1024 x 768"
 
 # The window is the game's by title, class and icon, so the desktop can match it to its entry.
-xprop -id "$window" WM_CLASS | grep -q '"tavorinex", "tavorinex"' || fail "window class: $(xprop -id "$window" WM_CLASS)"
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64-pixel icon"
+xprop -id "$WINDOW" WM_CLASS | grep -q '"tavorinex", "tavorinex"' || fail "window class: $(xprop -id "$WINDOW" WM_CLASS)"
+xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64-pixel icon"
 
 # The window cannot be made smaller than one landscape screen: the window manager is told so.
-xprop -id "$window" WM_NORMAL_HINTS | grep -q 'program specified minimum size: 320 by 240' ||
-    fail "no minimum size of 320 x 240: $(xprop -id "$window" WM_NORMAL_HINTS)"
+xprop -id "$WINDOW" WM_NORMAL_HINTS | grep -q 'program specified minimum size: 320 by 240' ||
+    fail "no minimum size of 320 x 240: $(xprop -id "$WINDOW" WM_NORMAL_HINTS)"
 
 # Landscape (5, 15) is plain background in every screen of the main menu: 0x1111 is red 2/31, green
 # 8/63, blue 17/31.

@@ -82,7 +82,7 @@ for run in resume1 resume2; do
         fail "the $run board differs from the saved one"
     planned=$(sed -n 's/^# planned joins //p' "$WORK/$run.txt")
     joined=$(grep -c '^sound glue$' "$WORK/$run.log" || true)
-    [ "$planned" -gt 0 ] && [ "$joined" = "$planned" ] || fail "the $run run joined $joined times of $planned planned"
+    { [ "$planned" -gt 0 ] && [ "$joined" = "$planned" ]; } || fail "the $run run joined $joined times of $planned planned"
     previous=$run
 done
 if grep -qx '# planned to finish' "$WORK/resume2.txt"; then

@@ -158,6 +158,7 @@ function addPicture(stream,    way, path) {
 }
 
 function removePicture() {
+    print "answer yes"
     tap(155, 136)
     frames(1)
     personal = 0

@@ -53,10 +53,10 @@ saved_file() { echo "$XDG_DATA_HOME/tavorinex/puzzle_game"; }
 # An unfinished game in a fresh window: the main menu's Play, then a drag across the middle of the board.
 play_a_while() {
     start_game_in_xvfb 210 219 env PATH="$WORK/bin" GSETTINGS_BACKEND=memory
-    xdotool key --window "$window" space
+    xdotool key --window "$WINDOW" space
     local menu="$WORK/menu.xwd"
     for _ in $(seq 100); do
-        read -r r g b <<<"$(pixel 5 15)"
+        read -r r _ b <<<"$(pixel 5 15)"
         [ "$b" -ge 130 ] && [ "$b" -le 150 ] && [ "$r" -le 24 ] && break
         sleep 0.2
     done
@@ -64,9 +64,9 @@ play_a_while() {
     click 59 166 0   # Play
     wait_frame "$menu" || fail "$1: the game screen did not settle after Play"
     cp "$WORK/now.xwd" "$WORK/board.xwd"
-    xdotool mousemove --window "$window" $((160 * scale)) $((120 * scale)) mousedown 1
+    xdotool mousemove --window "$WINDOW" $((160 * SCALE)) $((120 * SCALE)) mousedown 1
     for step in 1 2 3 4 5 6; do
-        xdotool mousemove --window "$window" $(((160 + 8 * step) * scale)) $(((120 - 5 * step) * scale))
+        xdotool mousemove --window "$WINDOW" $(((160 + 8 * step) * SCALE)) $(((120 - 5 * step) * SCALE))
     done
     xdotool mouseup 1
     wait_frame "$WORK/menu.xwd" || fail "$1: the board did not settle after the drag"

@@ -165,6 +165,8 @@ const storedPictures = async (page) => [...(await storedFiles(page)).keys()].fil
       let stored = await storedPictures(pictures);
       expect(stored.join() === '/data/pictures/bands.png', 'stored pictures after adding: ' + stored.join(', '));
       await tap(pictures, 155, 136);  // −
+      const question = await answer(pictures, 'yes');
+      expect(question.startsWith('Remove "bands.png"'), 'the question: ' + question);
       await waitForLog(pictures, 'storage freed /data/pictures/bands.png');
       await pictures.waitFor(`tavorinex.store.finished === tavorinex.store.requested`, 'the storage to be written');
       stored = await storedPictures(pictures);

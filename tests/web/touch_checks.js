@@ -245,8 +245,9 @@ async function touchChecks({ browser, url, replayTool, assets, work, check, expe
           await page.evaluate('new Promise((r) => setTimeout(r, 900))');
           await fingers(page, 'touchEnd', {});
           await settle(page);
-          // The panel's rows below the tab: Undo … Progress, Time, Moves, Deal, then Share.
-          await fingers(page, 'touchStart', { 1: await canvasPoint(page, 221, 18 + 8 * 18 + 9) });
+          // The panel's rows below the tab: Undo … Progress, Preview, Preview corner, Time, Moves, Deal,
+          // then Share.
+          await fingers(page, 'touchStart', { 1: await canvasPoint(page, 221, 18 + 10 * 18 + 9) });
           await fingers(page, 'touchEnd', {});
           await page.waitFor(`tavorinex.log.includes('deal ${kDealCode} copied')`, 'the link to be copied');
           const copied = await page.evaluate('navigator.clipboard.readText()');
