@@ -10,6 +10,7 @@ const BarButton kButtons[] = {
     {"menu", "Game menu", "M4 6h16M4 12h16M4 18h16", BarAction::Key, os::kKeyEscape, 0},
     {"undo", "Undo", "M9 5L4 10l5 5M4 10h10a6 6 0 0 1 0 12h-3", BarAction::Key, 'Z', os::kKeyControlBit},
     {"hint", "Hint picture", "M3 5h18v14H3zM3 15l5-5 4 4 3-3 6 6", BarAction::Key, 'H', 0},
+    {"preview", "Preview of the picture", "M3 5h18v14H3zM13 5v7h8", BarAction::Key, 'V', 0},
     // Eight small pieces round an empty middle: unlike full screen's corner brackets.
     {"edges", "Edges",
      "M3 3h4v4H3zM10 3h4v4h-4zM17 3h4v4h-4zM3 10h4v4H3zM17 10h4v4h-4zM3 17h4v4H3zM10 17h4v4h-4zM17 17h4v4h-4z",

@@ -52,6 +52,11 @@ const char* const kHandheldLines[] = {
 
 // The help for the device in hand, in parts that follow what it offers; with a mouse, a keyboard and a
 // window of its own it is the desktop's help. Each part ends where a sentence ends.
+const char* const kPanelAtFirst[] = {
+    "Hold the Menu tab in a game for a",
+    "moment: its panel has undo, sorting,",
+    "the preview, your time and the deal.",
+};
 const char* const kMovingByMouse[] = {
     "To move a piece, press the left mouse",
     "button on it and drag it to another",
@@ -201,14 +206,17 @@ const char* const kExtrasByKey[] = {
     "goes back or opens the Game menu.",
     "Here the arrows, Page Up, Page Down",
     "and the mouse wheel scroll the text.",
+    "Where the window has room beside the",
+    "picture, buttons there do these too.",
 };
 const char* const kExtrasByTouch[] = {
     "The buttons beside the board open the",
     "Game menu, undo a move, show the hint",
-    "picture, lay the edge pieces out along",
-    "the screen's edges, spread out pieces",
-    "that lie hidden, tell how many pieces",
-    "are joined and turn the held piece.",
+    "picture or the preview, lay the edge",
+    "pieces out along the screen's edges,",
+    "spread out pieces that lie hidden,",
+    "tell how many pieces are joined and",
+    "turn the held piece.",
     "Hold the Menu tab for a moment for",
     "redo, the time, the moves and the",
     "code of the deal to share.",
@@ -248,6 +256,7 @@ HelpText deviceHelpText(const os::DeviceTraits& device) {
     // Touch words where there is no mouse to speak of.
     const bool byTouch = device.touch && !device.pointer;
     auto lines = std::make_shared<std::vector<const char*>>();
+    append(*lines, kPanelAtFirst);
     if (byTouch) append(*lines, kMovingByTouch);
     else append(*lines, kMovingByMouse);
     append(*lines, kPictures);

@@ -215,10 +215,10 @@ TEST_F(HelpFixture, TextsOfOtherLengthsScrollToTheirEnd) {
     };
     const Case cases[] = {
         {"desktop", desktopHelpText(), desktopHelpText().count - 10, (desktopHelpText().count - 10) * 94 / 189},
-        {"twelve lines", {lines.data(), 12}, 2, 0},
-        {"sixty lines", {lines.data(), 60}, 50, 24},
-        {"ten lines", {lines.data(), 10}, 0, 0},
-        {"three lines", {lines.data(), 3}, 0, 0},
+        {"twelve lines", {lines.data(), 12, {}}, 2, 0},
+        {"sixty lines", {lines.data(), 60, {}}, 50, 24},
+        {"ten lines", {lines.data(), 10, {}}, 0, 0},
+        {"three lines", {lines.data(), 3, {}}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -429,7 +429,7 @@ TEST_F(HelpKeysFixture, KeysAndTheWheelScroll) {
     expectFirstLine(30);
     // A text that fits the screen does not move at all.
     const char* const lines[] = {"One", "Two"};
-    help.useText({lines, 2});
+    help.useText({lines, 2, {}});
     help.onWheel(-1);
     key(os::kKeyPageDown);
     EXPECT_EQ(help.topLine, 0u);

@@ -12,6 +12,7 @@
 
 #include <png.h>
 
+#include "platform/control_bar.h"
 #include "platform/file_stream.h"
 #include "platform/os.h"
 #include "platform/frame_properties.h"
@@ -39,8 +40,9 @@ void postCloseOnce() {
     if (!win().queue.endsWith(os::kMsgClose)) post(os::kMsgClose);
 }
 
-// Landscape (X, Y) on the window is a frame pixel.
-uint32_t framePoint(int X, int Y) {
+uint32_t framePoint(int windowX, int windowY) {
+    const WindowLayout& layout = win().bar.layout;
+    int X = (windowX - layout.picture.x) / layout.scale, Y = (windowY - layout.picture.y) / layout.scale;
     if (X < 0) X = 0;
     if (X >= kLandscapeWidth) X = kLandscapeWidth - 1;
     if (Y < 0) Y = 0;
@@ -51,9 +53,15 @@ uint32_t framePoint(int X, int Y) {
 void present() {
     Window& w = win();
     if (w.renderer == nullptr) return;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(w.renderer, &width, &height);
+    w.bar.fit(w.renderer, width, height);
     SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
     SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+    const Box& picture = w.bar.layout.picture;
+    const SDL_Rect area{picture.x, picture.y, picture.width, picture.height};
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, &area);
+    w.bar.draw(w.renderer);
     SDL_RenderPresent(w.renderer);
 }
 
@@ -124,9 +132,53 @@ void translateKey(const SDL_KeyboardEvent& e) {
     if (code != 0) post(os::kMsgKeyDown, code, data);
 }
 
+// A button of the bar does what the game's own control for it does, as the mouse button comes up on it.
+void pressBarButton(int index) {
+    uint32_t count = 0;
+    const bar::BarButton* buttons = bar::barButtons(count);
+    if (index < 0 || static_cast<uint32_t>(index) >= count) return;
+    const bar::BarButton& b = buttons[index];
+    if (b.action == bar::BarAction::FullScreen) toggleFullScreen();
+    else post(os::kMsgKeyDown, b.key, 1u | b.modifiers);
+}
+
+// The left button on the bar works its buttons and is no stylus; a change of the button under the mouse
+// shows.
+bool translateBarMouse(const SDL_Event& e) {
+    WindowBar& bar = win().bar;
+    if (win().stylusDown || bar.layout.buttons.empty()) return false;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT) return bar.buttonAt(e.button.x, e.button.y) >= 0;
+            bar.pressed = bar.buttonAt(e.button.x, e.button.y);
+            if (bar.pressed < 0) return false;
+            present();
+            return true;
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT || bar.pressed < 0) return false;
+            const int pressed = bar.pressed;
+            bar.pressed = -1;
+            if (bar.buttonAt(e.button.x, e.button.y) == pressed) pressBarButton(pressed);
+            present();
+            return true;
+        }
+        case SDL_MOUSEMOTION: {
+            const int hovered = bar.buttonAt(e.motion.x, e.motion.y);
+            if (hovered != bar.hovered) {
+                bar.hovered = hovered;
+                present();
+            }
+            return bar.pressed >= 0;
+        }
+        default:
+            return false;
+    }
+}
+
 // The left button is the stylus; moves count only while it is down. The right button pressed while the
 // left one is down is the key that turns pieces, so that one hand holds and turns a piece.
 void translateMouse(const SDL_Event& e) {
+    if (translateBarMouse(e)) return;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
@@ -314,8 +366,6 @@ bool createWindow(const char* title) {
     // making it may build the window anew, without this hint.
     SDL_SetWindowMinimumSize(w.window, kLandscapeWidth, kLandscapeHeight);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_RenderSetLogicalSize(w.renderer, kLandscapeWidth, kLandscapeHeight);
-    SDL_RenderSetIntegerScale(w.renderer, SDL_TRUE);
     w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                   kLandscapeWidth, kLandscapeHeight);
     if (w.texture == nullptr) return false;
@@ -329,6 +379,7 @@ bool createWindow(const char* title) {
 
 void destroyWindow() {
     Window& w = win();
+    w.bar.destroyIcons();
     if (w.texture != nullptr) SDL_DestroyTexture(w.texture);
     if (w.renderer != nullptr) SDL_DestroyRenderer(w.renderer);
     if (w.window != nullptr) SDL_DestroyWindow(w.window);

@@ -10,6 +10,7 @@
 #include "platform/message_queue.h"
 #include "platform/os.h"
 #include "platform/screen_geometry.h"
+#include "platform/sdl/window_bar.h"
 
 namespace sdl {
 
@@ -21,6 +22,7 @@ struct Window {
     std::vector<uint16_t> landscape = std::vector<uint16_t>(kLandscapeWidth * kLandscapeHeight, 0);
     std::vector<uint16_t> shown;  // the frame last put on the window; exposes repaint it from the texture
     MessageQueue queue;
+    WindowBar bar;  // where the picture lies in the window, and the buttons beside it
     bool stylusDown = false;
     bool displayOpen = false;
 };
@@ -29,8 +31,8 @@ struct Window {
 Window& win();
 void post(uint32_t code, uint32_t wParam = 0, uint32_t lParam = 0);
 void postCloseOnce();
-// The frame point of a landscape point on the window, clamped to the screen.
-uint32_t framePoint(int X, int Y);
+// The frame point under a point of the window, clamped to the screen.
+uint32_t framePoint(int windowX, int windowY);
 // Puts the texture on the window again, as it was last drawn.
 void present();
 // While a modal dialog is open the window keeps repainting and answering the window manager, but takes

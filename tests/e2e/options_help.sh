@@ -2,7 +2,7 @@
 # The options and help screens end to end. The volume is moved by both arrows and by dragging the ball,
 # the rotate key is redefined and then turns a piece in a game with rotation on, the screen is flipped
 # and tapped where the player sees its buttons, and the game quits by its quit item: settings.dat then
-# holds the new key and volume. At the next start the flip is gone, the help text (94 lines, 84 to
+# holds the new key and volume. At the next start the flip is gone, the help text (99 lines, 89 to
 # scroll) scrolls to its end and stays there across a visit to the main menu, and a run that the system
 # ends leaves the settings as they were. Set OPTIONS_SHOTS=DIR to keep the pictures for a look.
 . "$(dirname "$0")/common.bash"
@@ -135,7 +135,7 @@ $(for _ in $(seq 12); do echo "sound click"; done)
 state 1
 sound click
 state 6
-$(for _ in $(seq 84); do echo "sound click"; done)
+$(for _ in $(seq 89); do echo "sound click"; done)
 sound click
 state 1
 sound click
