@@ -8,7 +8,7 @@ TAVORINEX_GAME_PACKAGES="build-essential cmake pkg-config libsdl2-dev libx11-dev
 # What the tests, benchmarks, fuzzing, the asset generator and the package check need besides (SDL's own
 # message box draws with the X server's fonts: Xvfb has none but xfonts-base's).
 TAVORINEX_TEST_PACKAGES="libgtest-dev libbenchmark-dev libfreetype-dev fonts-dejavu-core xvfb xfonts-base xdotool \
-x11-apps x11-utils clang libclang-rt-14-dev lintian libpixman-1-dev emscripten nodejs npm chromium ccache shellcheck"
+x11-apps x11-utils clang libclang-rt-14-dev lintian libpixman-1-dev emscripten nodejs chromium ccache shellcheck"
 # What the browser edition needs to build (./web); node also serves the site.
 # shellcheck disable=SC2034
 TAVORINEX_WEB_PACKAGES="emscripten nodejs cmake"
@@ -45,6 +45,9 @@ tavorinex_setup() {
         options=(-DTAVORINEX_TESTS=OFF -DTAVORINEX_BENCH=OFF)
     else
         read -ra packages <<<"$TAVORINEX_GAME_PACKAGES $TAVORINEX_TEST_PACKAGES"
+        # Debian's nodejs comes without npm, which the browser checks use; a nodejs that brings its own
+        # (NodeSource's) refuses Debian's npm.
+        command -v npm >/dev/null || packages+=(npm)
         options=(-DTAVORINEX_TESTS=ON -DTAVORINEX_BENCH=ON)
     fi
     mkdir -p "$TAVORINEX_ROOT/build"
