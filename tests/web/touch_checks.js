@@ -169,7 +169,7 @@ async function touchChecks({ browser, url, replayTool, assets, work, check, expe
         const filled = Math.max((c.right - c.left) / layout.width, (c.bottom - c.top) / layout.height);
         expect(filled >= 0.97, `the board takes ${Math.round(filled * 100)} % of the page's width or height`);
         const ids = layout.buttons.map((b) => b.id).join(' ');
-        expect(ids === 'menu undo hint edges spread progress turn full-screen', 'the bar holds ' + ids);
+        expect(ids === 'menu undo hint preview edges spread progress turn full-screen', 'the bar holds ' + ids);
         for (const b of layout.buttons) {
           expect(b.right - b.left >= 44 && b.bottom - b.top >= 44, `${b.id} is ${b.right - b.left} x ${b.bottom - b.top}`);
           expect(b.left >= 0 && b.top >= 0 && b.right <= layout.width && b.bottom <= layout.height, b.id + ' lies off the page');
@@ -183,7 +183,9 @@ async function touchChecks({ browser, url, replayTool, assets, work, check, expe
         await spyKeys(page);
         const start = await canvasRgb(page);
         // [button, the key message it sends, whether the board then differs from the one at the start]
-        const presses = [['edges', [69, 1], true], ['undo', [90, 0x04000001], false], ['hint', [72, 1], true],
+        const presses = [['edges', [69, 1], true], ['undo', [90, 0x04000001], false],
+                         ['preview', [86, 1], true], ['preview', [86, 1], null], ['preview', [86, 1], null],
+                         ['preview', [86, 1], false], ['hint', [72, 1], true],
                          ['hint', [72, 1], false], ['menu', [27, 1], true], ['menu', [27, 1], false],
                          ['progress', [80, 1], true], ['spread', [83, 1], null]];
         for (const [id, sent, differs] of presses) {
