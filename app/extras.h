@@ -43,10 +43,8 @@ struct GameExtras {
     bool wasCompleted = false;
     bool coveredLastFrame = false;  // something of the additions showed over the last game frame
     uint8_t lastFlags = 0;  // what the last finish changed in the records
-    // The group held since the stylus went down, and where it was then.
-    Piece* held = nullptr;
-    float heldX = 0.0f, heldY = 0.0f;
-    uint32_t groupsAtGrab = 0;  // the groups on the board when it was taken
+    // A group has been held since the stylus went down.
+    bool held = false;
     // A press that may become a long press, and the rest of a touch that opened a panel or skipped the
     // celebration, to its stylus up, which nothing else sees.
     PressPlace pressed = PressPlace::None;

@@ -32,13 +32,6 @@ enum CardItem : int32_t { kCardPlayAgain = 1, kCardNewDeal };
 
 bool onTab(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < kMenuTabWidth && y < kMenuTabHeight; }
 
-Piece* grabbedGroup(const PuzzleBoard& board) {
-    if (board.drawOrder == nullptr) return nullptr;
-    for (uint32_t i = 0; i < board.pieceCount; ++i)
-        if (board.drawOrder[i]->isLeader && board.drawOrder[i]->isGrabbed) return board.drawOrder[i];
-    return nullptr;
-}
-
 // A panel at least `least` wide, wide enough that its longest line (a deal's code) keeps clear of its frame.
 int32_t panelWidth(const BitmapFont& font, const std::string& title, const std::vector<PanelItem>& items,
                    int32_t least) {
@@ -131,24 +124,16 @@ void GameExtras::gameStylus(App& app, uint32_t code, int32_t x, int32_t y) {
     const bool playing = !menu.isOpen && board.active;
     if (playing && code == os::kMsgStylusDown) history.begin(board);
     menu.onInput(code, x, y);
-    if (playing && code == os::kMsgStylusDown) {
-        held = grabbedGroup(board);
-        if (held != nullptr) {
-            heldX = held->x;
-            heldY = held->y;
-            groupsAtGrab = boardProgress(board).groups;
-        }
-    }
-    if (code == os::kMsgStylusUp && held != nullptr) {
-        if (assists.has(kAssistKeepInSight) && !held->isGrabbed && held->isLeader) uncoverLoosePieces(board, *held);
-        const bool moved = held->x != heldX || held->y != heldY;
+    if (playing && code == os::kMsgStylusDown) held = board.grabbedGroup() != nullptr;
+    if (code == os::kMsgStylusUp && held) {
+        const DropResult& drop = menu.lastDrop;
+        if (assists.has(kAssistKeepInSight) && drop.dropped) uncoverLoosePieces(board, *drop.group);
         if (history.commit(board)) {
-            if (moved) clock.addMove(now);
+            if (drop.moved) clock.addMove(now);
             app.autosave.moved(now);
         }
-        held = nullptr;
-        const BoardProgress progress = boardProgress(board);
-        if (progress.groups < groupsAtGrab && !board.completed) os::announce(progressText(progress).c_str());
+        held = false;
+        if (drop.joined && !board.completed) os::announce(progressText(boardProgress(board)).c_str());
     }
     clock.touch(now);
     if (board.completed && !wasCompleted) finished(app);
@@ -162,7 +147,7 @@ void GameExtras::gameKey(App& app, uint32_t keyCode, uint32_t keyData) {
     // The rotate key keeps its meaning whatever it is, with or without a modifier.
     if (keyCode == app.settings.rotateKey) {
         if (repeat) return;
-        const bool turns = !menu.isOpen && menu.rotationEnabled && grabbedGroup(menu.board) != nullptr;
+        const bool turns = !menu.isOpen && menu.rotationEnabled && menu.board.grabbedGroup() != nullptr;
         menu.onInput(os::kMsgKeyDown, 0, 0);
         if (turns) {
             clock.addMove(now);
@@ -198,7 +183,7 @@ void GameExtras::toggleHint(App& app) {
 
 void GameExtras::gameWheel(App& app, int32_t steps) {
     GameMenu& menu = app.gameMenu;
-    if (menu.isOpen || extrasPanel.isOpen || !menu.rotationEnabled || grabbedGroup(menu.board) == nullptr) return;
+    if (menu.isOpen || extrasPanel.isOpen || !menu.rotationEnabled || menu.board.grabbedGroup() == nullptr) return;
     const uint32_t now = os::tickCount();
     // The rotate key turns anticlockwise as seen: three of its turns make one clockwise.
     const int32_t quarters = steps > 0 ? 1 : 3;

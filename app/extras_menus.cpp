@@ -77,7 +77,7 @@ void GameExtras::newPuzzle(App& app, const NewGameSettings& settings, uint32_t s
     clock = PlayClock();
     clock.start(os::tickCount());
     wasCompleted = false;
-    held = nullptr;
+    held = false;
     recordKey = RecordKey{settings.picture, settings.styleMask, static_cast<uint16_t>(board.pieceCount), settings.rotation};
     played = settings;
     playedSeed = seed;
@@ -101,7 +101,7 @@ void GameExtras::resumedPuzzle(App& app) {
     loadClockFile(elapsed, moves);
     clock.start(os::tickCount(), elapsed, moves);
     wasCompleted = board.completed;
-    held = nullptr;
+    held = false;
     // A preset is recorded by its name, wherever the game is installed.
     std::string picture = board.picturePath;
     const std::string folder = assetFolder();

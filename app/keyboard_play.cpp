@@ -13,13 +13,6 @@ constexpr int32_t kSliderKeyStep = 2;  // the pixels a held slider arrow moves t
 bool isArrow(uint32_t key) { return key >= os::kKeyLeft && key <= os::kKeyDown; }
 bool isActivation(uint32_t key) { return key == os::kKeyAction || key == os::kKeySpace; }
 
-bool holdsGroup(const PuzzleBoard& board) {
-    if (board.drawOrder == nullptr) return false;
-    for (uint32_t i = 0; i < board.pieceCount; ++i)
-        if (board.drawOrder[i]->isLeader && board.drawOrder[i]->isGrabbed) return true;
-    return false;
-}
-
 // A landscape rectangle as the frame rectangle that presents it.
 os::FrameRect frameRectOf(int32_t X, int32_t Y, int32_t width, int32_t height) {
     return os::FrameRect{Y, kFrameHeight - X - width, Y + height, kFrameHeight - X};
@@ -110,7 +103,7 @@ bool KeyboardPlay::optionsKey(App& app, uint32_t key, uint32_t data) {
 
 bool KeyboardPlay::gameKey(App& app, uint32_t key, uint32_t data) {
     GameMenu& menu = app.gameMenu;
-    if (cursor.holding && !holdsGroup(menu.board)) cursor.holding = false;
+    if (cursor.holding && menu.board.grabbedGroup() == nullptr) cursor.holding = false;
     if (!menu.isOpen) return boardKey(app, key, data);
     if (key == os::kKeyEscape) {
         if ((data & os::kKeyRepeatBit) == 0) {
@@ -163,7 +156,7 @@ bool KeyboardPlay::boardKey(App& app, uint32_t key, uint32_t data) {
     // The cursor takes what a stylus put down here would; put down where nothing is taken, it is lifted
     // at once, as a tap.
     app.stylusAt(os::kMsgStylusDown, cursor.x, cursor.y);
-    cursor.holding = app.screenState == kScreenGame && holdsGroup(app.gameMenu.board);
+    cursor.holding = app.screenState == kScreenGame && app.gameMenu.board.grabbedGroup() != nullptr;
     if (!cursor.holding) app.stylusAt(os::kMsgStylusUp, cursor.x, cursor.y);
     return true;
 }

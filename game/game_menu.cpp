@@ -130,6 +130,7 @@ int32_t GameMenu::onMenuTap(uint32_t code, int32_t x, int32_t y) {
 }
 
 void GameMenu::onInput(uint32_t code, int32_t x, int32_t y) {
+    if (code == os::kMsgStylusUp) lastDrop = {};
     if (!isOpen) {
         switch (code) {
             case os::kMsgStylusDown:
@@ -141,8 +142,8 @@ void GameMenu::onInput(uint32_t code, int32_t x, int32_t y) {
             case os::kMsgStylusUp: {
                 // Lifting the stylus over the tab while dragging opens the menu and drops the group.
                 onMenuTap(code, x, y);
-                const bool dropped = board.drop();
-                if (dropped || isOpen) return;
+                lastDrop = board.drop();
+                if (lastDrop.dropped || isOpen) return;
                 break;
             }
             case os::kMsgKeyDown:

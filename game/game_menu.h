@@ -50,6 +50,8 @@ struct GameMenu {
     // What the last input asks of the app: the main menu after the abort item, the end of the program
     // after the quit item (which the app carries out through endGame).
     ScreenRequest request;
+    // What the last stylus up's drop did; nothing dropped when the menu took that stylus up.
+    DropResult lastDrop;
     // Set by init: the click sound, and what shows the progress of a new game.
     const SoundEffect* clickSound = nullptr;
     Display* display = nullptr;

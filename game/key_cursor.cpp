@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/piece_sorting.h"
+#include "game/play.h"
 #include "game/puzzle_board.h"
 #include "gfx/display.h"
 #include "platform/screen_geometry.h"

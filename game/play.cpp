@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/play.h"
 #include "game/puzzle_board.h"
 #include "platform/screen_geometry.h"
 #include "platform/sound_effect.h"
@@ -49,6 +50,8 @@ bool PuzzleBoard::grabAt(int32_t x, int32_t y) {
         Piece* g = drawOrder[i];
         if (!g->isLeader || !hitTest(*g, x, y)) continue;
         g->isGrabbed = true;
+        grabbedX = g->x;
+        grabbedY = g->y;
         for (uint32_t j = i + 1; j < pieceCount; ++j) drawOrder[j - 1] = drawOrder[j];
         drawOrder[pieceCount - 1] = g;
         dragX = static_cast<int16_t>(x);
@@ -84,11 +87,16 @@ Piece* PuzzleBoard::grabbedLeader(uint32_t& place) const {
     return nullptr;
 }
 
-bool PuzzleBoard::drop() {
-    if (!active) return false;
+Piece* PuzzleBoard::grabbedGroup() const {
+    uint32_t place = 0;
+    return grabbedLeader(place);
+}
+
+DropResult PuzzleBoard::drop() {
+    if (!active) return {};
     uint32_t place = 0;
     Piece* g = grabbedLeader(place);
-    if (g == nullptr) return false;
+    if (g == nullptr) return {};
     g->isGrabbed = false;
     bool joined = false;
     // The count is read again at every step: a join changes the list.
@@ -103,16 +111,22 @@ bool PuzzleBoard::drop() {
             k = UINT32_MAX;  // the joined group's list has changed: look through it again from its start
         }
     }
+    DropResult result;
     if (joined) {
         uint32_t chained = 0;
         for (const Piece* p = g; p != nullptr; p = p->next) ++chained;
         if (chained == pieceCount) {
             if (completeSound != nullptr) completeSound->play();
             completed = true;
+            result.completed = true;
         }
     }
     moveOutFromUnderTab(*g, joined);
-    return true;
+    result.dropped = true;
+    result.moved = g->x != grabbedX || g->y != grabbedY;
+    result.joined = joined;
+    result.group = g;
+    return result;
 }
 
 namespace {

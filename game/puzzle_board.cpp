@@ -7,6 +7,7 @@
 #include "gfx/image.h"
 #include "gfx/picture_decoding.h"
 #include "platform/file_stream.h"
+#include "pieces/piece_mask.h"
 #include "platform/random.h"
 #include "platform/utf16.h"
 

@@ -16,6 +16,7 @@
 
 struct FigureMasks;
 struct Image;
+struct Piece;
 struct SavedPuzzle;
 struct SoundEffect;
 
@@ -39,6 +40,16 @@ enum class TurnResult : int32_t {
     NothingGrabbed = 2,
 };
 
+// What letting go of the grabbed group did.
+struct DropResult {
+    bool dropped = false;    // a group was held and has been let go
+    bool moved = false;      // it lies elsewhere than where it was grabbed: dragged, turned, snapped or moved out
+    bool joined = false;     // it joined at least one neighbouring group
+    bool completed = false;  // that join made the picture whole
+    Piece* group = nullptr;  // the dropped group's leader
+};
+
+
 // What rebuilding the saved puzzle came to.
 enum class ResumeResult : uint8_t {
     Resumed,
@@ -53,6 +64,8 @@ struct PuzzleBoard {
     uint32_t pieceCount = 0;
     int16_t dragX = 0;  // the stylus point at which the grabbed group last moved
     int16_t dragY = 0;
+    float grabbedX = 0.0f;  // where the grabbed group's leader lay when it was grabbed
+    float grabbedY = 0.0f;
     std::unique_ptr<uint16_t[]> picture;      // exists only while a puzzle is being set up
     std::string picturePath;                  // full path of the picture file
     std::unique_ptr<uint16_t[]> hintPicture;  // the picture at a quarter of its brightness
@@ -129,10 +142,12 @@ struct PuzzleBoard {
     // either direction.
     bool dragTo(int32_t x, int32_t y);
     // Lets go of the grabbed group; it snaps to its first fitting neighbour and joins every neighbouring
-    // group that fits. False when the board is not active or nothing is grabbed.
-    bool drop();
+    // group that fits. Nothing is dropped when the board is not active or nothing is grabbed.
+    DropResult drop();
     // Turns the grabbed group a quarter turn.
     TurnResult turnGrabbed();
+    // The leader of the group the stylus or the keys hold, or null.
+    Piece* grabbedGroup() const;
 
 private:
     void showProgressValue(int32_t value);
@@ -154,9 +169,3 @@ private:
 
     std::unique_ptr<SavedPuzzle> found;  // read by findSaved, until it is resumed or given up
 };
-
-// True when the frame point lies on a visible pixel of any piece of the leader's group.
-bool hitTest(const Piece& leader, int32_t x, int32_t y);
-// Moves the leader's group into its place against the other group when it lies within 3 pixels of it
-// across and down and both are turned the same way; entry k is the other group in the leader's list.
-bool snapTo(Piece& leader, const Piece& other, uint32_t k);

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "game/puzzle_board.h"
+#include "game/saved_game.h"
 #include "game/saved_game_file.h"
 #include "gfx/figure_masks.h"
+#include "pieces/piece_mask.h"
 
 namespace {
 
@@ -83,13 +85,13 @@ bool buildFancyMasks(SavedPuzzle& saved, const FigureMasks* figures) {
     return true;
 }
 
-// Masks and sizes for every piece; for the fancy style the records themselves.
+}  // namespace
+
 bool rebuildPieces(SavedPuzzle& saved, const FigureMasks* figures) {
     return saved.fancy() ? buildFancyMasks(saved, figures) : buildGridPieces(saved);
 }
 
-}  // namespace
-
+// Beside the saved game: the kept saved puzzle's record is complete here.
 PuzzleBoard::PuzzleBoard() = default;
 PuzzleBoard::~PuzzleBoard() = default;
 

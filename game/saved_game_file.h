@@ -10,6 +10,7 @@
 
 #include "pieces/cut_pattern.h"
 #include "pieces/piece.h"
+#include "pieces/saved_records.h"
 
 struct PuzzleBoard;
 

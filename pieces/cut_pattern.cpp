@@ -277,15 +277,3 @@ void CutPattern::cutCurl(uint32_t gridColumns, uint32_t gridRows) {
         }
     }
 }
-
-bool CutPattern::adopt(const SavedCut& saved) {
-    pointCount = 0;
-    points.reset(new (std::nothrow) OutlinePoint[saved.points.empty() ? 1 : saved.points.size()]);
-    if (points == nullptr) return false;
-    std::copy(saved.points.begin(), saved.points.end(), points.get());
-    pointCount = static_cast<uint32_t>(saved.points.size());
-    pointsPerPiece = saved.pointsPerPiece;
-    columns = saved.columns;
-    rows = saved.rows;
-    return true;
-}

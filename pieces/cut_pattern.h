@@ -5,38 +5,17 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+
+#include "pieces/piece_outline.h"
 
 struct ByteReader;
 struct ByteWriter;
 struct CurlCell;
+struct SavedCut;
 
 // (columns, rows) for the main menu's difficulties 0..25.
 constexpr int32_t kDifficultyCount = 26;
 extern const uint8_t kDifficultyTable[kDifficultyCount][2];
-
-// A point of an outline, in pixels of the cutting area (0, 0 at its top-left corner).
-struct OutlinePoint {
-    int16_t x;
-    int16_t y;
-};
-
-// A 37-point outline is twelve cubic curves, three per edge: segment s runs through points 3s to 3s + 3.
-// Points 0, 9, 18, 27 and 36 are the corners: top-left, top-right, bottom-right, bottom-left and
-// top-left again.
-constexpr int32_t kRectPointsPerPiece = 4;
-constexpr int32_t kCurvedPointsPerPiece = 37;
-
-// The cut section of a saved puzzle, read before any of it is used.
-struct SavedCut {
-    uint32_t columns = 0;
-    uint32_t rows = 0;
-    int32_t pointsPerPiece = 0;
-    std::vector<OutlinePoint> points;
-
-    // pieceCount x P points after the three fields; false unless P is 4 or 37 and every point is there.
-    bool readFrom(ByteReader& in, uint32_t pieceCount);
-};
 
 struct CutPattern {
     int32_t cursor = 0;     // points written so far while the curly style is generated

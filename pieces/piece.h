@@ -124,7 +124,3 @@ struct Piece {
     // pixels, mask, size, home, mask number and chain.
     void takeSavedState(Piece& saved);
 };
-
-// Knobs make neighbouring outlines overlap: over a map of the width x height picture, the lower-numbered
-// piece keeps every disputed pixel.
-void shareOutOverlaps(Piece* pieces, uint32_t count, uint32_t width, uint32_t height);

@@ -2,6 +2,7 @@
 #include "gfx/blit_table.h"
 #include "gfx/display.h"
 #include "pieces/piece.h"
+#include "pieces/piece_group.h"
 #include "platform/sound_effect.h"
 
 void Piece::draw(Display& display) {
@@ -28,10 +29,6 @@ void Piece::drawAlone(Display& display) {
     }
 }
 
-namespace {
-
-// An offset from g to a neighbour N, written into N's own list: the negated offset turned into N's
-// orientation by (N's rotation - g's rotation) quarter turns of (x, y) -> (y, -x).
 NeighbourOffset offsetSeenFrom(const NeighbourOffset& off, uint8_t gRotation, uint8_t nRotation) {
     const int32_t t = static_cast<int32_t>(gRotation) - static_cast<int32_t>(nRotation);
     switch (t) {
@@ -47,6 +44,8 @@ NeighbourOffset offsetSeenFrom(const NeighbourOffset& off, uint8_t gRotation, ui
             return NeighbourOffset{-off.y, off.x};
     }
 }
+
+namespace {
 
 // Takes the group id out of the leader's list and returns the leader's expected offset to it. After a
 // removal the scan goes on with the next place, so a second entry for the id right behind the first

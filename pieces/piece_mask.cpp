@@ -10,6 +10,7 @@
 
 #include "gfx/image.h"
 #include "pieces/piece.h"
+#include "pieces/piece_mask.h"
 
 namespace {
 

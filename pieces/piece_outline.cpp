@@ -9,8 +9,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "pieces/cut_pattern.h"
 #include "pieces/piece.h"
+#include "pieces/piece_outline.h"
 
 namespace {
 

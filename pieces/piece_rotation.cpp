@@ -1,16 +1,15 @@
-// Quarter turns. On the frame (x right, y down) every turn is counter-clockwise: the byte in column i,
-// row j of a w x h image moves to column j, row w - 1 - i of the h x w image.
+// Quarter turns: of a piece's images, and of a whole group about its leader's centre.
 #include <cstddef>
 #include <memory>
 #include <new>
 
 #include "pieces/piece.h"
+#include "pieces/piece_rotation.h"
 
 namespace {
 
-// A turned copy of a w x h image, or null when there is nothing to turn or no memory.
 template <typename T>
-std::unique_ptr<T[]> turnedCopy(const T* image, uint32_t w, uint32_t h) {
+std::unique_ptr<T[]> turnedImage(const T* image, uint32_t w, uint32_t h) {
     if (image == nullptr) return nullptr;
     std::unique_ptr<T[]> turned(new (std::nothrow) T[static_cast<size_t>(w) * h]);
     if (turned == nullptr) return nullptr;
@@ -22,6 +21,12 @@ std::unique_ptr<T[]> turnedCopy(const T* image, uint32_t w, uint32_t h) {
 }
 
 }  // namespace
+
+std::unique_ptr<uint8_t[]> turnedCopy(const uint8_t* image, uint32_t w, uint32_t h) { return turnedImage(image, w, h); }
+
+std::unique_ptr<uint16_t[]> turnedCopy(const uint16_t* image, uint32_t w, uint32_t h) {
+    return turnedImage(image, w, h);
+}
 
 void Piece::turnImageQuarter() {
     imageChanged();

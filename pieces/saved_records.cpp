@@ -1,10 +1,14 @@
 // The saved game's records of a piece and of the cut pattern, as the file holds them. Reading checks each
-// field on its own; the saved game's reader checks how the records fit together before any is used.
+// field on its own; the saved game's reader checks how the records fit together before any is used, and
+// the cut pattern then takes its points back from its record.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 #include "pieces/cut_pattern.h"
 #include "pieces/piece.h"
+#include "pieces/saved_records.h"
 #include "platform/byte_buffer.h"
 
 namespace {
@@ -107,4 +111,16 @@ bool SavedCut::readFrom(ByteReader& in, uint32_t pieceCount) {
         p.y = static_cast<int16_t>(in.get16());
     }
     return in.ok;
+}
+
+bool CutPattern::adopt(const SavedCut& saved) {
+    pointCount = 0;
+    points.reset(new (std::nothrow) OutlinePoint[saved.points.empty() ? 1 : saved.points.size()]);
+    if (points == nullptr) return false;
+    std::copy(saved.points.begin(), saved.points.end(), points.get());
+    pointCount = static_cast<uint32_t>(saved.points.size());
+    pointsPerPiece = saved.pointsPerPiece;
+    columns = saved.columns;
+    rows = saved.rows;
+    return true;
 }

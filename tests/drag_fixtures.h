@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "game/play.h"
 
 namespace fixtures {
 

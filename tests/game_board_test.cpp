@@ -311,7 +311,7 @@ TEST_F(BoardTest, ExtremePictureSizesGiveAPlayableBoard) {
                 if (!board.grabAt(x, y)) continue;
                 board.dragTo(x + 5, y + 5);
                 board.turnGrabbed();
-                EXPECT_TRUE(board.drop());
+                EXPECT_TRUE(board.drop().dropped);
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/board_history.h"
+#include "game/play.h"
 #include "saved_game_fixtures.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play.h"
 #include "game/puzzle_board.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
@@ -147,7 +148,7 @@ TEST_F(PlayTest, UnturnedGroupsSnapWithinThreePixels) {
         makeRow(2, 10, 10);
         board.pieces[1].moveBy(c.dx, c.dy);
         board.pieces[1].isGrabbed = true;
-        EXPECT_TRUE(board.drop());
+        EXPECT_TRUE(board.drop().dropped);
         EXPECT_FALSE(board.pieces[1].isGrabbed);
         EXPECT_EQ(!board.pieces[0].isLeader, c.joins);
         EXPECT_EQ(countLog("sound glue"), c.joins ? 1u : 0u);
@@ -204,7 +205,7 @@ TEST_F(PlayTest, ADropJoinsEveryNeighbourThatFits) {
     ASSERT_EQ(middle.neighbours[1], 2);
     ASSERT_TRUE(board.grabAt(65, 65));
     ASSERT_TRUE(board.dragTo(68, 66));
-    ASSERT_TRUE(board.drop());
+    ASSERT_TRUE(board.drop().dropped);
     EXPECT_FALSE(board.pieces[0].isLeader);
     EXPECT_FALSE(board.pieces[2].isLeader);
     EXPECT_EQ(countLog("sound glue"), 2u);
@@ -214,7 +215,7 @@ TEST_F(PlayTest, ADropJoinsEveryNeighbourThatFits) {
     // A finished puzzle can still be dragged, and joins nothing more.
     ASSERT_TRUE(board.grabAt(65, 65));
     EXPECT_TRUE(board.dragTo(80, 90));
-    EXPECT_TRUE(board.drop());
+    EXPECT_TRUE(board.drop().dropped);
     EXPECT_EQ(countLog("sound glue"), 2u);
     EXPECT_EQ(countLog("sound complete"), 1u);
 }
@@ -230,7 +231,7 @@ TEST_F(PlayTest, NinePiecePuzzleIsCompleteAfterEightJoins) {
         if (&leader == &anchor) continue;
         leader.moveBy(anchor.shiftX - leader.shiftX + 1, anchor.shiftY - leader.shiftY - 2);
         leader.isGrabbed = true;
-        ASSERT_TRUE(board.drop());
+        ASSERT_TRUE(board.drop().dropped);
         EXPECT_EQ(board.completed, countLog("sound glue") == 8u);
     }
     EXPECT_EQ(countLog("sound glue"), 8u);
@@ -270,7 +271,7 @@ TEST_F(PlayTest, OnlyAGroupTheMenuTabHidesWholeMovesOutBesideIt) {
         if (!c.atHome) board.pieces[0].shiftX = 1;
         const int32_t shiftX = board.pieces[0].shiftX;
         board.pieces[0].isGrabbed = true;
-        ASSERT_TRUE(board.drop());
+        ASSERT_TRUE(board.drop().dropped);
         EXPECT_EQ(board.pieces[0].x, c.toX);
         EXPECT_EQ(board.pieces[0].y, c.toY);
         EXPECT_EQ(board.pieces[0].shiftX - shiftX, static_cast<int32_t>(c.toX - c.x));
@@ -282,7 +283,7 @@ TEST_F(PlayTest, OnlyAGroupTheMenuTabHidesWholeMovesOutBesideIt) {
     board.pieces[0].shiftX = 1;
     for (int r = 0; r < 5; ++r) std::fill_n(board.pieces[0].mask.get() + r * 10, 5, uint8_t{0});
     ASSERT_TRUE(board.grabAt(15, 43));
-    ASSERT_TRUE(board.drop());
+    ASSERT_TRUE(board.drop().dropped);
     EXPECT_EQ(board.pieces[0].x, 8.0f);
     EXPECT_EQ(board.pieces[0].y, 36.0f);
 
@@ -290,7 +291,7 @@ TEST_F(PlayTest, OnlyAGroupTheMenuTabHidesWholeMovesOutBesideIt) {
     makeRow(2, 5, 10, 1, 10);
     board.pieces[0].shiftX = board.pieces[1].shiftX = 1;
     ASSERT_TRUE(board.grabAt(8, 15));
-    ASSERT_TRUE(board.drop());
+    ASSERT_TRUE(board.drop().dropped);
     EXPECT_EQ(countLog("sound glue"), 1u);
     EXPECT_EQ(board.pieces[0].x, 1.0f);
     EXPECT_EQ(board.pieces[1].x, 6.0f);
@@ -298,15 +299,15 @@ TEST_F(PlayTest, OnlyAGroupTheMenuTabHidesWholeMovesOutBesideIt) {
 
 TEST_F(PlayTest, DropNeedsAnActiveBoardAndAHeldGroup) {
     makeRow(2, 10, 10);
-    EXPECT_FALSE(board.drop());
+    EXPECT_FALSE(board.drop().dropped);
     board.pieces[1].isGrabbed = true;
     board.active = false;
-    EXPECT_FALSE(board.drop());
+    EXPECT_FALSE(board.drop().dropped);
     EXPECT_TRUE(board.pieces[1].isGrabbed);
     PuzzleBoard empty;
     EXPECT_FALSE(empty.grabAt(0, 0));
     EXPECT_FALSE(empty.dragTo(10, 10));
-    EXPECT_FALSE(empty.drop());
+    EXPECT_FALSE(empty.drop().dropped);
     EXPECT_EQ(empty.turnGrabbed(), TurnResult::NothingGrabbed);
 }
 
@@ -323,3 +324,32 @@ TEST_F(PlayTest, TurningTheHeldGroupTurnsEveryPieceOfIt) {
 }
 
 }  // namespace
+
+// A drop tells what it did, so that callers need not compare the group's place before and after.
+TEST_F(PlayTest, ADropSaysWhatItDid) {
+    struct Case {
+        const char* name;
+        int32_t toX, toY;  // where the stylus is dragged after grabbing piece 1, moved 30 x 40 from home
+        bool moved, joined;
+    };
+    const Case cases[] = {
+        {"a tap", 95, 105, false, false},
+        {"a drag away", 140, 200, true, false},
+        {"a drag next to its neighbour", 68, 66, true, true},
+    };
+    for (const Case& c : cases) {
+        makeRow(2, 10, 10);
+        board.pieces[1].moveBy(30, 40);
+        ASSERT_TRUE(board.grabAt(95, 105)) << c.name;
+        EXPECT_EQ(board.grabbedGroup(), &board.pieces[1]) << c.name;
+        board.dragTo(c.toX, c.toY);
+        const DropResult r = board.drop();
+        EXPECT_TRUE(r.dropped) << c.name;
+        EXPECT_EQ(r.moved, c.moved) << c.name;
+        EXPECT_EQ(r.joined, c.joined) << c.name;
+        EXPECT_EQ(r.completed, c.joined) << c.name;  // two pieces: a join finishes the picture
+        EXPECT_EQ(r.completed, board.completed) << c.name;
+        EXPECT_EQ(r.group, &board.pieces[1]) << c.name;
+        EXPECT_EQ(board.grabbedGroup(), nullptr) << c.name;
+    }
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "game/play.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
 #include "temp_folder.h"

@@ -87,7 +87,7 @@ TEST(KeyCursor, TabVisitsTheLoosePiecesBorderFirst) {
     int32_t x = 0, y = 0;
     ASSERT_TRUE(pickPoint(board, p1, x, y));
     ASSERT_TRUE(board.grabAt(x, y));
-    ASSERT_TRUE(board.drop());
+    ASSERT_TRUE(board.drop().dropped);
     ASSERT_FALSE(isLoosePiece(board.pieces[0]));
     ASSERT_FALSE(isLoosePiece(board.pieces[1]));
 

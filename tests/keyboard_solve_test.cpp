@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play.h"
 #include "keyboard_fixtures.h"
 #include "platform/headless/script_player.h"
 

@@ -18,6 +18,7 @@
 #include "app/app.h"
 #include "drag_fixtures.h"
 #include "game/deal_code.h"
+#include "game/play.h"
 #include "platform/file_stream.h"
 #include "platform/headless/headless.h"
 #include "screen_fixtures.h"
