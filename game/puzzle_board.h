@@ -49,7 +49,6 @@ struct DropResult {
     Piece* group = nullptr;  // the dropped group's leader
 };
 
-
 // What rebuilding the saved puzzle came to.
 enum class ResumeResult : uint8_t {
     Resumed,
