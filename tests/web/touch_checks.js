@@ -7,6 +7,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { land, readBoard } = require('./native_game.js');
+const { canvasPoint, nextFrame, settle, canvasRgb, differingPixels } = require('./page_driver.js');
 
 // Picture 2, classic pieces, 5 x 5, turned.
 const kDealCode = '9ZW3EFQYUPAE';
@@ -15,28 +16,6 @@ const kSizes = [[390, 844, 'upright'], [844, 390, 'sideways']];
 
 // --- Driving a touch page ---------------------------------------------------------------------------
 
-const nextFrame = (page) => page.evaluate('new Promise((r) => requestAnimationFrame(() => r(true)))');
-async function settle(page) {
-  const n = await page.evaluate('tavorinex.framesCalled');
-  await page.waitFor(`tavorinex.framesCalled >= ${n + 4}`, 'frames to pass');
-}
-async function canvasRgb(page) {
-  const base64 = await page.evaluate(`(() => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 320, 240).data;
-    let s = ''; for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
-    return btoa(s); })()`);
-  return Buffer.from(base64, 'base64');
-}
-function differingPixels(a, b) {
-  let n = 0;
-  for (let i = 0; i < a.length; i += 3) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++n;
-  return n;
-}
-async function canvasPoint(page, X, Y) {
-  const r = await page.evaluate(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
-    return [r.left, r.top, r.width, r.height]; })()`);
-  return [r[0] + (X + 0.5) * r[2] / 320, r[1] + (Y + 0.5) * r[3] / 240];
-}
 const buttonBox = (page, id) => page.evaluate(`(() => {
   const r = document.querySelector('#bar [data-id="${id}"]').getBoundingClientRect();
   return { left: r.left, top: r.top, width: r.width, height: r.height }; })()`);
