@@ -7,7 +7,7 @@
 #include "platform/os.h"
 #include "platform/pad_keys.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/sdl/state_log.h"
+#include "platform/sdl/test_hooks/state_log.h"
 
 namespace sdl {
 

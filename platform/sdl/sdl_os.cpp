@@ -22,9 +22,9 @@
 #include "platform/sdl/key_codes.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/single_instance.h"
-#include "platform/sdl/state_log.h"
+#include "platform/sdl/test_hooks/state_log.h"
 #include "platform/sdl/system_end.h"
-#include "platform/sdl/test_pad.h"
+#include "platform/sdl/test_hooks/test_pad.h"
 
 namespace sdl {
 

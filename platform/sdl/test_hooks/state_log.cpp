@@ -1,4 +1,4 @@
-#include "platform/sdl/state_log.h"
+#include "platform/sdl/test_hooks/state_log.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/sdl/test_pad.h"
+#include "platform/sdl/test_hooks/test_pad.h"
 
 #include <SDL.h>
 
