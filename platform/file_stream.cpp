@@ -337,3 +337,11 @@ void FileStream::close() {
 bool FileStream::seek(uint32_t position) {
     return handle != nullptr && std::fseek(handle, static_cast<long>(position), SEEK_SET) == 0;
 }
+
+PlayerFileOpen openPlayerFile(FileStream& stream, const std::string& path, const char* what, const char* instead) {
+    if (stream.openRead(path, true)) return PlayerFileOpen::Opened;
+    if (isNoSuchFile(stream.openError)) return PlayerFileOpen::Missing;
+    std::fprintf(stderr, "tavorinex: the %s %s could not be read (%s): %s.\n", what, path.c_str(),
+                 describeFileError(stream.openError).c_str(), instead);
+    return PlayerFileOpen::Unreadable;
+}

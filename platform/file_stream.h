@@ -80,6 +80,12 @@ struct FileStream {
     bool seek(uint32_t position);
 };
 
+// Opens a file the game keeps for the player. A missing file is nothing stored yet; one that is there but
+// cannot be read is named on stderr as "the WHAT PATH", with what the game does instead, and is left as it
+// is: the caller must not write it over.
+enum class PlayerFileOpen : uint8_t { Opened, Missing, Unreadable };
+PlayerFileOpen openPlayerFile(FileStream& stream, const std::string& path, const char* what, const char* instead);
+
 // Little-endian helpers for fields read out of a byte block.
 inline uint16_t loadLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t loadLE32(const uint8_t* p) {

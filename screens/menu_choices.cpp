@@ -1,7 +1,5 @@
 #include "screens/menu_choices.h"
 
-#include <cstdio>
-
 #include "pieces/cut_pattern.h"
 #include "platform/byte_buffer.h"
 #include "platform/file_stream.h"
@@ -111,13 +109,10 @@ bool loadMenuChoices(MenuChoices& choices, bool* unreadable) {
     const std::string path = dataPath(kMenuChoicesFile);
     if (unreadable != nullptr) *unreadable = false;
     if (path.empty()) return false;
-    if (!stream.openRead(path, true)) {
-        if (isNoSuchFile(stream.openError)) return false;
-        std::fprintf(stderr,
-                     "tavorinex: the main menu's choices %s could not be read (%s): the menu starts from its own "
-                     "and leaves the file as it is.\n",
-                     path.c_str(), describeFileError(stream.openError).c_str());
-        if (unreadable != nullptr) *unreadable = true;
+    const PlayerFileOpen opened = openPlayerFile(stream, path, "main menu's choices",
+                                                 "the menu starts from its own and leaves the file as it is");
+    if (opened != PlayerFileOpen::Opened) {
+        if (unreadable != nullptr) *unreadable = opened == PlayerFileOpen::Unreadable;
         return false;
     }
     if (stream.remaining > kMenuChoicesLargestFile) return false;

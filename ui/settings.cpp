@@ -1,7 +1,6 @@
 #include "ui/settings.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 
 #include "platform/file_stream.h"
@@ -23,14 +22,9 @@ bool loadSettings(Settings& settings) {
     FileStream stream;
     const std::string path = dataPath(kSettingsFile);
     if (path.empty()) return true;
-    if (!stream.openRead(path, true)) {
-        if (isNoSuchFile(stream.openError)) return true;
-        std::fprintf(stderr,
-                     "tavorinex: the settings file %s could not be read (%s): the game plays with its default "
-                     "settings and leaves the file as it is.\n",
-                     path.c_str(), describeFileError(stream.openError).c_str());
-        return false;
-    }
+    const PlayerFileOpen opened = openPlayerFile(
+        stream, path, "settings file", "the game plays with its default settings and leaves the file as it is");
+    if (opened != PlayerFileOpen::Opened) return opened == PlayerFileOpen::Missing;
     uint8_t bytes[kSettingsFileSize];
     const int32_t count = stream.read(bytes, kSettingsFileSize);
     if (count >= 4) settings.rotateKey = loadLE32(bytes);
